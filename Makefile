@@ -1,0 +1,36 @@
+# The two commands a player or developer needs: `make run` and `make test`.
+# Both do every set-up step (packages, configure, build) on a fresh machine.
+JOBS ?= $(shell nproc)
+STAMP := build/.deps-ok
+
+.PHONY: deps configure build run test test-dev test-asan bench clean
+
+deps: $(STAMP)
+$(STAMP): scripts/install-deps.sh
+	@bash scripts/install-deps.sh
+	@mkdir -p build && touch $@
+
+configure: deps
+	@test -f build/build.ninja || cmake --preset dev >/dev/null
+
+build: configure
+	@cmake --build --preset dev -j $(JOBS)
+
+run: build
+	@./build/wraithmoor $(ARGS)
+
+test-dev: build
+	@ctest --preset dev -j $(JOBS)
+
+test-asan: deps
+	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target wraithmoor_tests wraithmoor
+	@ctest --preset asan -j $(JOBS)
+
+test: test-dev test-asan
+
+bench: build
+	@./build/wraithmoor_bench $(ARGS)
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,1 @@
+namespace engine { int Version() { return 1; } }

@@ -1,0 +1,1 @@
+namespace Assets::Scripts { int GameVersion() { return 1; } }
