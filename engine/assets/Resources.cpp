@@ -1,0 +1,35 @@
+#include "engine/assets/Resources.h"
+
+#include "engine/assets/Content.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unordered_map<std::string, std::shared_ptr<void>>& Resources::Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<void>> c;
+    return c;
+}
+
+bool Resources::ReadAsset(const std::string& name, const std::string& type, Value& fields) {
+    if (!Content::IsSafeName(name)) return false;
+    std::string path = Content::Path("config/" + name + ".json");
+    std::string text;
+    if (!ReadTextFile(path, text)) return false;
+    Value v;
+    try {
+        v = Value::Parse(text);
+    } catch (const std::exception& e) {
+        Debug::LogError(path + ": " + e.what());
+        return false;
+    }
+    if (!v.IsObject() || !v["type"].IsString() || v["type"].AsString() != type) return false;
+    v.Erase("type");
+    fields = std::move(v);
+    return true;
+}
+
+void Resources::ReportErrors(const std::string& name, const std::vector<std::string>& errors) {
+    for (auto& e : errors) Debug::LogError("content/config/" + name + ".json: " + e);
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/core/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+
+static const Value kNull;
+
+bool Value::AsBool() const {
+    if (type_ == Type::Bool) return b_;
+    throw std::runtime_error(std::string("expected a bool, got ") + TypeName());
+}
+int64_t Value::AsInt() const {
+    if (type_ == Type::Int) return i_;
+    if (type_ == Type::Float && std::floor(f_) == f_) return static_cast<int64_t>(f_);
+    throw std::runtime_error(std::string("expected an integer, got ") + TypeName());
+}
+double Value::AsDouble() const {
+    if (type_ == Type::Float) return f_;
+    if (type_ == Type::Int) return static_cast<double>(i_);
+    throw std::runtime_error(std::string("expected a number, got ") + TypeName());
+}
+const std::string& Value::AsString() const {
+    if (type_ == Type::String) return *s_;
+    throw std::runtime_error(std::string("expected a string, got ") + TypeName());
+}
+const Value::Array& Value::AsArray() const {
+    if (type_ == Type::Array) return *a_;
+    throw std::runtime_error(std::string("expected an array, got ") + TypeName());
+}
+Value::Array& Value::AsArray() {
+    if (type_ != Type::Array) throw std::runtime_error(std::string("expected an array, got ") + TypeName());
+    Detach();
+    return *a_;
+}
+const Value::Object& Value::AsObject() const {
+    if (type_ == Type::Object) return *o_;
+    throw std::runtime_error(std::string("expected an object, got ") + TypeName());
+}
+Value::Object& Value::AsObject() {
+    if (type_ != Type::Object) throw std::runtime_error(std::string("expected an object, got ") + TypeName());
+    Detach();
+    return *o_;
+}
+
+void Value::Detach() {
+    if (a_ && a_.use_count() > 1) a_ = std::make_shared<Array>(*a_);
+    if (o_ && o_.use_count() > 1) o_ = std::make_shared<Object>(*o_);
+    if (s_ && s_.use_count() > 1) s_ = std::make_shared<std::string>(*s_);
+}
+
+const Value* Value::Find(std::string_view key) const {
+    if (type_ != Type::Object) return nullptr;
+    for (auto& m : *o_)
+        if (m.first == key) return &m.second;
+    return nullptr;
+}
+Value* Value::Find(std::string_view key) {
+    if (type_ != Type::Object) return nullptr;
+    Detach();
+    for (auto& m : *o_)
+        if (m.first == key) return &m.second;
+    return nullptr;
+}
+const Value& Value::operator[](std::string_view key) const {
+    const Value* v = Find(key);
+    return v ? *v : kNull;
+}
+Value& Value::Set(std::string_view key, Value v) {
+    if (type_ == Type::Null) *this = MakeObject();
+    auto& obj = AsObject();
+    for (auto& m : obj)
+        if (m.first == key) return m.second = std::move(v);
+    obj.emplace_back(std::string(key), std::move(v));
+    return obj.back().second;
+}
+bool Value::Erase(std::string_view key) {
+    if (type_ != Type::Object) return false;
+    auto& obj = AsObject();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (it->first == key) {
+            obj.erase(it);
+            return true;
+        }
+    return false;
+}
+size_t Value::size() const {
+    if (type_ == Type::Array) return a_->size();
+    if (type_ == Type::Object) return o_->size();
+    return 0;
+}
+const Value& Value::operator[](size_t i) const {
+    if (type_ != Type::Array || i >= a_->size()) return kNull;
+    return (*a_)[i];
+}
+Value& Value::Append(Value v) {
+    if (type_ == Type::Null) *this = MakeArray();
+    auto& arr = AsArray();
+    arr.push_back(std::move(v));
+    return arr.back();
+}
+
+bool Value::operator==(const Value& o) const {
+    if (IsNumber() && o.IsNumber()) {
+        if (type_ == Type::Int && o.type_ == Type::Int) return i_ == o.i_;
+        return AsDouble() == o.AsDouble();
+    }
+    if (type_ != o.type_) return false;
+    switch (type_) {
+        case Type::Null: return true;
+        case Type::Bool: return b_ == o.b_;
+        case Type::String: return *s_ == *o.s_;
+        case Type::Array: return *a_ == *o.a_;
+        case Type::Object: return *o_ == *o.o_;
+        default: return false;
+    }
+}
+
+const char* Value::TypeName() const {
+    switch (type_) {
+        case Type::Null: return "null";
+        case Type::Bool: return "bool";
+        case Type::Int: return "int";
+        case Type::Float: return "float";
+        case Type::String: return "string";
+        case Type::Array: return "array";
+        case Type::Object: return "object";
+    }
+    return "null";
+}
+
+namespace {
+
+void AppendNumber(std::string& out, const Value& v) {
+    char buf[64];
+    if (v.IsInt()) {
+        auto r = std::to_chars(buf, buf + sizeof buf, v.AsInt());
+        out.append(buf, r.ptr);
+        return;
+    }
+    double d = v.AsDouble();
+    if (!std::isfinite(d)) {  // JSON has no NaN or infinity
+        out += "null";
+        return;
+    }
+    std::to_chars_result r = v.IsSingle() ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(d))
+                                          : std::to_chars(buf, buf + sizeof buf, d);
+    std::string_view s(buf, r.ptr - buf);
+    out += s;
+    // Keep floats recognisable as floats when read back.
+    if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
+void AppendString(std::string& out, const std::string& s) {
+    out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void DumpTo(std::string& out, const Value& v, int indent, int depth) {
+    auto newline = [&](int d) {
+        if (indent < 0) return;
+        out += '\n';
+        out.append(static_cast<size_t>(indent * d), ' ');
+    };
+    switch (v.type()) {
+        case Value::Type::Null: out += "null"; break;
+        case Value::Type::Bool: out += v.AsBool() ? "true" : "false"; break;
+        case Value::Type::Int:
+        case Value::Type::Float: AppendNumber(out, v); break;
+        case Value::Type::String: AppendString(out, v.AsString()); break;
+        case Value::Type::Array: {
+            const auto& a = v.AsArray();
+            if (a.empty()) {
+                out += "[]";
+                break;
+            }
+            out += '[';
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (i) out += indent < 0 ? ", " : ",";
+                newline(depth + 1);
+                DumpTo(out, a[i], indent, depth + 1);
+            }
+            newline(depth);
+            out += ']';
+            break;
+        }
+        case Value::Type::Object: {
+            const auto& o = v.AsObject();
+            if (o.empty()) {
+                out += "{}";
+                break;
+            }
+            out += '{';
+            for (size_t i = 0; i < o.size(); ++i) {
+                if (i) out += indent < 0 ? ", " : ",";
+                newline(depth + 1);
+                AppendString(out, o[i].first);
+                out += ": ";
+                DumpTo(out, o[i].second, indent, depth + 1);
+            }
+            newline(depth);
+            out += '}';
+            break;
+        }
+    }
+}
+
+Value FromJson(const nlohmann::ordered_json& j) {
+    using J = nlohmann::ordered_json;
+    switch (j.type()) {
+        case J::value_t::null: return Value();
+        case J::value_t::boolean: return Value(j.get<bool>());
+        case J::value_t::number_integer: return Value(j.get<int64_t>());
+        case J::value_t::number_unsigned: return Value(j.get<uint64_t>());
+        case J::value_t::number_float: return Value(j.get<double>());
+        case J::value_t::string: return Value(j.get<std::string>());
+        case J::value_t::array: {
+            Value::Array a;
+            a.reserve(j.size());
+            for (auto& e : j) a.push_back(FromJson(e));
+            return Value(std::move(a));
+        }
+        case J::value_t::object: {
+            Value::Object o;
+            o.reserve(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
+            return Value(std::move(o));
+        }
+        default: return Value();
+    }
+}
+
+}  // namespace
+
+std::string Value::Dump(int indent) const {
+    std::string out;
+    DumpTo(out, *this, indent, 0);
+    return out;
+}
+
+Value Value::Parse(std::string_view text) {
+    try {
+        return FromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = ss.str();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// The persistent data folder and the stored-settings folder.
+// Default: ${XDG_DATA_HOME:-~/.local/share}/Tallowby/Wraithmoor and
+// ${XDG_CONFIG_HOME:-~/.config}/Tallowby/Wraithmoor. --home DIR (or WRAITHMOOR_HOME)
+// moves them to DIR/data and DIR/config.
+class Paths {
+public:
+    static void SetHome(const std::string& dir);  // empty: back to the defaults
+    static std::string PersistentDataPath();       // created on first use
+    static std::string ConfigPath();               // created on first use
+    static std::string PrefsFile() { return ConfigPath() + "/prefs.json"; }
+};
+
+// Writes a file by atomic replace: a temporary file in the same folder, flushed
+// to disk, then renamed over the target. On failure the old file is untouched.
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+bool MakeDirectories(const std::string& dir);
+
+}  // namespace engine
