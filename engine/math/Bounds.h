@@ -35,7 +35,8 @@ struct Bounds {
     // Boxes that only touch count as intersecting.
     constexpr bool Intersects(const Bounds& o) const {
         const Vector3 lo = min(), hi = max(), olo = o.min(), ohi = o.max();
-        return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
+        return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z &&
+               hi.z >= olo.z;
     }
 
     constexpr void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
@@ -55,7 +56,9 @@ struct Bounds {
     constexpr float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
 };
 
-constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 constexpr bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
 }  // namespace engine

@@ -150,7 +150,7 @@ struct Mathf {
         return Abs(b - a) < Max(0.000001f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
     }
 
-private:
+  private:
     // Float to int without the undefined behaviour of an out-of-range cast: saturates, NaN gives 0.
     static int ToIntSaturated(float f) {
         if (std::isnan(f)) return 0;

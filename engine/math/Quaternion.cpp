@@ -67,8 +67,8 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     // In double: acos of a dot product near 1 loses the small angles in float.
-    double dot = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z +
-                 static_cast<double>(a.w) * b.w;
+    double dot = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                 static_cast<double>(a.z) * b.z + static_cast<double>(a.w) * b.w;
     double sign = 1.0;
     if (dot < 0.0) {
         dot = -dot;
@@ -98,8 +98,8 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Work in double on the normalised quaternion: at the gimbal poles m12 sits at its extremum, so
-    // float noise in the components barely moves it and the pole test below can be tight.
+    // Work in double on the normalised quaternion so the split below is exact for the rotation the
+    // float components actually hold.
     const double n = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
                                static_cast<double>(z) * z + static_cast<double>(w) * w);
     if (n == 0.0) return Vector3::zero();
@@ -116,9 +116,11 @@ Vector3 Quaternion::eulerAngles() const {
     const double cosX = std::sqrt(m02 * m02 + m22 * m22);
 
     double ex, ey, ez;
-    if (cosX < 1e-6) {
+    if (cosX < 1e-5) {
         // Gimbal lock: y and z turn about the same axis. Put it all in y, with z = 0, where
-        // m00 = cos y and m20 = -sin y.
+        // m00 = cos y and m20 = -sin y. Rotations built up in float (a camera pitched step by step)
+        // land up to ~1e-6 off the pole; without the snap their tiny remainders would pick an
+        // arbitrary split between y and z. Snapping costs at most 1e-5 rad.
         const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
         const double m20 = 2.0 * (qx * qz - qw * qy);
         ex = sinX > 0.0 ? 90.0 : -90.0;

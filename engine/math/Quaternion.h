@@ -21,7 +21,9 @@ struct Quaternion {
 
     static constexpr Quaternion identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
 
     // Rotation of angle degrees about axis (need not be unit). A zero axis gives the identity.
     static Quaternion AngleAxis(float angle, Vector3 axis) {
@@ -40,8 +42,9 @@ struct Quaternion {
         const double sx = std::sin(hx), cx = std::cos(hx);
         const double sy = std::sin(hy), cy = std::cos(hy);
         const double sz = std::sin(hz), cz = std::cos(hz);
-        return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
-                static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
+        return {
+            static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
+            static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
     }
     static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }
 
@@ -81,13 +84,18 @@ struct Quaternion {
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t) {
         const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
         const float ta = 1.0f - t, tb = t * sign;
-        return Normalize({a.x * ta + b.x * tb, a.y * ta + b.y * tb, a.z * ta + b.z * tb, a.w * ta + b.w * tb});
+        return Normalize(
+            {a.x * ta + b.x * tb, a.y * ta + b.y * tb, a.z * ta + b.z * tb, a.w * ta + b.w * tb});
     }
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
 
     // Constant-speed interpolation along the shorter way.
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
 
     // Turns from toward to by at most maxDegreesDelta, landing on to instead of overshooting. A
     // negative delta turns away, at most until the rotation is opposite.
@@ -115,7 +123,9 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
 }
 
 // Same rotation within float noise; q and -q are the same rotation.
-constexpr bool operator==(Quaternion a, Quaternion b) { return Mathf::Abs(Quaternion::Dot(a, b)) > 0.999999f; }
+constexpr bool operator==(Quaternion a, Quaternion b) {
+    return Mathf::Abs(Quaternion::Dot(a, b)) > 0.999999f;
+}
 constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
 }  // namespace engine

@@ -99,7 +99,9 @@ struct Vector3 {
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
 
     static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
         const float sqr = v.sqrMagnitude();
@@ -146,7 +148,8 @@ struct Vector3 {
     // Mirror of inDirection off a surface with unit normal inNormal.
     static constexpr Vector3 Reflect(Vector3 inDirection, Vector3 inNormal) {
         const float k = -2.0f * Dot(inNormal, inDirection);
-        return {inNormal.x * k + inDirection.x, inNormal.y * k + inDirection.y, inNormal.z * k + inDirection.z};
+        return {inNormal.x * k + inDirection.x, inNormal.y * k + inDirection.y,
+                inNormal.z * k + inDirection.z};
     }
 
     // Spherical interpolation: the direction turns at a constant rate from a to b while the length
@@ -163,7 +166,8 @@ struct Vector3 {
 
     // Turns current toward target by at most maxRadiansDelta (never past it; a negative value turns
     // away, at most until opposite) and moves its length toward the target's by maxMagnitudeDelta.
-    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                 float maxMagnitudeDelta) {
         const float magC = current.magnitude(), magT = target.magnitude();
         if (magC < 1e-6f || magT < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
         const Vector3 uc = current / magC, ut = target / magT;
@@ -200,7 +204,7 @@ struct Vector3 {
         return Cross(n, other).normalized();
     }
 
-private:
+  private:
     // Unit `from` turned by `radians` in the plane that holds unit `to`.
     static Vector3 TurnToward(Vector3 from, Vector3 to, float radians);
 
