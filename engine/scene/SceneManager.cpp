@@ -86,6 +86,15 @@ Scene* SceneManager::CreateScene(const std::string& name) {
     return raw;
 }
 
+Scene* SceneManager::CreateSceneWith(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots) {
+    auto s = std::make_unique<Scene>(name);
+    for (auto& r : roots) s->AddRoot(std::move(r));
+    Scene* raw = s.get();
+    Activate(std::move(s));
+    sceneLoaded_.Invoke(raw);
+    return raw;
+}
+
 void SceneManager::MoveToPersistent(GameObject* obj) {
     SceneManager& m = Get();
     if (obj->scene() == m.persistent_.get()) return;

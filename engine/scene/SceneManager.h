@@ -61,6 +61,8 @@ public:
     bool LoadNow(const std::string& name, std::string* error = nullptr);
     // Makes an empty active scene (tests).
     Scene* CreateScene(const std::string& name);
+    // Makes an active scene of already built roots, with the usual scene-loaded event (tests, tools).
+    Scene* CreateSceneWith(const std::string& name, std::vector<std::unique_ptr<GameObject>> roots);
     // Objects per step while building a scene in the background.
     int objectsPerStep = 256;
     void UnloadAll();

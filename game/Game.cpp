@@ -1,1 +1,0 @@
-namespace Assets::Scripts { int GameVersion() { return 1; } }
