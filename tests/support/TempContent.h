@@ -1,5 +1,8 @@
 #pragma once
 // A throw-away content root for fixtures: the real project.json plus files a test writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +14,8 @@ namespace wmtest {
 
 class TempContent {
 public:
-    explicit TempContent(const std::string& dir) : previous_(engine::Content::Root()), dir_(dir) {
+    // dir is made unique per test and process, so tests may run side by side.
+    explicit TempContent(const std::string& dir) : previous_(engine::Content::Root()), dir_(Unique(dir)) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ + "/scenes");
         std::filesystem::create_directories(dir_ + "/prefabs");
@@ -23,6 +27,8 @@ public:
     ~TempContent() {
         engine::Content::SetRoot(previous_);
         engine::Prefabs::ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
     void Write(const std::string& relative, const std::string& text) const {
         std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + relative).parent_path());
@@ -31,6 +37,11 @@ public:
     const std::string& dir() const { return dir_; }
 
 private:
+    static std::string Unique(const std::string& dir) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string tag = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
+        return dir + "-" + tag + "-" + std::to_string(::getpid());
+    }
     std::string previous_;
     std::string dir_;
 };

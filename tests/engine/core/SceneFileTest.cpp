@@ -97,7 +97,7 @@ TEST(SceneFile, ErrorsNameTheFileObjectAndField) {
     }
     content.Write("scenes/Broken.json", "{\"objects\": [");
     EXPECT_FALSE(h.runtime().scenes().LoadNow("Broken"));
-    EXPECT_TRUE(h.log().ContainsError("content-badscene/scenes/Broken.json"));
+    EXPECT_TRUE(h.log().ContainsError("/scenes/Broken.json"));
     EXPECT_FALSE(h.runtime().scenes().LoadNow("Missing"));
     EXPECT_FALSE(h.runtime().scenes().LoadNow("../project"));
 }
