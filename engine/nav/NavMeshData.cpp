@@ -114,6 +114,7 @@ struct NavMeshData::Impl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     uint64_t version = 1;
+    bool changesQueued = false;  // obstacle requests not yet applied
 
     dtPolyRef polys[kMaxPathPolys];
     float straight[kMaxCorners * 3];
@@ -552,26 +553,32 @@ uint32_t NavMeshData::AddBoxObstacle(Vector3 center, Vector3 halfExtents, float 
     h[1] = std::abs(halfExtents.y);
     h[2] = std::abs(halfExtents.z) + r;
     dtObstacleRef ref = 0;
-    // Detour turns the box the other way round from our left-handed yaw.
-    if (dtStatusFailed(m.tileCache->addBoxObstacle(c, h, -yawDegrees * Mathf::Deg2Rad, &ref))) return 0;
+    // Detour's yaw turns +z toward +x, as ours does.
+    if (dtStatusFailed(m.tileCache->addBoxObstacle(c, h, yawDegrees * Mathf::Deg2Rad, &ref))) return 0;
+    m.changesQueued = true;
     return static_cast<uint32_t>(ref);
 }
 
 void NavMeshData::RemoveObstacle(uint32_t handle) {
-    if (handle) impl_->tileCache->removeObstacle(static_cast<dtObstacleRef>(handle));
+    if (handle && dtStatusSucceed(impl_->tileCache->removeObstacle(static_cast<dtObstacleRef>(handle))))
+        impl_->changesQueued = true;
 }
 
 int NavMeshData::Update() {
     Impl& m = *impl_;
-    int rebuilt = 0;
-    for (int i = 0; i < 1024; ++i) {
+    if (!m.changesQueued) return 0;
+    // Each call applies the queued requests and rebuilds at most one touched tile.
+    int calls = 0;
+    for (; calls < 1024; ++calls) {
         bool upToDate = false;
-        if (dtStatusFailed(m.tileCache->update(0, m.mesh, &upToDate))) break;
-        if (upToDate) break;
-        ++rebuilt;
+        if (dtStatusFailed(m.tileCache->update(0, m.mesh, &upToDate)) || upToDate) {
+            ++calls;
+            break;
+        }
     }
-    if (rebuilt) ++m.version;
-    return rebuilt;
+    m.changesQueued = false;
+    ++m.version;
+    return calls;
 }
 
 NavMeshTriangulation NavMeshData::Triangulate() const {

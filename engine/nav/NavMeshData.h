@@ -49,8 +49,8 @@ public:
     // request cannot be queued now (try again later).
     uint32_t AddBoxObstacle(Vector3 center, Vector3 halfExtents, float yawDegrees);
     void RemoveObstacle(uint32_t handle);
-    // Applies queued obstacle changes and rebuilds the touched tiles; returns how
-    // many tiles were rebuilt. Each rebuild bumps version().
+    // Applies queued obstacle changes and rebuilds the touched tiles at once;
+    // returns 0 when nothing was queued. Any rebuild bumps version().
     int Update();
     // Changes whenever tiles were rebuilt: poly references taken before are stale.
     uint64_t version() const;
