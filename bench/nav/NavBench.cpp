@@ -43,9 +43,9 @@ const House& TheHouse() {
         g.AddBoxMinMax({0, -0.2f, 0}, {w, 0, d});
         g.AddBoxMinMax({0, kStorey - 0.2f, 0}, {w - kRoom, kStorey, d});
         g.AddBoxMinMax({w - kRoom, kStorey - 0.2f, 0}, {w, kStorey, d - kRoom});
-        // A ramp up the north side of that room, its foot at the east wall, its top at the
+        // A ramp up the north side of that room, its foot short of the east wall, its top at the
         // upper doorway; the ground-floor lane south of it leads to the foot.
-        UpQuad(g, {w, 0, d - 4}, {w - kRoom, kStorey, d - 4}, {w - kRoom, kStorey, d}, {w, 0, d});
+        UpQuad(g, {w - 1.5f, 0, d - 4}, {w - kRoom, kStorey, d - 4}, {w - kRoom, kStorey, d}, {w - 1.5f, 0, d});
         for (int f = 0; f < kFloors; ++f) {
             const float y0 = f * kStorey, y1 = y0 + kWallH - (f == 0 ? 0.2f : 0);
             // Outer walls.

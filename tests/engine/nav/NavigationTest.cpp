@@ -91,7 +91,7 @@ TEST(NavigationLab, ConsoleReportsStatusAndCorners) {
     h.LoadScene("NavigationLab");
     std::ostringstream out;
     engine::Console console(h.runtime(), out, 0.02f);
-    EXPECT_TRUE(console.RunLine("nav path MarkerRoomA MarkerRoomB"));
+    EXPECT_TRUE(console.RunLine("nav path MarkerRoomA MarkerRoomB")) << out.str();
     EXPECT_TRUE(console.RunLine("nav path [5, 0, 5] MarkerIsland"));
     EXPECT_TRUE(console.RunLine("nav path MarkerRoomA MarkerOffMesh"));
     EXPECT_FALSE(console.RunLine("nav path NoSuchObject MarkerRoomB"));
