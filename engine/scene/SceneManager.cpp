@@ -207,6 +207,10 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
     auto op = LoadSceneAsync(name);
     // Finish any load already under way first, then this one.
     for (int guard = 0; guard < 1000000 && !op->isDone(); ++guard) StepLoading();
+    if (!op->isDone()) {
+        if (error) *error = "scene '" + name + "' did not finish loading";
+        return false;
+    }
     if (op->failed() && error) *error = op->error();
     return !op->failed();
 }
