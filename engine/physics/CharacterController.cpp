@@ -138,37 +138,62 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     const float stepLift = std::max(0.0f, lift - std::max(vertical, 0.0f));
 
-    // Sides: slide along what is hit.
-    btVector3 remaining = horizontal;
-    for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-12f; ++i) {
-        btVector3 n;
-        bool hit;
-        const float len = remaining.length();
-        const float d = m.Sweep(pos, remaining, n, hit);
-        const btVector3 dir = remaining / len;
-        pos += dir * d;
-        if (!hit) break;
-        flags_ = CollisionFlags(flags_ | CollisionSides);
-        btVector3 rest = dir * (len - d);
-        // Steep surfaces act as walls: slide horizontally only.
-        if (n.y() < cosSlope) {
-            n.setY(0);
-            if (n.length2() < 1e-8f) break;
-            n.normalize();
+    // Sides: slide along what is hit. When the step lift made things worse (a low
+    // ceiling ahead), the slide is done again without it.
+    auto slide = [&](btVector3 from, bool& touched) {
+        touched = false;
+        btVector3 remaining = horizontal;
+        for (int i = 0; i < kSlideIterations && remaining.length2() > 1e-12f; ++i) {
+            btVector3 n;
+            bool hit;
+            const float len = remaining.length();
+            const float d = m.Sweep(from, remaining, n, hit);
+            const btVector3 dir = remaining / len;
+            from += dir * d;
+            if (!hit) break;
+            touched = true;
+            btVector3 rest = dir * (len - d);
+            // Steep surfaces act as walls: slide horizontally only.
+            if (n.y() < cosSlope) {
+                n.setY(0);
+                if (n.length2() < 1e-8f) break;
+                n.normalize();
+            }
+            rest -= n * rest.dot(n);
+            remaining = rest;
         }
-        rest -= n * rest.dot(n);
-        remaining = rest;
+        return from;
+    };
+    float stepLiftUsed = stepLift;
+    {
+        bool touched = false;
+        btVector3 lifted = slide(pos, touched);
+        if (touched && stepLift > 0) {
+            bool touchedLow = false;
+            btVector3 low = slide(pos - up * stepLift, touchedLow);
+            btVector3 gainHigh = lifted - pos, gainLow = low - (pos - up * stepLift);
+            gainHigh.setY(0);
+            gainLow.setY(0);
+            if (gainLow.length2() > gainHigh.length2() + 1e-8f) {
+                lifted = low;
+                touched = touchedLow;
+                stepLiftUsed = 0;
+            }
+        }
+        pos = lifted;
+        if (touched) flags_ = CollisionFlags(flags_ | CollisionSides);
     }
 
     // Down: back down by the step height plus any downward motion.
     {
-        const float want = stepLift + std::max(-vertical, 0.0f);
+        const float want = stepLiftUsed + std::max(-vertical, 0.0f);
         if (want > 0) {
             btVector3 n;
             bool hit;
             const float d = m.Sweep(pos, -up * want, n, hit);
             pos -= up * d;
-            if (hit && n.y() >= cosSlope - 1e-3f) flags_ = CollisionFlags(flags_ | CollisionBelow);
+            // Anything under the capsule counts as ground, edges and steep slopes too.
+            if (hit && n.y() > 1e-3f) flags_ = CollisionFlags(flags_ | CollisionBelow);
             else if (hit) flags_ = CollisionFlags(flags_ | CollisionSides);
         }
     }
