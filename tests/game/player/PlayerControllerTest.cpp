@@ -203,7 +203,9 @@ TEST_F(MovementLab, AutomaticMoveReenablesCollisionOnlyOnArrival) {
         h.Step(1);
         ++frames;
         // Collision is off whenever the body is still farther than 0.05 from the target.
-        if (Vector3::Distance(body->position(), target) > 0.05f) EXPECT_FALSE(cc->enabled());
+        if (Vector3::Distance(body->position(), target) > 0.05f) {
+            EXPECT_FALSE(cc->enabled());
+        }
     }
     EXPECT_TRUE(cc->enabled());
     EXPECT_LE(Vector3::Distance(body->position(), target), 0.05f);
