@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/nav/NavGeometry.h"
 
 namespace engine {
 
@@ -42,10 +43,12 @@ protected:
     detail::PhysicsBody* body_ = nullptr;
 };
 
-class BoxCollider : public Collider {
+// Solid static boxes and meshes (no rigid body) are also the navigation mesh's geometry.
+class BoxCollider : public Collider, public INavGeometrySource {
 public:
     Vector3 size{1, 1, 1};
     void Describe(Fields& f) override;
+    void CollectNavGeometry(NavGeometry& out) const override;
 };
 
 class SphereCollider : public Collider {
@@ -63,9 +66,11 @@ public:
 };
 
 // Static triangle mesh (walls and floors of authored geometry). Triangles are
-// index triples into vertices, in local space.
-class MeshCollider : public Collider {
+// index triples into vertices, in local space, wound so that cross(b - a, c - a)
+// points out of the solid (up, for a floor).
+class MeshCollider : public Collider, public INavGeometrySource {
 public:
+    void CollectNavGeometry(NavGeometry& out) const override;
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
     void Describe(Fields& f) override;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
@@ -43,6 +44,28 @@ Bounds Collider::bounds() const {
     Bounds b;
     b.SetMinMax(detail::FromBt(mn), detail::FromBt(mx));
     return b;
+}
+
+namespace {
+// Only solid shapes that never move feed the navigation mesh.
+bool IsStaticSolid(const Collider& c) { return !c.isTrigger && c.isActiveAndEnabled() && !c.attachedRigidbody(); }
+}  // namespace
+
+void BoxCollider::CollectNavGeometry(NavGeometry& out) const {
+    if (!IsStaticSolid(*this)) return;
+    const Transform* t = transform();
+    Vector3 s = t->lossyScale();
+    Vector3 half{std::abs(size.x * s.x) * 0.5f, std::abs(size.y * s.y) * 0.5f, std::abs(size.z * s.z) * 0.5f};
+    out.AddBox(t->TransformPoint(center), half, t->rotation());
+}
+
+void MeshCollider::CollectNavGeometry(NavGeometry& out) const {
+    if (!IsStaticSolid(*this) || vertices.empty()) return;
+    const Transform* t = transform();
+    std::vector<Vector3> world;
+    world.reserve(vertices.size());
+    for (const Vector3& v : vertices) world.push_back(t->TransformPoint(v + center));
+    out.AddTriangles(world, triangles);
 }
 
 void BoxCollider::Describe(Fields& f) {
