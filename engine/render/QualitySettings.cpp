@@ -2,12 +2,21 @@
 
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Subsystem.h"
 
 namespace engine {
 
 namespace {
 int gLevel = -1;  // -1: not chosen yet
-}
+
+// Each runtime starts at the default level.
+class QualitySubsystem : public Subsystem {
+public:
+    QualitySubsystem() { QualitySettings::Reset(); }
+};
+}  // namespace
+
+WM_REGISTER_SUBSYSTEM(QualitySubsystem, "quality", 6);
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;
