@@ -62,6 +62,7 @@ void Toggle::Describe(Fields& f) {
     f.Property("isOn", [this] { return isOn_; }, [this](bool on) { SetIsOn(on); });
     f.Field("group", group_);
     f.Field("onValueChanged", onValueChanged.bound);
+    f.Operation("SetIsOn", [this](bool on) { SetIsOn(on); });
 }
 
 }  // namespace engine
