@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/runtime/Application.h"
+
 #include <future>
 
 #include "engine/assets/Content.h"
@@ -172,7 +174,12 @@ void SceneManager::StepLoading() {
         loading_.reset();
     };
     if (!l.builder) {
-        if (l.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        // Headless runs step frames faster than real time: they wait for the file so a
+        // run of N frames lands in the same scene on every machine.
+        if (Application::isHeadless)
+            l.file.wait();
+        else if (l.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
         try {
             Value v = l.file.get();
             l.builder = std::make_unique<SceneBuilder>(l.label, v["objects"]);
