@@ -89,7 +89,9 @@ TEST(LocalizationContent, EveryTermHasAllSevenLanguagesAndRealTranslations) {
             std::string t = Localization::Translate(term);
             EXPECT_FALSE(t.empty()) << term << " / " << l;
             // Russian and Chinese never share the English text; the Latin ones may for a few words.
-            if (l == "Chinese" || l == "Russian") EXPECT_NE(t, en) << term << " / " << l;
+            if (l == "Chinese" || l == "Russian") {
+                EXPECT_NE(t, en) << term << " / " << l;
+            }
         }
     }
 }

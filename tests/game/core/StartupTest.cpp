@@ -114,7 +114,9 @@ TEST(StartupLanguage, StoredLanguageWinsElseTheDeviceDecides) {
         h.Step(2);
         EXPECT_EQ(engine::Localization::CurrentLanguage(), c.expect);
         // The device's choice is not stored.
-        if (!c.stored) EXPECT_FALSE(PlayerPrefs::HasKey("CurrentLanguage"));
+        if (!c.stored) {
+            EXPECT_FALSE(PlayerPrefs::HasKey("CurrentLanguage"));
+        }
     }
     EXPECT_EQ(engine::Device::LanguageFromLocale("it_IT.UTF-8"), engine::SystemLanguage::Italian);
     EXPECT_EQ(engine::Device::LanguageFromLocale("pt-BR"), engine::SystemLanguage::Portuguese);
