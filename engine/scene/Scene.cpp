@@ -70,8 +70,23 @@ void Scene::MoveRoot(GameObject* obj, int index) {
 void Scene::GoLive() {
     if (live_) return;
     live_ = true;
-    // Roots may be added by hooks while we go; index over what is there.
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RecomputeActive(true);
+    // Hooks may add roots (visited too) or move roots away (DontDestroyOnLoad in an
+    // Awake): visit every object that is or was a root, each once, while it is still ours.
+    std::vector<Ref<GameObject>> pending;
+    for (auto& r : roots_) pending.emplace_back(r.get());
+    std::vector<GameObject*> visited;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        GameObject* g = pending[i].Get();
+        if (g && RootIndex(g) >= 0) {
+            visited.push_back(g);
+            g->RecomputeActive(true);
+        }
+        if (i + 1 == pending.size())
+            for (auto& r : roots_)
+                if (std::find(visited.begin(), visited.end(), r.get()) == visited.end() &&
+                    std::none_of(pending.begin(), pending.end(), [&](const Ref<GameObject>& p) { return p.Get() == r.get(); }))
+                    pending.emplace_back(r.get());
+    }
 }
 
 void Scene::DestroyAll() {

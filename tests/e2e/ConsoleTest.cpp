@@ -35,10 +35,10 @@ TEST(Console, ObjectsFramesAndFailures) {
 step 3
 wait 0.5
 find type Transform
-set Startup#Transform.position [1, 2, 3]
-find Startup
-get Startup#Transform.position
-get Startup#Transform.nothing
+set MarkerDrop#Transform.position [1, 2, 3]
+find MarkerDrop
+get MarkerDrop#Transform.position
+get MarkerDrop#Transform.nothing
 find No/Such
 prefs set X int notanumber
 scene load NoSuchScene
@@ -46,14 +46,14 @@ frobnicate
 echo still running
 app quit
 echo never
-)");
+)", "--scene MovementLab");
     EXPECT_EQ(run.exitCode, 1) << "any failed command fails the run";
     ASSERT_EQ(run.replies.size(), 14u) << run.raw;
-    EXPECT_EQ(run.replies[0]["scene"].AsString(), "Startup");
+    EXPECT_EQ(run.replies[0]["scene"].AsString(), "MovementLab");
     EXPECT_EQ(run.replies[1]["frame"].AsInt() + 45, run.replies[2]["frame"].AsInt()) << "0.5 s at 90 frames a second";
     EXPECT_TRUE(run.replies[3]["paths"].IsArray());
     auto& found = run.replies[5];
-    EXPECT_EQ(found["path"].AsString(), "Startup");
+    EXPECT_EQ(found["path"].AsString(), "MarkerDrop");
     EXPECT_TRUE(found["activeInHierarchy"].AsBool());
     EXPECT_EQ(found["position"][1].AsFloat(), 2.0f);
     EXPECT_EQ(run.replies[6]["value"][2].AsFloat(), 3.0f);

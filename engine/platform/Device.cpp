@@ -1,0 +1,100 @@
+#include "engine/platform/Device.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+namespace engine {
+
+namespace {
+SystemLanguage gOverride = SystemLanguage::Unknown;
+int gWidth = 1280, gHeight = 720;
+std::optional<Rect> gSafe;
+
+struct Code {
+    const char* code;
+    SystemLanguage lang;
+};
+constexpr Code kCodes[] = {
+    {"en", SystemLanguage::English},   {"zh", SystemLanguage::Chinese},    {"de", SystemLanguage::German},
+    {"it", SystemLanguage::Italian},   {"fr", SystemLanguage::French},     {"es", SystemLanguage::Spanish},
+    {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},   {"vi", SystemLanguage::Vietnamese},
+    {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},     {"ar", SystemLanguage::Arabic},
+    {"nl", SystemLanguage::Dutch},     {"pl", SystemLanguage::Polish},     {"tr", SystemLanguage::Turkish},
+};
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+}  // namespace
+
+SystemLanguage Device::LanguageFromLocale(const std::string& locale) {
+    // The language is the leading letters, before a region ("_IT", "-BR"), codeset or modifier.
+    std::string code;
+    for (char ch : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(ch))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    for (const auto& c : kCodes)
+        if (code == c.code) return c.lang;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage Device::systemLanguage() {
+    if (gOverride != SystemLanguage::Unknown) return gOverride;
+    // LANGUAGE is a priority list ("it:en"); it only counts when a locale is set at all.
+    const char* lcAll = Env("LC_ALL");
+    const char* lcMessages = Env("LC_MESSAGES");
+    const char* lang = Env("LANG");
+    if (const char* list = Env("LANGUAGE"); list && (lcAll || lcMessages || lang)) {
+        std::string first(list);
+        first = first.substr(0, first.find(':'));
+        if (auto l = LanguageFromLocale(first); l != SystemLanguage::Unknown) return l;
+    }
+    for (const char* v : {lcAll, lcMessages, lang})
+        if (v) return LanguageFromLocale(v);
+    return SystemLanguage::Unknown;
+}
+
+const char* Device::LanguageName(SystemLanguage l) {
+    switch (l) {
+        case SystemLanguage::English: return "English";
+        case SystemLanguage::Chinese: return "Chinese";
+        case SystemLanguage::German: return "German";
+        case SystemLanguage::Italian: return "Italian";
+        case SystemLanguage::French: return "French";
+        case SystemLanguage::Spanish: return "Spanish";
+        case SystemLanguage::Portuguese: return "Portuguese";
+        case SystemLanguage::Russian: return "Russian";
+        case SystemLanguage::Vietnamese: return "Vietnamese";
+        case SystemLanguage::Japanese: return "Japanese";
+        case SystemLanguage::Korean: return "Korean";
+        case SystemLanguage::Arabic: return "Arabic";
+        case SystemLanguage::Dutch: return "Dutch";
+        case SystemLanguage::Polish: return "Polish";
+        case SystemLanguage::Turkish: return "Turkish";
+        default: return "Unknown";
+    }
+}
+
+void Device::OverrideSystemLanguage(SystemLanguage l) { gOverride = l; }
+
+int Device::ScreenWidth() { return gWidth; }
+int Device::ScreenHeight() { return gHeight; }
+void Device::SetScreenSize(int w, int h) {
+    gWidth = std::max(1, w);
+    gHeight = std::max(1, h);
+}
+Rect Device::SafeArea() {
+    return gSafe ? *gSafe : Rect(0, 0, static_cast<float>(gWidth), static_cast<float>(gHeight));
+}
+void Device::SetSafeArea(const Rect& r) {
+    if (r.width <= 0 || r.height <= 0)
+        gSafe.reset();
+    else
+        gSafe = r;
+}
+
+}  // namespace engine
