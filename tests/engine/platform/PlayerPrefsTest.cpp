@@ -68,9 +68,12 @@ TEST(PlayerPrefs, MalformedFileIsKeptAsideAndTheStoreStartsEmpty) {
 
 TEST(PlayerPrefs, AKilledWriterNeverLeavesATruncatedFile) {
     std::string home = wmtest::MakeTestHome();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        close(ready[0]);
         engine::Paths::SetHome(home);
         PlayerPrefs::Reload();
         std::string big(4000, 'x');
@@ -78,9 +81,14 @@ TEST(PlayerPrefs, AKilledWriterNeverLeavesATruncatedFile) {
             PlayerPrefs::SetString("Big" + std::to_string(i % 50), big);
             PlayerPrefs::SetInt("Counter", i);
             PlayerPrefs::Save();
+            if (i == 0) (void)!write(ready[1], "s", 1);  // first whole file is on disk
         }
     }
-    usleep(150 * 1000);
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(100 * 1000);  // let it get well into rewriting the file, then cut it off
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
