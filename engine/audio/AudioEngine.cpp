@@ -112,6 +112,11 @@ void AudioEngine::Render(float* out, int frames, int sampleRate) {
         const float* data = c.samples.data();
         const bool loop = s->loop;
         double pos = s->framePosition();
+        if (pos >= len) {  // the clip was swapped for a shorter one while playing: wrap or end
+            s->AdvanceFrames(0);
+            if (!s->isPlaying()) continue;
+            pos = s->framePosition();
+        }
         const double step = v.step;
         if (c.channels == 1) {
             for (int k = 0; k < frames; ++k) {
