@@ -20,6 +20,7 @@ public:
     static constexpr const char* kEndPoolError = "Thêm phần tử vào danh sách 'không sử dụng bị lỗi'!";
 
     std::string name;
+    std::string assetName;
     // Empty when loaded; a pool is added the first time its type is asked for.
     std::map<std::shared_ptr<PoolableType>, std::unique_ptr<Pool>> allPools;
 

@@ -14,6 +14,7 @@ class PoolableType {
 public:
     static constexpr const char* kAssetType = "PoolableType";
     std::string name;
+    std::string assetName;  // what it was loaded or made as; scene files refer to it by this
     void Describe(engine::Fields& f) { f.Field("name", name); }
 
     // An asset made in code, found by name like a loaded one.
@@ -35,6 +36,7 @@ std::shared_ptr<T> FindOrLoadAsset(const std::string& name) {
     auto p = engine::Resources::Load<T>(name);
     if (p) {
         if (p->name.empty()) p->name = name;
+        p->assetName = name;
         live[name] = p;
     }
     return p;
@@ -43,6 +45,7 @@ template <class T>
 std::shared_ptr<T> MakeAsset(const std::string& name) {
     auto p = std::make_shared<T>();
     p->name = name;
+    p->assetName = name;
     LiveAssets<T>()[name] = p;
     return p;
 }
@@ -51,7 +54,7 @@ std::shared_ptr<T> MakeAsset(const std::string& name) {
 template <class T>
 struct AssetByNameCodec {
     static engine::Value Encode(const std::shared_ptr<T>& v, engine::EncodeContext&) {
-        return v ? engine::Value(v->name) : engine::Value();
+        return v ? engine::Value(v->assetName) : engine::Value();
     }
     static void Decode(const engine::Value& v, std::shared_ptr<T>& out, engine::DecodeContext&) {
         if (v.IsNull() || (v.IsString() && v.AsString().empty())) {
