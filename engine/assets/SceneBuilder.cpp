@@ -126,11 +126,8 @@ public:
     RootsResolver(std::vector<GameObject*> roots, bool relative, bool fallbackToScenes)
         : roots_(std::move(roots)), relative_(relative), fallback_(fallbackToScenes) {}
     bool Resolve(const std::string& path, RefTarget& out, std::string& error) override {
-        std::string objPath = path, type;
-        if (size_t hash = path.find('#'); hash != std::string::npos) {
-            objPath = path.substr(0, hash);
-            type = path.substr(hash + 1);
-        }
+        std::string objPath, type;
+        SplitReferencePath(path, objPath, type);
         GameObject* go = nullptr;
         if (relative_ && !roots_.empty()) {
             std::string rel = objPath;
@@ -157,20 +154,7 @@ public:
             SceneReferenceResolver scenes;
             return scenes.Resolve(path, out, error);
         }
-        if (!go) {
-            error = "reference '" + path + "' not found";
-            return false;
-        }
-        out.object = go;
-        out.component = nullptr;
-        if (!type.empty()) {
-            out.component = type == "Transform" ? go->transform() : go->GetComponentByTypeName(type);
-            if (!out.component) {
-                error = "reference '" + path + "': no component '" + type + "' on that object";
-                return false;
-            }
-        }
-        return true;
+        return CompleteReference(go, type, path, out, error);
     }
 
 private:

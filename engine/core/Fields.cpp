@@ -194,29 +194,36 @@ std::string EncodeReferencePath(const Object* target, const EncodeContext& ctx) 
     return path;
 }
 
-bool SceneReferenceResolver::Resolve(const std::string& path, RefTarget& out, std::string& error) {
-    std::string objPath = path, type;
-    if (size_t hash = path.find('#'); hash != std::string::npos) {
-        objPath = path.substr(0, hash);
-        type = path.substr(hash + 1);
-    }
-    GameObject* go = nullptr;
-    for (Scene* s : SceneManager::LoadedScenes())
-        if ((go = s->FindPath(objPath))) break;
+void SplitReferencePath(const std::string& path, std::string& objectPath, std::string& type) {
+    size_t hash = path.find('#');
+    objectPath = hash == std::string::npos ? path : path.substr(0, hash);
+    type = hash == std::string::npos ? std::string() : path.substr(hash + 1);
+}
+
+bool CompleteReference(GameObject* go, const std::string& type, const std::string& path, RefTarget& out,
+                       std::string& error) {
     if (!go) {
         error = "reference '" + path + "' not found";
         return false;
     }
     out.object = go;
     out.component = nullptr;
-    if (!type.empty()) {
-        out.component = type == "Transform" ? go->transform() : go->GetComponentByTypeName(type);
-        if (!out.component) {
-            error = "reference '" + path + "': no component '" + type + "' on that object";
-            return false;
-        }
+    if (type.empty()) return true;
+    out.component = type == "Transform" ? go->transform() : go->GetComponentByTypeName(type);
+    if (!out.component) {
+        error = "reference '" + path + "': no component '" + type + "' on that object";
+        return false;
     }
     return true;
+}
+
+bool SceneReferenceResolver::Resolve(const std::string& path, RefTarget& out, std::string& error) {
+    std::string objPath, type;
+    SplitReferencePath(path, objPath, type);
+    GameObject* go = nullptr;
+    for (Scene* s : SceneManager::LoadedScenes())
+        if ((go = s->FindPath(objPath))) break;
+    return CompleteReference(go, type, path, out, error);
 }
 
 ReferenceResolver& DefaultResolver(DecodeContext& ctx) {

@@ -56,6 +56,11 @@ struct EncodeContext {
 };
 
 std::string EncodeReferencePath(const Object* target, const EncodeContext& ctx);
+// "A/B#Type" -> ("A/B", "Type"); no '#' leaves type empty.
+void SplitReferencePath(const std::string& path, std::string& objectPath, std::string& type);
+// Completes a resolution once the object is found (nullptr: not found).
+bool CompleteReference(GameObject* go, const std::string& type, const std::string& path, RefTarget& out,
+                       std::string& error);
 ReferenceResolver& DefaultResolver(DecodeContext& ctx);
 
 template <class T, class Enable = void>

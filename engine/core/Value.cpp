@@ -107,6 +107,8 @@ Value& Value::Append(Value v) {
 bool Value::operator==(const Value& o) const {
     if (IsNumber() && o.IsNumber()) {
         if (type_ == Type::Int && o.type_ == Type::Int) return i_ == o.i_;
+        // A 32-bit float equals what its shortest text reads back as.
+        if (isSingle_ || o.isSingle_) return static_cast<float>(AsDouble()) == static_cast<float>(o.AsDouble());
         return AsDouble() == o.AsDouble();
     }
     if (type_ != o.type_) return false;

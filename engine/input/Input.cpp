@@ -1,6 +1,12 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/runtime/Console.h"
 
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Subsystem.h"
@@ -11,7 +17,17 @@ struct State {
     std::set<std::string> down, pressedPending, releasedPending, pressed, released;
     Vector2 joystick;
     Vector2 lookPending, look;
+    Vector2 mouse;
+    struct Finger {
+        Vector2 position;
+        bool down = false;
+        bool releasePending = false;
+    };
+    std::map<int, Finger> fingers;           // as reported by devices
+    std::map<int, Vector2> trackedPrevious;  // position last frame of fingers still down
+    std::vector<Touch> touches;
 };
+void UpdateTouches(State& s);
 State& S() {
     static State s;
     return s;
@@ -53,7 +69,72 @@ void Input::BeginFrame() {
     s.releasedPending.clear();
     s.look = s.lookPending;
     s.lookPending = {};
+    UpdateTouches(s);
 }
 void Input::Reset() { S() = State{}; }
+
+Vector2 Input::mousePosition() { return S().mouse; }
+void Input::SetMousePosition(const Vector2& p) { S().mouse = p; }
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int index) {
+    auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
+    return t[index];
+}
+void Input::SetTouch(int fingerId, const Vector2& position, bool down) {
+    auto& f = S().fingers[fingerId];
+    f.position = position;
+    if (down) {
+        f.down = true;
+        f.releasePending = false;
+    } else if (f.down) {
+        f.releasePending = true;
+    }
+}
+
+namespace {
+// Works out this frame's touches from what the devices reported since the last one.
+void UpdateTouches(State& s) {
+    s.touches.clear();
+    for (auto it = s.fingers.begin(); it != s.fingers.end();) {
+        auto& [id, f] = *it;
+        Touch t;
+        t.fingerId = id;
+        t.position = f.position;
+        auto prev = s.trackedPrevious.find(id);
+        if (prev == s.trackedPrevious.end()) {
+            if (!f.down) {
+                it = s.fingers.erase(it);
+                continue;
+            }
+            t.phase = TouchPhase::Began;
+        } else {
+            t.deltaPosition = f.position - prev->second;
+            t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        }
+        if (f.releasePending) {
+            t.phase = TouchPhase::Ended;
+            s.trackedPrevious.erase(id);
+            s.touches.push_back(t);
+            it = s.fingers.erase(it);
+            continue;
+        }
+        s.trackedPrevious[id] = f.position;
+        s.touches.push_back(t);
+        ++it;
+    }
+}
+
+// input touch ID X Y down|up: a finger as a touch screen would report it.
+const bool kTouchCommand = (Console::Register("touch", [](Console&, const std::vector<std::string>& a) -> Value {
+    if (a.size() < 4 || (a[3] != "down" && a[3] != "up")) throw ConsoleError("touch ID X Y down|up");
+    try {
+        Input::SetTouch(std::stoi(a[0]), {std::stof(a[1]), std::stof(a[2])}, a[3] == "down");
+    } catch (const std::logic_error&) {
+        throw ConsoleError("touch ID X Y down|up: numbers expected");
+    }
+    return Value::MakeObject();
+}), true);
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// One finger on the screen as seen in the current frame (positions in pixels).
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
 // Input state for one frame. Devices (window events, the console's `input`
 // commands, tests) write into it; the game reads it.
 class Input {
@@ -22,6 +32,16 @@ public:
     // Look delta accumulated for the current frame (pixels).
     static Vector2 lookDelta();
     static void AddLook(const Vector2& d);
+
+    // Mouse motion goes to the look delta (AddLook); the pointer position is kept for hit tests.
+    static Vector2 mousePosition();
+    static void SetMousePosition(const Vector2& p);
+
+    // Touches of the current frame. Devices report a finger's position while it is down
+    // and its release; phases and deltas are worked out at the start of each frame.
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static void SetTouch(int fingerId, const Vector2& position, bool down);
 
     // Called once per frame by the runtime before anything reads input:
     // moves this frame's edges and look delta into place.

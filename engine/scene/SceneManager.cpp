@@ -1,6 +1,5 @@
 #include "engine/scene/SceneManager.h"
 
-#include <future>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/SceneBuilder.h"
@@ -34,7 +33,6 @@ Value ReadSceneFile(const std::string& name) {
 
 struct SceneManager::Loading {
     std::shared_ptr<AsyncOperation> op;
-    std::future<Value> file;
     std::unique_ptr<SceneBuilder> builder;
     std::string label;
 };
@@ -53,7 +51,6 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::UnloadAll() {
-    if (loading_ && loading_->file.valid()) loading_->file.wait();
     loading_.reset();
     active_.reset();
     if (persistent_) persistent_->DestroyAll();
@@ -158,8 +155,6 @@ void SceneManager::StepLoading() {
         loading_ = std::make_unique<Loading>();
         loading_->op = op;
         loading_->label = "content/scenes/" + op->sceneName_ + ".json";
-        std::string name = op->sceneName_;
-        loading_->file = std::async(std::launch::async, [name] { return ReadSceneFile(name); });
         op->progress_ = 0.05f;
         return;
     }
@@ -172,9 +167,10 @@ void SceneManager::StepLoading() {
         loading_.reset();
     };
     if (!l.builder) {
-        if (l.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        // Read on the main thread, in a step of its own: loads then take the same
+        // number of frames on every machine, which keeps scripted runs reproducible.
         try {
-            Value v = l.file.get();
+            Value v = ReadSceneFile(l.op->sceneName_);
             l.builder = std::make_unique<SceneBuilder>(l.label, v["objects"]);
         } catch (const std::exception& e) {
             fail(e.what());
@@ -211,6 +207,10 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
     auto op = LoadSceneAsync(name);
     // Finish any load already under way first, then this one.
     for (int guard = 0; guard < 1000000 && !op->isDone(); ++guard) StepLoading();
+    if (!op->isDone()) {
+        if (error) *error = "scene '" + name + "' did not finish loading";
+        return false;
+    }
     if (op->failed() && error) *error = op->error();
     return !op->failed();
 }

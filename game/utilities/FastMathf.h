@@ -4,8 +4,8 @@
 namespace Tallowby::Utilities {
 
 struct FastMathf {
-    // |a - b| <= threshold; the bound itself counts as equal.
-    static bool FastApproximately(double a, double b, double threshold) { return std::fabs(a - b) <= threshold; }
+    // |a - b| <= threshold in 32-bit floats; the bound itself counts as equal.
+    static bool FastApproximately(float a, float b, float threshold) { return std::fabs(a - b) <= threshold; }
 };
 
 }  // namespace Tallowby::Utilities

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// The touch-look area: the drag of a finger that went down inside it this frame,
+// plus mouse motion (which also carries the console's `input look`). State only.
+class TouchField : public Component {
+public:
+    Rect rect{640, 0, 640, 720};  // screen area in pixels, origin bottom-left
+
+    // Drag delta of the current frame, in pixels.
+    Vector2 TouchDist() const;
+    bool Pressed() const;
+
+    void Update() override { Refresh(); }
+    void OnDisable() override;
+    void Describe(Fields& f) override;
+
+private:
+    void Refresh() const;
+    mutable int refreshedFrame_ = -1;
+    mutable Vector2 dist_;
+    mutable int finger_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,323 @@
+#include "game/player/PlayerController.h"
+
+#include <exception>
+#include <functional>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/PlayerPrefsKey.h"
+#include "game/core/Prefs.h"
+#include "game/ui/UIManager.h"
+
+namespace Assets::Scripts {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+constexpr float kAutoMoveArrive = 0.05f;
+constexpr float kLadderDeadZone = 0.1f;
+constexpr float kFallBeginsWithinDegrees = 1.0f;
+constexpr float kTurnDoneWithinDegrees = 20.0f;
+
+// Managers from other parts of the game are reached by their registered names,
+// so the player works in scenes that do not have them.
+engine::Component* FindByTypeName(const std::string& type) {
+    std::function<engine::Component*(engine::GameObject*)> walk = [&](engine::GameObject* go) -> engine::Component* {
+        if (!go->activeInHierarchy()) return nullptr;
+        if (engine::Component* c = go->GetComponentByTypeName(type)) return c;
+        for (size_t i = 0; i < go->childCount(); ++i)
+            if (engine::Component* c = walk(go->GetChild(i))) return c;
+        return nullptr;
+    };
+    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
+        for (engine::GameObject* root : s->GetRootGameObjects())
+            if (engine::Component* c = walk(root)) return c;
+    return nullptr;
+}
+
+bool CallIfPresent(engine::Component* c, const char* op) {
+    if (!c || !engine::HasOperation(*c, op)) return false;
+    try {
+        engine::CallOperation(*c, op, {});
+        return true;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("PlayerController: ") + c->TypeName() + "." + op + " failed: " + e.what());
+        return false;
+    }
+}
+}  // namespace
+
+void PlayerController::Awake() {
+    SingletonSingle<PlayerController>::Awake();
+    if (SingletonSingle<PlayerController>::Instance() != this) return;
+    characterController_.Reset(GetComponent<engine::CharacterController>());
+    rigidbody_.Reset(GetComponent<engine::Rigidbody>());
+    if (cameraMain) cameraTargetRot = cameraMain->localRotation();
+    characterTargetRot = transform()->localRotation();
+    if (playerData) {
+        runSpeed = playerData->StandSpeed;
+        crouchSpeed = playerData->CrouchSpeed;
+    } else {
+        engine::Debug::LogError("PlayerController on '" + gameObject()->name + "': no PlayerData; initial speeds kept");
+    }
+    movermentSpeed = runSpeed;
+    isHiding = false;
+    playerDied = false;
+    yRot = transform()->localEulerAngles().y;
+    if (Prefs::Exist(PlayerPrefsKey::Sensitivity)) {
+        sensitivity = Prefs::GetFloat(PlayerPrefsKey::Sensitivity);
+    } else {
+        sensitivity = 0.5f;
+        Prefs::SetFloat(PlayerPrefsKey::Sensitivity, 0.5f);
+    }
+}
+
+void PlayerController::Update() {
+    if (isTurningTowardAttacker) {
+        if (RotateTowardDirection()) {
+            isTurningTowardAttacker = false;
+            HandleAttackCase();
+        }
+        return;
+    }
+    UpdateMovePlayer();
+}
+
+void PlayerController::UpdateMovePlayer() {
+    const float dt = engine::Time::deltaTime;
+    UIManager* ui = UIManager::Instance();
+    const engine::Vector2 look = ui ? ui->GetTouchFieldValue() : engine::Vector2();
+    engine::Transform* body = transform();
+    engine::Transform* cam = cameraMain.Get();
+    engine::Vector2 stick;
+
+    if (isHiding) {
+        yRot += sensitivity * look.x;
+        yRotInHide += sensitivity * look.x;
+        body->SetLocalRotation(
+            Quaternion::Slerp(body->localRotation(), Quaternion::Euler(0, yRotInHide, 0), dt * stateChangeSpeed));
+    } else {
+        yRot += sensitivity * look.x;
+        xRot = engine::Mathf::Clamp(xRot + sensitivity * look.y, minRotateCamera, maxRotateCamera);
+        characterTargetRot = Quaternion::Euler(0, yRot, 0);
+        cameraTargetRot = Quaternion::Euler(-xRot, 0, 0);
+        body->SetLocalRotation(Quaternion::Slerp(body->localRotation(), characterTargetRot, smoothTimeRot * dt));
+        if (cam) {
+            cam->SetLocalRotation(Quaternion::Slerp(cam->localRotation(), cameraTargetRot, smoothTimeRot * dt));
+            // The camera eases toward the posture's height only from the far side.
+            const float h = cam->localPosition().y;
+            bool ease = false;
+            float target = h;
+            if (characterState == CharacterState::Stand && h < camNormalHeight) {
+                ease = true;
+                target = camNormalHeight;
+            } else if (characterState == CharacterState::Crouch && h > camCrouchHeight) {
+                ease = true;
+                target = camCrouchHeight;
+            }
+            if (ease) cam->SetLocalPosition({0, engine::Mathf::Lerp(h, target, dt * stateChangeSpeed), 0});
+        }
+        stick = ui ? ui->GetJoystickValue() : engine::Vector2();
+        moveDirection = body->TransformDirection(Vector3(stick.x, 0, stick.y)) * (movermentSpeed * dt);
+    }
+
+    engine::CharacterController* cc = characterController_.Get();
+    const bool ccEnabled = cc && cc->enabled();
+    if (movermentState != MovementState::Ladder && ccEnabled) {
+        // Rebuilt every frame, so the fall is a constant baseGravity units per second.
+        moveDirection.y -= baseGravity * dt;
+        cc->Move(moveDirection);
+        return;
+    }
+    // On a ladder (or with the controller off): vertical only, no gravity.
+    const float jy = stick.y;
+    const float climb = jy > kLadderDeadZone ? 1.0f : (jy < -kLadderDeadZone ? -1.0f : 0.0f);
+    if (ccEnabled) cc->Move(Vector3::up() * (climb * climbSpeed * dt));
+    if (engine::Input::GetKey("Space")) movermentState = MovementState::Normal;
+}
+
+void PlayerController::SetPlayerCrouchState() {
+    isCrouch = true;
+    if (auto* cc = characterController_.Get()) {
+        cc->height = crouchHeight;
+        cc->center = crouchCenter;
+    }
+    characterState = CharacterState::Crouch;
+    movermentSpeed = crouchSpeed;
+}
+
+void PlayerController::SetPlayerStandState() {
+    isCrouch = false;
+    if (auto* cc = characterController_.Get()) {
+        cc->height = normalHeight;
+        cc->center = normalCenter;
+    }
+    characterState = CharacterState::Stand;
+    movermentSpeed = runSpeed;
+}
+
+void PlayerController::UseLadder(const Vector3& destination, engine::Component* stair) {
+    MovePlayer(destination, autoMoveSpeed, stair);
+    movermentState = MovementState::Ladder;
+}
+
+void PlayerController::ExitLadder(const Vector3& position) {
+    movermentState = MovementState::Normal;
+    MovePlayer(position, autoMoveSpeed, nullptr);
+}
+
+void PlayerController::ExitLadder() { movermentState = MovementState::Normal; }
+
+engine::Coroutine PlayerController::MovePlayer(const Vector3& position, float speed, engine::Component* stair) {
+    // A new automatic move replaces one still running.
+    if (autoMove_) StopCoroutine(autoMove_);
+    autoMove_ = StartCoroutine(MovePlayerRoutine(position, speed, engine::Ref<engine::Component>(stair)));
+    return autoMove_;
+}
+
+engine::Routine PlayerController::MovePlayerRoutine(Vector3 position, float speed, engine::Ref<engine::Component> stair) {
+    if (auto* cc = characterController_.Get()) cc->SetEnabled(false);
+    while (Vector3::Distance(transform()->position(), position) > kAutoMoveArrive) {
+        transform()->SetPosition(Vector3::Lerp(transform()->position(), position, engine::Time::deltaTime * speed));
+        co_await engine::NextFrame{};
+    }
+    if (auto* cc = characterController_.Get()) cc->SetEnabled(true);
+    if (stair) CallIfPresent(stair.Get(), "SetInUse");
+    autoMove_ = {};
+}
+
+void PlayerController::TelePort(const Vector3& position) {
+    auto* cc = characterController_.Get();
+    if (cc) cc->SetEnabled(false);
+    transform()->SetPosition(position);
+    if (cc) cc->SetEnabled(true);
+}
+
+void PlayerController::RolateTask(const Quaternion& rotation) {
+    auto* cc = characterController_.Get();
+    if (cc) cc->SetEnabled(false);
+    transform()->SetRotation(rotation);
+    if (cc) cc->SetEnabled(true);
+}
+
+void PlayerController::SetSensitivity(float value) { sensitivity = value; }
+
+bool PlayerController::BeginTurn(const Vector3& point) {
+    if (playerDied || isTurningTowardAttacker || !cameraMain) return false;
+    lookAtPosition = point;
+    isTurningTowardAttacker = true;
+    playerDied = true;
+    return true;
+}
+
+void PlayerController::TurnToAttacker() {
+    if (playerDied || isTurningTowardAttacker || !cameraMain) return;
+    engine::Component* boss = FindByTypeName("EnemyBase");
+    if (!boss) {
+        engine::Debug::LogWarning("PlayerController: no attacker in the scene to turn toward");
+        return;
+    }
+    Vector3 point = boss->transform()->position();
+    engine::Value head;
+    if (engine::GetField(*boss, "headBone", head) && head.IsString())
+        if (engine::GameObject* go = engine::GameObject::Find(head.AsString())) point = go->transform()->position();
+    BeginTurn(point);
+}
+
+void PlayerController::TurnToAttacker(const Vector3& point) { BeginTurn(point); }
+
+bool PlayerController::RotateTowardDirection() {
+    engine::Transform* cam = cameraMain.Get();
+    if (!cam) return true;
+    const float dt = engine::Time::deltaTime;
+    const Vector3 camPos = cam->position();
+    const Quaternion camRot = cam->rotation();
+    const Quaternion target = Quaternion::LookRotation((lookAtPosition - camPos).normalized());
+    const Quaternion next = Quaternion::RotateTowards(camRot, target, turningSpeed * dt);
+    const float angle = Quaternion::Angle(camRot, target);
+    Vector3 pos = camPos;
+    if (angle <= kFallBeginsWithinDegrees)
+        if (engine::GameObject* slap = slapPostProcessingVolume.Get())
+            pos = Vector3::MoveTowards(camPos, slap->transform()->position(), dt * fallingSpeed);
+    cam->SetPositionAndRotation(pos, next);
+    return angle <= kTurnDoneWithinDegrees;
+}
+
+void PlayerController::HandleAttackCase() {
+    int sprays = 0;
+    if (engine::Component* options = FindByTypeName("GameOptionsManager")) {
+        engine::Value v;
+        if (engine::GetField(*options, "pepperSprayCount", v) && v.IsNumber()) sprays = static_cast<int>(v.AsDouble());
+    }
+    CallIfPresent(FindByTypeName("CutSceneManager"), "PlayCutScenePreAttack");
+    if (sprays > 0) CallIfPresent(UIManager::Instance(), "ShowGuestUsePepperSpray");
+}
+
+void PlayerController::Describe(engine::Fields& f) {
+    f.Field("characterState", characterState);
+    f.Field("movermentState", movermentState);
+    f.Property(
+        "playerData", [this] { return playerDataName_; },
+        [this](const std::string& name) {
+            playerDataName_ = name;
+            playerData = name.empty() ? nullptr : engine::Resources::Load<PlayerData>(name);
+            if (!name.empty() && !playerData) engine::Debug::LogError("PlayerController: no PlayerData asset '" + name + "'");
+        });
+    f.Field("movermentSpeed", movermentSpeed);
+    f.Field("runSpeed", runSpeed);
+    f.Field("crouchSpeed", crouchSpeed);
+    f.Field("baseGravity", baseGravity);
+    f.Field("climbSpeed", climbSpeed);
+    f.Field("autoMoveSpeed", autoMoveSpeed);
+    f.Field("normalHeight", normalHeight);
+    f.Field("camNormalHeight", camNormalHeight);
+    f.Field("normalCenter", normalCenter);
+    f.Field("crouchHeight", crouchHeight);
+    f.Field("camCrouchHeight", camCrouchHeight);
+    f.Field("crouchCenter", crouchCenter);
+    f.Field("stateChangeSpeed", stateChangeSpeed);
+    f.Field("minRotateCamera", minRotateCamera);
+    f.Field("maxRotateCamera", maxRotateCamera);
+    f.Field("smoothTimeRot", smoothTimeRot);
+    f.Field("cameraMain", cameraMain);
+    f.Field("turningSpeed", turningSpeed);
+    f.Field("fallingSpeed", fallingSpeed);
+    f.Field("slapPostProcessingVolume", slapPostProcessingVolume);
+    f.Field("moveDirection", moveDirection);
+    f.Field("isCrouch", isCrouch);
+    f.Field("cameraTargetRot", cameraTargetRot);
+    f.Field("characterTargetRot", characterTargetRot);
+    f.Field("playerDied", playerDied);
+    f.Field("sensitivity", sensitivity);
+    f.Field("yRot", yRot);
+    f.Field("yRotInHide", yRotInHide);
+    f.Field("xRot", xRot);
+    f.Field("isTurningTowardAttacker", isTurningTowardAttacker);
+    f.Field("lookAtPosition", lookAtPosition);
+    f.Field("isHiding", isHiding);
+    f.Operation("SetPlayerCrouchState", [this] { SetPlayerCrouchState(); });
+    f.Operation("SetPlayerStandState", [this] { SetPlayerStandState(); });
+    f.Operation("UseLadder", [this](Vector3 destination) { UseLadder(destination, nullptr); });
+    f.Operation("ExitLadder", [this](Vector3 position) { ExitLadder(position); });
+    f.Operation("TelePort", [this](Vector3 position) { TelePort(position); });
+    f.Operation("RolateTask", [this](Quaternion rotation) { RolateTask(rotation); });
+    f.Operation("SetSensitivity", [this](float value) { SetSensitivity(value); });
+    f.Operation("TurnToAttacker", [this] { TurnToAttacker(); });
+    f.Operation("TurnToAttackerAt", [this](Vector3 point) { TurnToAttacker(point); });
+}
+
+}  // namespace Assets::Scripts
+
+WM_REGISTER_COMPONENT(Assets::Scripts::PlayerController, "PlayerController");

@@ -1,0 +1,103 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SingletonSingle.h"
+
+namespace engine {
+class CharacterController;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace Assets::Scripts {
+
+// The first-person player: look, walk, gravity, postures, ladders, teleports and
+// the camera turn toward an attacker.
+class PlayerController : public SingletonSingle<PlayerController> {
+public:
+    enum class CharacterState { Stand = 0, Crouch = 1, Prone = 2 };
+    enum class MovementState { Normal = 0, Ladder = 1 };
+
+    CharacterState characterState = CharacterState::Stand;
+    MovementState movermentState = MovementState::Normal;
+    std::shared_ptr<PlayerData> playerData;
+    float movermentSpeed = 0.0f;
+    float runSpeed = 5.0f;
+    float crouchSpeed = 2.0f;
+    float baseGravity = 5.0f;
+    float climbSpeed = 4.0f;
+    float autoMoveSpeed = 5.0f;
+    float normalHeight = 2.0f;
+    float camNormalHeight = 0.9f;
+    engine::Vector3 normalCenter{0, 0, 0};
+    float crouchHeight = 1.4f;
+    float camCrouchHeight = 0.2f;
+    engine::Vector3 crouchCenter{0, -0.3f, 0};
+    float stateChangeSpeed = 3.0f;
+    float minRotateCamera = -80.0f;
+    float maxRotateCamera = 80.0f;
+    float smoothTimeRot = 5.0f;
+    engine::Ref<engine::Transform> cameraMain;
+    float turningSpeed = 10.0f;
+    float fallingSpeed = 1.0f;
+    engine::Ref<engine::GameObject> slapPostProcessingVolume;
+    engine::Vector3 moveDirection;
+    bool isCrouch = false;
+    engine::Quaternion cameraTargetRot;
+    engine::Quaternion characterTargetRot;
+    bool playerDied = false;
+    float sensitivity = 0.5f;
+    float yRot = 0.0f;
+    float yRotInHide = 0.0f;
+    float xRot = 0.0f;
+    bool isTurningTowardAttacker = false;
+    engine::Vector3 lookAtPosition;
+    bool isHiding = false;  // set by the hiding half
+
+    bool IsCrouch() const { return isCrouch; }
+    CharacterState CharacterStates() const { return characterState; }
+    bool IsDead() const { return playerDied; }
+    bool IsHiding() const { return isHiding; }
+
+    void UpdateMovePlayer();
+    void SetPlayerCrouchState();
+    void SetPlayerStandState();
+    // stair: the ladder object told on arrival (may be null).
+    void UseLadder(const engine::Vector3& destination, engine::Component* stair);
+    void ExitLadder(const engine::Vector3& position);
+    void ExitLadder();
+    engine::Coroutine MovePlayer(const engine::Vector3& position, float speed, engine::Component* stair);
+    void TelePort(const engine::Vector3& position);
+    void RolateTask(const engine::Quaternion& rotation);
+    void SetSensitivity(float value);
+    // Turns the camera toward the boss (its head bone when it has one).
+    void TurnToAttacker();
+    // The same toward a given point.
+    void TurnToAttacker(const engine::Vector3& point);
+    bool RotateTowardDirection();
+    void HandleAttackCase();
+
+    engine::CharacterController* characterController() const { return characterController_.Get(); }
+
+    void Awake() override;
+    void Update() override;
+    void Describe(engine::Fields& f) override;
+
+private:
+    engine::Routine MovePlayerRoutine(engine::Vector3 position, float speed, engine::Ref<engine::Component> stair);
+    bool BeginTurn(const engine::Vector3& point);
+
+    engine::Ref<engine::CharacterController> characterController_;
+    engine::Ref<engine::Rigidbody> rigidbody_;
+    engine::Coroutine autoMove_{};
+    std::string playerDataName_;
+};
+
+}  // namespace Assets::Scripts

@@ -1,0 +1,5 @@
+#include "support/Recorder.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+WM_REGISTER_COMPONENT(wmtest::Recorder, "TestRecorder");

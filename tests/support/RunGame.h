@@ -1,0 +1,47 @@
+#pragma once
+// Runs the game executable headless with a console script and collects its reply lines.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace wmtest {
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<engine::Value> replies;  // command replies, in order
+    std::vector<engine::Value> logs;     // {"log": ..., "text": ...} lines
+    std::string raw;
+};
+
+inline GameRun RunGameScript(const std::string& home, const std::string& script, const std::string& extraArgs = "") {
+    std::string scriptPath = home + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + WM_GAME_BINARY +
+                      "' --headless --home '" + home + "' " + extraArgs + " --script '" + scriptPath + "' 2>&1";
+    GameRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[4096];
+    std::string line;
+    while (fgets(buf, sizeof buf, p)) {
+        line += buf;
+        if (!line.empty() && line.back() == '\n') {
+            run.raw += line;
+            line.pop_back();
+            try {
+                engine::Value v = engine::Value::Parse(line);
+                (v.Has("log") ? run.logs : run.replies).push_back(v);
+            } catch (...) {
+            }
+            line.clear();
+        }
+    }
+    int status = pclose(p);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace wmtest
