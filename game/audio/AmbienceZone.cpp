@@ -3,10 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Lookup.h"
 #include "engine/core/Time.h"
-#if __has_include("engine/physics/Collider.h")
 #include "engine/physics/Collider.h"
-#define WM_AMBIENCE_HAS_COLLIDER 1
-#endif
 
 namespace Tallowby::AudioSystem {
 
@@ -20,10 +17,8 @@ void AmbienceZone::Describe(engine::Fields& f) {
     f.Field("fadedIn", fadedIn);
 }
 
-void AmbienceZone::OnTriggerEnter([[maybe_unused]] engine::Collider* other) {
-#ifdef WM_AMBIENCE_HAS_COLLIDER
+void AmbienceZone::OnTriggerEnter(engine::Collider* other) {
     if (other) EnterWith(other->gameObject());
-#endif
 }
 
 void AmbienceZone::EnterWith(engine::GameObject* other) {

@@ -420,4 +420,33 @@ TEST_F(AmbienceZoneTest, OnlyThePlayerTriggersAndTheLatestZoneTakesOver) {
     EXPECT_FALSE(cellar->fadedIn);
 }
 
+TEST(AmbienceZoneTriggerTest, PlayerWalkingIntoTheTriggerTakesTheSource) {
+    wmtest::Harness h;
+    h.LoadSceneText("ZoneTrigger", R"({"objects": [
+      {"name": "Ambience", "components": [
+        {"type": "AudioSource", "fields": {"clip": "amb_house", "loop": true, "playOnAwake": true}}]},
+      {"name": "Cellar", "transform": {"position": [10, 1, 0]}, "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 4, 4]}},
+        {"type": "AmbienceZone", "fields": {"AmbienceSource": "Ambience#AudioSource", "Ambience": "amb_basement",
+                                            "FadeSpeed": 4}}]},
+      {"name": "Player", "tag": "Player", "transform": {"position": [0, 1, 0]}, "components": [
+        {"type": "CharacterController", "fields": {"height": 2, "radius": 0.4}}]},
+      {"name": "Crate", "transform": {"position": [0, 1, 5]}, "components": [
+        {"type": "CharacterController", "fields": {"height": 1, "radius": 0.4}}]}
+    ]})");
+    h.Step();
+    auto* zone = wmtest::Harness::Find("Cellar")->GetComponent<AmbienceZone>();
+    auto* source = wmtest::Harness::Find("Ambience")->GetComponent<AudioSource>();
+    ASSERT_TRUE(source->isPlaying());
+    wmtest::Harness::Find("Crate")->transform()->SetPosition({10, 1, 0});
+    h.Step(2);
+    EXPECT_FALSE(zone->triggerEnter) << "not the player";
+    wmtest::Harness::Find("Player")->transform()->SetPosition({10, 1, 1});
+    h.Step(2);
+    EXPECT_TRUE(zone->triggerEnter);
+    h.RunFor(1.0f);
+    EXPECT_EQ(source->clip->name, "amb_basement");
+    EXPECT_TRUE(zone->fadedIn);
+}
+
 }  // namespace
