@@ -32,7 +32,11 @@ namespace {
 
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { h.runtime().scenes().CreateScene("Pools"); }
+    void SetUp() override {
+        h.runtime().scenes().CreateScene("Pools");
+        parent1 = engine::GameObject::Create("Parent1");
+        parent2 = engine::GameObject::Create("Parent2");
+    }
     template <class T>
     T* Template(const char* name, const std::shared_ptr<PoolableType>& type) {
         auto* go = engine::GameObject::Create(name);
@@ -44,8 +48,8 @@ protected:
     wmtest::Harness h;
     std::shared_ptr<PoolManager> manager = PoolManager::Create("TestPools");
     std::shared_ptr<PoolableType> typeA = PoolableType::Create("TypeA");
-    engine::GameObject* parent1 = engine::GameObject::Create("Parent1");
-    engine::GameObject* parent2 = engine::GameObject::Create("Parent2");
+    engine::GameObject* parent1 = nullptr;
+    engine::GameObject* parent2 = nullptr;
 };
 
 TEST_F(PoolTest, FirstRequestMakesAPoolAndACopyUnderTheParent) {
