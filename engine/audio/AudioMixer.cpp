@@ -58,6 +58,9 @@ void AudioMixer::Reload() {
         }
     }
     if (!built) m->BuildDefault();
+    // Sources hold plain pointers to groups: an old mixer is kept, not freed.
+    static std::vector<std::unique_ptr<AudioMixer>> retired;
+    if (Slot()) retired.push_back(std::move(Slot()));
     Slot() = std::move(m);
 }
 
