@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 STAMP := build/.deps-ok
 
-.PHONY: deps configure build run test test-dev test-asan bench clean
+.PHONY: deps configure build run test test-dev test-asan bench fuzz clean
 
 deps: $(STAMP)
 $(STAMP): scripts/install-deps.sh
@@ -32,5 +32,12 @@ test: test-dev test-asan
 bench: build
 	@./build/wraithmoor_bench $(ARGS)
 
+# Each reader of outside files under libFuzzer for FUZZ_SECONDS (default 20), seeded from content/.
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

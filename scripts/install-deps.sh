@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libbullet-dev librecast-dev libimgui-dev libstb-dev
   libsqlite3-dev libphysfs-dev
   fonts-dejavu-core fonts-wqy-microhei
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
