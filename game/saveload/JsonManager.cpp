@@ -178,11 +178,12 @@ void JsonManager::SaveGameDataAsync() {
     if (!engine::MakeDirectories(folderPath)) throw std::runtime_error("Cannot create the save folder " + folderPath);
     std::string path = folderPath + GameConstant::NAME_FILE_SAVE;
     Value document = BuildDocument();
-    std::string text = document.Dump(2);
+    textBuffer_.clear();
+    document.DumpTo(textBuffer_, 2);
     std::string error;
     engine::AtomicWriteOptions options;
     options.backupPath = path + ".bak";
-    if (!engine::WriteFileAtomic(path, text, &error, options))
+    if (!engine::WriteFileAtomic(path, textBuffer_, &error, options))
         throw std::runtime_error("Cannot write the save file: " + error);
     JObjectData = std::move(document);
     Prefs::SetSaveGameName(GameConstant::NAME_FILE_SAVE);

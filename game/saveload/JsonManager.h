@@ -83,6 +83,7 @@ private:
     static void MoveAside(const std::string& path);
 
     std::future<ReadResult> pending_;
+    std::string textBuffer_;  // kept between saves so the text is not regrown each time
     uint64_t generation_ = 0;
 };
 

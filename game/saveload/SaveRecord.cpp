@@ -8,6 +8,13 @@ namespace Assets::Scripts {
 
 using engine::Value;
 
+// Room for a typical record up front: records are built field by field on every save.
+SaveRecord::SaveRecord() {
+    Value::Object members;
+    members.reserve(8);
+    value_ = Value(std::move(members));
+}
+
 SaveRecord::SaveRecord(Value v) : value_(v.IsObject() ? std::move(v) : Value()) {}
 
 SaveRecord SaveRecord::Null() { return SaveRecord(Value()); }
@@ -33,11 +40,12 @@ SaveRecord& SaveRecord::SetStringOrNull(std::string_view key, const std::string&
 }
 
 SaveRecord& SaveRecord::Set(std::string_view key, const engine::Vector3& v) {
-    Value o = Value::MakeObject();
-    o.Set("x", FloatValue(v.x));
-    o.Set("y", FloatValue(v.y));
-    o.Set("z", FloatValue(v.z));
-    return SetValue(key, std::move(o));
+    Value::Object o;
+    o.reserve(3);
+    o.emplace_back("x", FloatValue(v.x));
+    o.emplace_back("y", FloatValue(v.y));
+    o.emplace_back("z", FloatValue(v.z));
+    return SetValue(key, Value(std::move(o)));
 }
 
 SaveRecord& SaveRecord::Set(std::string_view key, const std::vector<std::string>& v) {

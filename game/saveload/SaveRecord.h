@@ -18,7 +18,7 @@ namespace Assets::Scripts {
 // A null record stands for "no record".
 class SaveRecord {
 public:
-    SaveRecord() : value_(engine::Value::MakeObject()) {}
+    SaveRecord();
     // A record read from the save file; a non-object becomes a null record.
     explicit SaveRecord(engine::Value v);
     static SaveRecord Null();
