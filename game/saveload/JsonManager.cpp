@@ -112,6 +112,7 @@ void JsonManager::Apply(ReadResult r) {
         case ReadResult::Status::Ok: break;
     }
     JObjectData = std::move(r.document);
+    ++documentVersion_;
     LoadGameDataSucessed.Invoke(this);
 }
 
@@ -131,6 +132,32 @@ void JsonManager::MoveAside(const std::string& path) {
         Debug::LogError("Cannot move the unreadable save file " + path + " aside: " + ec.message());
     else
         Debug::LogError("Moved the unreadable save file to " + target);
+}
+
+const Value* JsonManager::FindRecord(const std::string& sceneName, const std::string& key) {
+    const Value& document = JObjectData;
+    const Value* sectionValue = document.Find(sceneName);
+    if (!sectionValue || !sectionValue->IsObject()) return nullptr;
+    const Value::Object& section = sectionValue->AsObject();
+    SectionIndex& ix = sectionIndex_;
+    auto rebuild = [&] {
+        ix.documentVersion = documentVersion_;
+        ix.sceneName = sceneName;
+        ix.section = &section;
+        ix.size = section.size();
+        ix.positions.clear();
+        ix.positions.reserve(section.size());
+        for (size_t i = 0; i < section.size(); ++i) ix.positions.try_emplace(section[i].first, i);  // first wins, as Find
+    };
+    if (ix.documentVersion != documentVersion_ || ix.sceneName != sceneName || ix.section != &section ||
+        ix.size != section.size())
+        rebuild();
+    auto it = ix.positions.find(key);
+    if (it != ix.positions.end() && (it->second >= section.size() || section[it->second].first != key)) {
+        rebuild();  // the document was changed in place
+        it = ix.positions.find(key);
+    }
+    return it == ix.positions.end() ? nullptr : &section[it->second].second;
 }
 
 void JsonManager::ClearArray(const std::string& sceneName) {
@@ -186,6 +213,7 @@ void JsonManager::SaveGameDataAsync() {
     if (!engine::WriteFileAtomic(path, textBuffer_, &error, options))
         throw std::runtime_error("Cannot write the save file: " + error);
     JObjectData = std::move(document);
+    ++documentVersion_;
     Prefs::SetSaveGameName(GameConstant::NAME_FILE_SAVE);
 }
 
@@ -195,6 +223,8 @@ void JsonManager::Reset() {
     ++generation_;
     JObjectArray.clear();
     JObjectData = Value();
+    ++documentVersion_;
+    sectionIndex_ = SectionIndex{};
     folderPath.clear();
     enableEncryption = false;
 }

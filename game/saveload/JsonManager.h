@@ -53,6 +53,9 @@ public:
     // when the file cannot be written (the previous file is then left as it was).
     void SaveGameDataAsync();
     const engine::Value& GetCurrentData() const { return JObjectData; }
+    // The record under key in the scene's section of the document, or nullptr.
+    // Indexed, so restoring a scene of many objects stays linear.
+    const engine::Value* FindRecord(const std::string& sceneName, const std::string& key);
 
     // The text SaveGameDataAsync writes, for the current records.
     std::string SerializeRecords() const;
@@ -81,6 +84,16 @@ private:
     void FinishRead(uint64_t generation);
     void Apply(ReadResult result);
     static void MoveAside(const std::string& path);
+
+    struct SectionIndex {
+        uint64_t documentVersion = 0;
+        std::string sceneName;
+        const engine::Value::Object* section = nullptr;
+        size_t size = 0;
+        std::unordered_map<std::string, size_t> positions;
+    };
+    SectionIndex sectionIndex_;
+    uint64_t documentVersion_ = 1;  // bumped whenever this store replaces the document
 
     std::future<ReadResult> pending_;
     std::string textBuffer_;  // kept between saves so the text is not regrown each time

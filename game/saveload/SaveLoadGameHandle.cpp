@@ -91,12 +91,9 @@ void SaveLoadGameHandle::SaveGame() {
 
 std::optional<SaveRecord> SaveLoadGameHandle::LoadGameDataByKey(const std::string& key) const {
     if (!IsLoadGameDataSucess) return std::nullopt;
-    const engine::Value& document = JsonManager::Instance().GetCurrentData();
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene || !document.IsObject()) return std::nullopt;
-    const engine::Value* section = document.Find(scene->name());
-    if (!section || !section->IsObject()) return std::nullopt;
-    const engine::Value* record = section->Find(key);
+    if (!scene) return std::nullopt;
+    const engine::Value* record = JsonManager::Instance().FindRecord(scene->name(), key);
     if (!record || !record->IsObject()) return std::nullopt;
     return SaveRecord(*record);
 }
