@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Value.h"
 #include "engine/math/Color.h"
@@ -286,6 +287,20 @@ struct FieldCodec<Color> {
     }
     static void Decode(const Value& v, Color& out, DecodeContext&);
     static const char* Kind() { return "color"; }
+};
+
+// ISO 8601 text; null or an empty string is "never".
+template <>
+struct FieldCodec<DateTime> {
+    static Value Encode(const DateTime& v, EncodeContext&) { return Value(v.ToIso8601()); }
+    static void Decode(const Value& v, DateTime& out, DecodeContext&) {
+        if (v.IsNull() || (v.IsString() && v.AsString().empty())) {
+            out = DateTime{};
+            return;
+        }
+        if (!DateTime::TryParse(v.AsString(), out)) throw std::runtime_error("not an ISO 8601 date-time: " + v.AsString());
+    }
+    static const char* Kind() { return "datetime"; }
 };
 
 template <>

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 namespace engine {
 
@@ -158,6 +159,19 @@ void AppendNumber(std::string& out, const Value& v) {
 }
 
 void AppendString(std::string& out, const std::string& s) {
+    // Most keys and values are plain printable ASCII: no escaping needed.
+    bool plain = true;
+    for (unsigned char ch : s)
+        if (ch < 0x20 || ch >= 0x7f || ch == '"' || ch == '\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out += '"';
+        out += s;
+        out += '"';
+        return;
+    }
     out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -210,45 +224,108 @@ void DumpTo(std::string& out, const Value& v, int indent, int depth) {
     }
 }
 
-Value FromJson(const nlohmann::ordered_json& j) {
-    using J = nlohmann::ordered_json;
-    switch (j.type()) {
-        case J::value_t::null: return Value();
-        case J::value_t::boolean: return Value(j.get<bool>());
-        case J::value_t::number_integer: return Value(j.get<int64_t>());
-        case J::value_t::number_unsigned: return Value(j.get<uint64_t>());
-        case J::value_t::number_float: return Value(j.get<double>());
-        case J::value_t::string: return Value(j.get<std::string>());
-        case J::value_t::array: {
-            Value::Array a;
-            a.reserve(j.size());
-            for (auto& e : j) a.push_back(FromJson(e));
-            return Value(std::move(a));
-        }
-        case J::value_t::object: {
-            Value::Object o;
-            o.reserve(j.size());
-            for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
-            return Value(std::move(o));
-        }
-        default: return Value();
+// Builds values straight from the parser's events: no intermediate document, and
+// objects keep their members in file order. A repeated key keeps its first place
+// and takes the last value.
+class ValueBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Value root;
+    std::string error;
+
+    bool null() override { return Put(Value()); }
+    bool boolean(bool v) override { return Put(Value(v)); }
+    bool number_integer(number_integer_t v) override { return Put(Value(static_cast<int64_t>(v))); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(Value(static_cast<uint64_t>(v))); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(Value(static_cast<double>(v))); }
+    bool string(string_t& v) override { return Put(Value(std::move(v))); }
+    bool binary(binary_t&) override { return Put(Value()); }
+    bool start_object(std::size_t) override {
+        stack_.emplace_back().isObject = true;
+        return true;
     }
-}
+    bool key(string_t& k) override {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        stack_.emplace_back().isObject = false;
+        return true;
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = ex.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool isObject = false;
+        std::string key;
+        Value::Object members;
+        Value::Array items;
+        std::unordered_map<std::string, size_t> index;  // built once an object grows large
+    };
+
+    bool Put(Value v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return true;
+        }
+        Frame& f = stack_.back();
+        if (!f.isObject) {
+            f.items.push_back(std::move(v));
+            return true;
+        }
+        constexpr size_t kIndexFrom = 16;
+        if (f.members.size() < kIndexFrom) {
+            for (auto& m : f.members)
+                if (m.first == f.key) {
+                    m.second = std::move(v);
+                    return true;
+                }
+            f.members.emplace_back(std::move(f.key), std::move(v));
+            if (f.members.size() == kIndexFrom)
+                for (size_t i = 0; i < f.members.size(); ++i) f.index.emplace(f.members[i].first, i);
+            return true;
+        }
+        auto [it, added] = f.index.try_emplace(f.key, f.members.size());
+        if (!added) {
+            f.members[it->second].second = std::move(v);
+            return true;
+        }
+        f.members.emplace_back(std::move(f.key), std::move(v));
+        return true;
+    }
+    bool Close() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        return Put(f.isObject ? Value(std::move(f.members)) : Value(std::move(f.items)));
+    }
+
+    std::vector<Frame> stack_;
+};
 
 }  // namespace
 
 std::string Value::Dump(int indent) const {
     std::string out;
-    DumpTo(out, *this, indent, 0);
+    engine::DumpTo(out, *this, indent, 0);
     return out;
 }
 
+void Value::DumpTo(std::string& out, int indent) const { engine::DumpTo(out, *this, indent, 0); }
+
 Value Value::Parse(std::string_view text) {
+    ValueBuilder builder;
+    bool ok = false;
     try {
-        return FromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(e.what());
     }
+    if (!ok) throw std::runtime_error(builder.error.empty() ? std::string("malformed JSON") : builder.error);
+    return std::move(builder.root);
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {

@@ -79,6 +79,8 @@ public:
 
     // JSON text. indent < 0 gives one line.
     std::string Dump(int indent = -1) const;
+    // Appends the same text to out (lets a caller reuse one buffer).
+    void DumpTo(std::string& out, int indent = -1) const;
     // Throws std::runtime_error with a position on malformed text.
     static Value Parse(std::string_view text);
     const char* TypeName() const;

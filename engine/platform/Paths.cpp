@@ -60,6 +60,21 @@ bool MakeDirectories(const std::string& dir) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    return WriteFileAtomic(path, data, error, AtomicWriteOptions{});
+}
+
+namespace {
+// A second name for the current file: a hard link when the file system allows it, else a copy.
+bool KeepBackup(const std::string& path, const std::string& backup) {
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
+    if (::link(path.c_str(), backup.c_str()) == 0) return true;
+    std::error_code ec;
+    return std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error,
+                     const AtomicWriteOptions& options) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
@@ -93,20 +108,32 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         ::unlink(tmp.c_str());
         return fail("cannot close " + tmp);
     }
+    bool backedUp = false;
+    if (!options.backupPath.empty() && ::access(path.c_str(), F_OK) == 0) {
+        if (!KeepBackup(path, options.backupPath)) {
+            int saved = errno;
+            ::unlink(tmp.c_str());
+            errno = saved;
+            return fail("cannot keep a backup of " + path + " as " + options.backupPath);
+        }
+        backedUp = true;
+    }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());
+        if (backedUp) ::unlink(options.backupPath.c_str());  // the old file is still in place
         errno = saved;
         return fail("cannot replace " + path);
     }
     // Make the rename itself durable.
     std::string dir = std::filesystem::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.assign(1, '.');
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (backedUp) ::unlink(options.backupPath.c_str());
     return true;
 }
 

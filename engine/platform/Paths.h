@@ -18,6 +18,14 @@ public:
 // Writes a file by atomic replace: a temporary file in the same folder, flushed
 // to disk, then renamed over the target. On failure the old file is untouched.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+
+struct AtomicWriteOptions {
+    // When set, the file being replaced is kept under this name until the new one
+    // is in place, so a crash at any point leaves one whole copy on disk.
+    std::string backupPath;
+};
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error,
+                     const AtomicWriteOptions& options);
 bool MakeDirectories(const std::string& dir);
 
 }  // namespace engine
