@@ -44,8 +44,9 @@ void main() {
     if (uOutline != 0) w.xyz += n * iExtra.w;
     vWorld = w.xyz;
     vNormal = n;
-    vColor = iColor;
-    vExtra = iExtra;
+    // Colours arrive as authored; light them in linear space (per vertex: they are flat).
+    vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
+    vExtra = uOutline != 0 ? iExtra : vec4(pow(max(iExtra.rgb, vec3(0.0)), vec3(2.2)), iExtra.w);
     gl_Position = uViewProj * w;
 }
 )";
@@ -79,7 +80,7 @@ uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), range
 out vec4 oColor;
 void main() {
-    vec3 base = ToLinear(vColor.rgb);
+    vec3 base = vColor.rgb;
     if (uOutline != 0) { oColor = vec4(base, 1.0); return; }
     vec3 col;
     if (vExtra.w > 0.5) {
@@ -113,7 +114,7 @@ void main() {
             col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
         }
     }
-    col += ToLinear(vExtra.rgb);
+    col += vExtra.rgb;
     oColor = vec4(ApplyFog(col, vWorld), 1.0);
 }
 )";
@@ -129,7 +130,7 @@ out vec4 vColor;
 void main() {
     vWorld = aPos;
     vUV = aUV;
-    vColor = aColor;
+    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -141,7 +142,7 @@ in vec4 vColor;
 out vec4 oColor;
 void main() {
     float soft = clamp(1.0 - dot(vUV, vUV), 0.0, 1.0);
-    oColor = vec4(ApplyFog(ToLinear(vColor.rgb), vWorld), vColor.a * soft);
+    oColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a * soft);
 }
 )";
 
@@ -303,6 +304,7 @@ public:
     }
 
     const char* name() const override { return "opengl"; }
+    void Finish() override { glFinish(); }
 
     void Render(const FrameData& f) override {
         stats_ = {};

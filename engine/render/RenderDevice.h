@@ -81,6 +81,8 @@ public:
     virtual void Render(const FrameData& frame) = 0;
     // The back buffer of the last frame, top row first, RGBA8. False when there is none.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Waits until the GPU has finished the frames given so far (benchmarks).
+    virtual void Finish() {}
     const DeviceStats& stats() const { return stats_; }
 
 protected:
