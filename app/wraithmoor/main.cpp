@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Runtime.h"
@@ -28,19 +32,29 @@ struct Args {
     float seconds = 5;
     uint64_t seed = 0x5eed;
     bool help = false;
+    std::string screenshot;
+    float at = 1.0f;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 void Usage() {
     std::puts(
         "usage: wraithmoor [--headless] [--home DIR] [--scene NAME] [--script FILE|-]\n"
         "                  [--dt SECONDS] [--seconds N] [--seed N] [--content DIR]\n"
+        "                  [--screenshot FILE [--at SECONDS]] [--size WxH] [--fullscreen]\n"
         "  --headless     run without a window at a fixed time step\n"
         "  --home DIR     keep settings in DIR/config and data in DIR/data (or WRAITHMOOR_HOME)\n"
         "  --scene NAME   start in this scene instead of the first one\n"
         "  --script FILE  run developer-console commands from FILE (- for standard input)\n"
         "  --dt SECONDS   frame time of headless runs (default 1/target frame rate)\n"
         "  --seconds N    how long a headless run without a script lasts (default 5)\n"
-        "  --seed N       seed of the engine's random generator");
+        "  --seed N       seed of the engine's random generator\n"
+        "  --screenshot FILE  write a PNG of the picture at --at seconds of game time (default 1), then quit;\n"
+        "                 with --script, after the script\n"
+        "  --size WxH     window size (default 1280x720)\n"
+        "  --fullscreen   start in fullscreen (F11 toggles)");
 }
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -65,6 +79,17 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--dt") { if (!next(v)) return false; a.dt = std::stof(v); }
             else if (k == "--seconds") { if (!next(v)) return false; a.seconds = std::stof(v); }
             else if (k == "--seed") { if (!next(v)) return false; a.seed = std::stoull(v); }
+            else if (k == "--screenshot") { if (!next(a.screenshot)) return false; }
+            else if (k == "--at") { if (!next(v)) return false; a.at = std::stof(v); }
+            else if (k == "--fullscreen") a.fullscreen = true;
+            else if (k == "--size") {
+                if (!next(v)) return false;
+                size_t x = v.find('x');
+                if (x == std::string::npos) throw std::invalid_argument(v);
+                a.width = std::stoi(v.substr(0, x));
+                a.height = std::stoi(v.substr(x + 1));
+                if (a.width <= 0 || a.height <= 0) throw std::invalid_argument(v);
+            }
             else {
                 std::fprintf(stderr, "wraithmoor: unknown option %s (try --help)\n", k.c_str());
                 return false;
@@ -89,10 +114,32 @@ int main(int argc, char** argv) {
     if (!args.content.empty()) engine::Content::SetRoot(args.content);
     if (!args.script.empty()) engine::Debug::SetStderrEnabled(false);  // the console prints log lines itself
 
-    if (!args.headless && args.script.empty()) {
-        // The window arrives with the renderer; until then the game runs headless and says so.
-        std::puts("Wraithmoor: no window yet in this build; running the first scene headless.");
-        args.headless = true;
+    std::unique_ptr<engine::Window> window;
+    if (!args.headless) {
+        engine::Window::Options wo;
+        wo.width = args.width;
+        wo.height = args.height;
+        wo.fullscreen = args.fullscreen;
+        // A picture for a file or a scripted run needs no window on the desktop.
+        wo.hidden = !args.screenshot.empty() || !args.script.empty();
+        std::string why;
+        engine::Window::Failure failure;
+        window = engine::Window::Open(wo, &why, &failure);
+        if (!window) {
+            if (failure != engine::Window::Failure::NoDisplay) {
+                std::fprintf(stderr, "wraithmoor: %s\n", why.c_str());
+                return 1;
+            }
+            if (!args.screenshot.empty()) {
+                std::fprintf(stderr, "wraithmoor: no display for a screenshot (set SDL_VIDEODRIVER=offscreen)\n");
+                return 1;
+            }
+            if (args.script.empty()) std::puts("Wraithmoor: no display found; running the first scene headless.");
+            args.headless = true;
+        }
+    } else if (!args.screenshot.empty()) {
+        std::fprintf(stderr, "wraithmoor: --screenshot needs a window (drop --headless)\n");
+        return 2;
     }
 
     engine::Runtime::Options opt;
@@ -100,6 +147,16 @@ int main(int argc, char** argv) {
     opt.seed = args.seed;
     opt.headless = args.headless;
     engine::Runtime runtime(opt);
+    if (window && !args.fullscreen && engine::PlayerPrefs::GetInt("Fullscreen", 0) == 1) window->SetFullscreen(true);
+    auto screenshot = [&]() -> bool {
+        std::string why;
+        auto* rs = engine::RenderSystem::Current();
+        if (!rs || !rs->Screenshot(args.screenshot, &why)) {
+            std::fprintf(stderr, "wraithmoor: screenshot failed: %s\n", rs ? why.c_str() : "no renderer");
+            return false;
+        }
+        return true;
+    };
     float dt = args.dt > 0 ? args.dt : 1.0f / static_cast<float>(std::max(1, engine::Application::targetFrameRate));
 
     std::string first = args.scene.empty() ? engine::ProjectSettings::Current().firstScene : args.scene;
@@ -130,8 +187,28 @@ int main(int argc, char** argv) {
             }
             rc = console.RunScript(in);
         }
+        if (!args.screenshot.empty() && !screenshot()) rc = 1;
         runtime.Quit();
         return error.empty() ? rc : 1;
+    }
+
+    if (window) {
+        engine::WindowedRunOptions wr;
+        bool shotOk = true;
+        if (!args.screenshot.empty()) {
+            // Fixed steps make the picture the same on every machine.
+            wr.fixedDt = dt;
+            wr.stopAt = std::max(0.0f, args.at);
+            wr.onStop = [&] { shotOk = screenshot(); };
+            if (wr.stopAt <= 0) {
+                runtime.Step(dt);
+                shotOk = screenshot();
+                runtime.Quit();
+                return shotOk ? 0 : 1;
+            }
+        }
+        engine::RunWindowed(runtime, *window, wr);
+        return shotOk ? 0 : 1;
     }
 
     runtime.RunFor(args.seconds, dt);

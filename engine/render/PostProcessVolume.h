@@ -1,76 +1,78 @@
 #pragma once
-#include <memory>
+#include <optional>
+#include <type_traits>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
-// One effect override of a profile. `active` switches the override on or off
-// without removing it (the settings screen's effect switches use it).
-struct PostProcessEffectSettings {
+// Screen effects a volume can hold. An override that is present but not active
+// contributes nothing.
+struct FilmGrain {
     bool active = true;
-    float intensity = 0;
-    void Describe(Fields& f) {
-        f.Field("active", active);
-        f.Field("intensity", intensity);
-    }
+    float intensity = 0.3f;  // 0..1
+    float size = 1.0f;       // grain size
+    void Describe(Fields& f);
+};
+struct ChromaticAberration {
+    bool active = true;
+    float intensity = 0.3f;  // 0..1
+    void Describe(Fields& f);
+};
+struct Vignette {
+    bool active = true;
+    float intensity = 0.35f;  // 0..1
+    float smoothness = 0.4f;  // 0..1
+    Color color = Color::black();
+    void Describe(Fields& f);
 };
 
-struct FilmGrain : PostProcessEffectSettings {
-    float size = 1;  // grain size
-    void Describe(Fields& f) {
-        PostProcessEffectSettings::Describe(f);
-        f.Field("size", size);
-    }
-};
-
-struct ChromaticAberration : PostProcessEffectSettings {};
-
-struct Vignette : PostProcessEffectSettings {
-    Color color{0, 0, 0, 1};
-    float smoothness = 0.2f;
-    void Describe(Fields& f) {
-        PostProcessEffectSettings::Describe(f);
-        f.Field("color", color);
-        f.Field("smoothness", smoothness);
-    }
-};
-
-// The overrides a volume applies; an absent override leaves the effect alone.
-// JSON: {"filmGrain": {"active": true, "intensity": 0.4}, "chromaticAberration": {...}, "vignette": {...}}
+// The overrides a volume carries; each one is there only when the scene gave it.
 struct PostProcessProfile {
-    std::shared_ptr<FilmGrain> filmGrain;
-    std::shared_ptr<ChromaticAberration> chromaticAberration;
-    std::shared_ptr<Vignette> vignette;
-
+    std::optional<FilmGrain> filmGrain;
+    std::optional<ChromaticAberration> chromaticAberration;
+    std::optional<Vignette> vignette;
+    FilmGrain* TryGetFilmGrain() { return filmGrain ? &*filmGrain : nullptr; }
+    ChromaticAberration* TryGetChromaticAberration() { return chromaticAberration ? &*chromaticAberration : nullptr; }
+    Vignette* TryGetVignette() { return vignette ? &*vignette : nullptr; }
     // The override of that kind, or null when the profile holds none.
     template <class T>
-    T* TryGetSettings() const {
-        if constexpr (std::is_same_v<T, FilmGrain>) return filmGrain.get();
-        else if constexpr (std::is_same_v<T, ChromaticAberration>) return chromaticAberration.get();
-        else if constexpr (std::is_same_v<T, Vignette>) return vignette.get();
+    T* TryGetSettings() {
+        if constexpr (std::is_same_v<T, FilmGrain>) return TryGetFilmGrain();
+        else if constexpr (std::is_same_v<T, ChromaticAberration>) return TryGetChromaticAberration();
+        else if constexpr (std::is_same_v<T, Vignette>) return TryGetVignette();
         else return nullptr;
     }
-    template <class T>
-    bool HasSettings() const { return TryGetSettings<T>() != nullptr; }
-
-    void Describe(Fields& f) {
-        f.Field("filmGrain", filmGrain);
-        f.Field("chromaticAberration", chromaticAberration);
-        f.Field("vignette", vignette);
-    }
+    void Describe(Fields& f);
 };
 
-// A post-processing volume: its profile blended in by weight (global volumes
-// everywhere, local ones inside their collider; the renderer decides).
+// The effect values the camera ends up with after every volume is blended in.
+struct PostEffects {
+    float grain = 0;
+    float chromatic = 0;
+    float vignette = 0;
+    float vignetteSmoothness = 0.4f;
+    Color vignetteColor = Color::black();
+    bool any() const { return grain > 0 || chromatic > 0 || vignette > 0; }
+};
+
+// Blends its profile into the picture with `weight`: everywhere when global, else
+// inside a box of `size` around the object, fading over `blendDistance` outside it.
 class PostProcessVolume : public Component {
 public:
     bool isGlobal = true;
-    float weight = 1;
+    float weight = 1.0f;
     float priority = 0;
-    std::shared_ptr<PostProcessProfile> profile = std::make_shared<PostProcessProfile>();
+    float blendDistance = 0;
+    Vector3 size{1, 1, 1};
+    PostProcessProfile profile;
+
+    // 0..1: how much of this volume applies at a camera position.
+    float InfluenceAt(const Vector3& cameraPosition) const;
+    // Every enabled volume of the loaded scenes, by priority.
+    static PostEffects Evaluate(const Vector3& cameraPosition);
 
     void Describe(Fields& f) override;
 };

@@ -6,19 +6,33 @@
 
 namespace engine {
 
-// The quality levels of content/project.json ("qualityLevels", in order) and the
-// current one. The renderer reads the current level's settings and listens for changes.
+// Quality levels from content/project.json ("qualityLevels": [{"name", ...}]).
+// Each level says what the renderer draws and how; missing values follow the level's
+// place in the list (the first is the cheapest).
+struct QualityLevel {
+    std::string name;
+    int pixelLightCount = 8;      // lights shading each pixel, the brightest nearest first
+    bool postProcessing = true;   // grain, aberration and vignette
+    float renderScale = 1.0f;     // scene resolution relative to the screen
+    float particleFraction = 1.0f;
+    bool fog = true;
+    bool outlines = true;
+};
+
 class QualitySettings {
 public:
+    static const std::vector<QualityLevel>& Levels();
     static std::vector<std::string> names();
-    static int levelCount();
-    // The current level's index (the last level until one is chosen).
     static int GetQualityLevel();
-    // An index outside the levels is logged and ignored.
-    static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+    static int levelCount() { return static_cast<int>(Levels().size()); }
+    // Out-of-range levels are clamped (and logged): a stored index from an older
+    // build with more levels still picks a level.
+    static void SetQualityLevel(int level);
+    // Raised with the new index when the level changes.
     static Event<int>& levelChanged();
-    // Back to the default level (a new runtime, tests).
-    static void Reset();
+    static const QualityLevel& current();
+    // Re-reads the levels from the project settings (after ProjectSettings::Load).
+    static void Reload();
 };
 
 }  // namespace engine

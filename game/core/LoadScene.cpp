@@ -74,9 +74,8 @@ void LoadScene::ApplyEffectsSettings() {
     bool chromatic = Prefs::IntToBool(Prefs::GetInt(PlayerPrefsKey::DisplayChromaticAberration, 1));
     bool grain = Prefs::IntToBool(Prefs::GetInt(PlayerPrefsKey::DisplayFilmGrain, 1));
     for (engine::PostProcessVolume* v : volumes) {
-        if (!v->profile) continue;
-        if (auto* ca = v->profile->TryGetSettings<engine::ChromaticAberration>()) ca->active = chromatic;
-        if (auto* fg = v->profile->TryGetSettings<engine::FilmGrain>()) fg->active = grain;
+        if (auto* ca = v->profile.TryGetSettings<engine::ChromaticAberration>()) ca->active = chromatic;
+        if (auto* fg = v->profile.TryGetSettings<engine::FilmGrain>()) fg->active = grain;
     }
 }
 

@@ -1,0 +1,123 @@
+// Frames per second at 1280x720 through the offscreen driver (software GL here):
+// an empty frame (clear, screen pass, swap), the render lab room, and 3,000 lit boxes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/SceneBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+struct Rig {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::LogCapture log;
+    bool ok = false;
+    Rig() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::Window::Options o;
+        o.hidden = true;
+        std::string why;
+        window = engine::Window::Open(o, &why);
+        if (!window) return;
+        engine::Runtime::Options ro;
+        ro.home = "/tmp/wraithmoor-bench-home";
+        ro.headless = false;
+        runtime = std::make_unique<engine::Runtime>(ro);
+        engine::QualitySettings::SetQualityLevel(2);
+        ok = runtime->Get<engine::RenderSystem>()->drawing();
+    }
+    ~Rig() {
+        runtime.reset();
+        window.reset();
+    }
+};
+
+std::string StressScene(int boxes) {
+    std::ostringstream s;
+    s << R"({"objects": [{"name": "Cam", "transform": {"position": [0, 12, -40], "rotation": [15, 0, 0]},
+        "components": [{"type": "Camera", "fields": {"farClipPlane": 200}}]},
+        {"name": "Settings", "components": [{"type": "RenderSettings", "fields": {"fog": true, "fogDensity": 0.01}}]})";
+    for (int i = 0; i < 8; ++i)
+        s << R"(, {"name": "L)" << i << R"(", "transform": {"position": [)" << (i % 4) * 14 - 21 << ", 4, "
+          << (i / 4) * 25 << R"(]}, "components": [{"type": "Light", "fields": {"range": 20, "intensity": 1.5}}]})";
+    const int side = 60;
+    for (int i = 0; i < boxes; ++i)
+        s << R"(, {"name": "B)" << i << R"(", "transform": {"position": [)" << (i % side) - side / 2 << ", "
+          << (i * 7 % 3) * 0.5 << ", " << (i / side) << R"(], "scale": [0.8, 0.8, 0.8]},
+            "components": [{"type": "MeshRenderer", "fields": {"material": {"colors": {"_MainColor": [0.6, 0.5, 0.4, 1]}}}}]})";
+    s << "]}";
+    return s.str();
+}
+
+void Frames(benchmark::State& state, Rig& rig) {
+    auto& dev = rig.runtime->Get<engine::RenderSystem>()->device();
+    for (int i = 0; i < 5; ++i) rig.runtime->Step(1.0f / 90);
+    for (auto _ : state) {
+        rig.runtime->Step(1.0f / 90);
+        rig.window->Swap();
+        dev.Finish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = dev.stats().drawCalls;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    Frames(state, rig);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderLab(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow("RenderLab", &err)) return state.SkipWithError(err.c_str());
+    Frames(state, rig);
+}
+BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThreeThousandLitBoxes(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    engine::Value v = engine::Value::Parse(StressScene(3000));
+    engine::SceneBuilder b("bench:stress", v["objects"]);
+    b.BuildSome(1 << 30);
+    b.ResolveReferences(false);
+    rig.runtime->scenes().CreateSceneWith("Stress", b.TakeRoots());
+    Frames(state, rig);
+    state.counters["instances"] = rig.runtime->Get<engine::RenderSystem>()->device().stats().instances;
+}
+BENCHMARK(BM_ThreeThousandLitBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// CPU side only: gathering the frame of 3,000 boxes (culling, lights, batching input).
+void BM_BuildFrameThreeThousandBoxes(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    engine::Value v = engine::Value::Parse(StressScene(3000));
+    engine::SceneBuilder b("bench:stress", v["objects"]);
+    b.BuildSome(1 << 30);
+    b.ResolveReferences(false);
+    rig.runtime->scenes().CreateSceneWith("Stress", b.TakeRoots());
+    engine::FrameData f;
+    auto* rs = rig.runtime->Get<engine::RenderSystem>();
+    for (auto _ : state) {
+        rs->BuildFrame(f);
+        benchmark::DoNotOptimize(f.opaque.data());
+    }
+}
+BENCHMARK(BM_BuildFrameThreeThousandBoxes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

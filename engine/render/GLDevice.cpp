@@ -1,0 +1,636 @@
+// The OpenGL 3.3 core device: instanced forward shading into a float target, blended
+// lines and particles, a stencil rim for outlines, then one screen pass for the post
+// effects and the gamma.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+
+const char* kLitVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform int uOutline;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vExtra;
+void main() {
+    mat4 M = mat4(iM0, iM1, iM2, iM3);
+    mat3 m3 = mat3(M);
+    // Inverse-transpose of rotation*scale without an inverse: divide by the squared scales.
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
+    vec4 w = M * vec4(aPos, 1.0);
+    if (uOutline != 0) w.xyz += n * iExtra.w;
+    vWorld = w.xyz;
+    vNormal = n;
+    // Colours arrive as authored; light them in linear space (per vertex: they are flat).
+    vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
+    vExtra = uOutline != 0 ? iExtra : vec4(pow(max(iExtra.rgb, vec3(0.0)), vec3(2.2)), iExtra.w);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kCommonFS = R"(
+uniform vec3 uCamPos;
+uniform vec4 uFog;       // mode, density, start, end
+uniform vec3 uFogColor;  // linear
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ApplyFog(vec3 c, vec3 world) {
+    if (uFog.x < 0.5) return c;
+    float d = length(uCamPos - world);
+    float f;
+    if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+    else if (uFog.x < 2.5) f = exp(-uFog.y * d);
+    else f = exp(-(uFog.y * d) * (uFog.y * d));
+    return mix(uFogColor, c, f);
+}
+)";
+
+const char* kLitFS = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vExtra;  // emission rgb, unlit flag (or rim width)
+uniform int uOutline;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[16];    // position, type (0 spot, 1 directional, 2 point)
+uniform vec4 uLightDir[16];    // direction, cosine of the half cone
+uniform vec4 uLightColor[16];  // colour * intensity (linear), range
+out vec4 oColor;
+void main() {
+    vec3 base = vColor.rgb;
+    if (uOutline != 0) { oColor = vec4(base, 1.0); return; }
+    vec3 col;
+    if (vExtra.w > 0.5) {
+        col = base;
+    } else {
+        vec3 N = normalize(vNormal);
+        vec3 V = normalize(uCamPos - vWorld);
+        if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
+        col = base * uAmbient;
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 L;
+            float att = 1.0;
+            int type = int(uLightPos[i].w + 0.5);
+            if (type == 1) {
+                L = -uLightDir[i].xyz;
+            } else {
+                vec3 d = uLightPos[i].xyz - vWorld;
+                float dist = length(d);
+                L = d / max(dist, 1e-4);
+                float q = clamp(dist / uLightColor[i].w, 0.0, 1.0);
+                q = 1.0 - q * q;
+                att = q * q;
+                if (type == 0) {
+                    float c = dot(-L, uLightDir[i].xyz);
+                    float edge = uLightDir[i].w;
+                    att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
+                }
+            }
+            float diff = max(dot(N, L), 0.0);
+            float spec = pow(max(dot(N, normalize(L + V)), 0.0), 32.0) * 0.12;
+            col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+        }
+    }
+    col += vExtra.rgb;
+    oColor = vec4(ApplyFog(col, vWorld), 1.0);
+}
+)";
+
+const char* kBlendVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vUV = aUV;
+    vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBlendFS = R"(
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    float soft = clamp(1.0 - dot(vUV, vUV), 0.0, 1.0);
+    oColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a * soft);
+}
+)";
+
+const char* kPostVS = R"(#version 330 core
+out vec2 vUV;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPostFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform float uGrain;
+uniform float uChroma;
+uniform float uVignette;
+uniform float uVigSmooth;
+uniform vec3 uVigColor;
+uniform float uTime;
+uniform vec2 uResolution;
+out vec4 oColor;
+float Hash(vec2 p) {
+    p = fract(p * vec2(443.897, 441.423));
+    p += dot(p, p.yx + 19.19);
+    return fract((p.x + p.y) * p.x);
+}
+void main() {
+    vec3 c;
+    if (uChroma > 0.0) {
+        vec2 off = (vUV - 0.5) * uChroma * 0.02;
+        c = vec3(texture(uScene, vUV - off).r, texture(uScene, vUV).g, texture(uScene, vUV + off).b);
+    } else {
+        c = texture(uScene, vUV).rgb;
+    }
+    if (uVignette > 0.0) {
+        vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
+        float r = length(d) * 1.2;
+        float v = smoothstep(1.0 - uVignette, 1.0 - uVignette + max(uVigSmooth, 0.01), r);
+        c = mix(c, uVigColor, v * uVignette * 1.5 > 1.0 ? 1.0 : v * uVignette * 1.5);
+    }
+    c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    if (uGrain > 0.0) {
+        float n = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 613.0) - 0.5;
+        // Grain shows most in the mid-tones, as on film.
+        float lum = dot(c, vec3(0.299, 0.587, 0.114));
+        c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
+    }
+    oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader does not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+struct Instance {
+    float m[16];
+    float color[4];
+    float extra[4];
+};
+
+constexpr int kMaxLights = 16;
+
+Color Linear(Color c) {
+    return {std::pow(Mathf::Max(0.0f, c.r), 2.2f), std::pow(Mathf::Max(0.0f, c.g), 2.2f),
+            std::pow(Mathf::Max(0.0f, c.b), 2.2f), c.a};
+}
+
+class GLDevice : public RenderDevice {
+public:
+    bool Init(std::string& error) {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version) {
+            error = "no current OpenGL context";
+            return false;
+        }
+        lit_ = Link(kLitVS, std::string("#version 330 core\n") + kCommonFS + kLitFS, error);
+        blend_ = lit_ ? Link(kBlendVS, std::string("#version 330 core\n") + kCommonFS + kBlendFS, error) : 0;
+        post_ = blend_ ? Link(kPostVS, kPostFS, error) : 0;
+        if (!post_) return false;
+        glGenBuffers(1, &instanceVbo_);
+        glGenVertexArrays(1, &blendVao_);
+        glGenBuffers(1, &blendVbo_);
+        glBindVertexArray(blendVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, color)));
+        glGenVertexArrays(1, &postVao_);
+        glBindVertexArray(0);
+        Locate();
+        return true;
+    }
+
+    ~GLDevice() override {
+        for (auto& [id, g] : meshes_) {
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ebo);
+        }
+        glDeleteBuffers(1, &instanceVbo_);
+        glDeleteBuffers(1, &blendVbo_);
+        glDeleteVertexArrays(1, &blendVao_);
+        glDeleteVertexArrays(1, &postVao_);
+        DeleteTarget();
+        glDeleteProgram(lit_);
+        glDeleteProgram(blend_);
+        glDeleteProgram(post_);
+    }
+
+    const char* name() const override { return "opengl"; }
+    void Finish() override { glFinish(); }
+
+    void Render(const FrameData& f) override {
+        stats_ = {};
+        const int sw = std::max(1, static_cast<int>(std::lround(f.width * f.renderScale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(f.height * f.renderScale)));
+        EnsureTarget(sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, sw, sh);
+        Color clear = Linear(f.clearColor);
+        if (f.fog && f.hasCamera) clear = Linear(f.fogColor);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        if (f.hasCamera) {
+            Matrix4x4 vp = f.projection * f.view;
+            DrawOpaque(f, vp);
+            DrawBlended(f, vp);
+        }
+        Present(f);
+        glBindVertexArray(0);
+        lastW_ = f.width;
+        lastH_ = f.height;
+    }
+
+    bool ReadPixels(int& w, int& h, std::vector<uint8_t>& rgba) override {
+        if (lastW_ <= 0) return false;
+        w = lastW_;
+        h = lastH_;
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> rows(rgba.size());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const size_t stride = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&rgba[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(h - 1 - y) * stride], stride);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+private:
+    void Locate() {
+        auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+        litViewProj_ = u(lit_, "uViewProj");
+        litOutline_ = u(lit_, "uOutline");
+        litCam_ = u(lit_, "uCamPos");
+        litFog_ = u(lit_, "uFog");
+        litFogColor_ = u(lit_, "uFogColor");
+        litAmbient_ = u(lit_, "uAmbient");
+        litCount_ = u(lit_, "uLightCount");
+        litPos_ = u(lit_, "uLightPos");
+        litDir_ = u(lit_, "uLightDir");
+        litColor_ = u(lit_, "uLightColor");
+        blendViewProj_ = u(blend_, "uViewProj");
+        blendCam_ = u(blend_, "uCamPos");
+        blendFog_ = u(blend_, "uFog");
+        blendFogColor_ = u(blend_, "uFogColor");
+        postScene_ = u(post_, "uScene");
+        postGrain_ = u(post_, "uGrain");
+        postChroma_ = u(post_, "uChroma");
+        postVig_ = u(post_, "uVignette");
+        postVigSmooth_ = u(post_, "uVigSmooth");
+        postVigColor_ = u(post_, "uVigColor");
+        postTime_ = u(post_, "uTime");
+        postRes_ = u(post_, "uResolution");
+    }
+
+    void DeleteTarget() {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (colorTex_) glDeleteTextures(1, &colorTex_);
+        if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+        fbo_ = colorTex_ = depthRb_ = 0;
+    }
+
+    void EnsureTarget(int w, int h) {
+        if (fbo_ && w == targetW_ && h == targetH_) return;
+        DeleteTarget();
+        targetW_ = w;
+        targetH_ = h;
+        glGenTextures(1, &colorTex_);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depthRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::LogError("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    }
+
+    GpuMesh& Upload(const Mesh& m) {
+        auto it = meshes_.find(m.id);
+        if (it != meshes_.end()) return it->second;
+        GpuMesh g;
+        std::vector<float> interleaved;
+        interleaved.reserve(m.positions.size() * 6);
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            const Vector3 p = m.positions[i], n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glGenBuffers(1, &g.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        g.count = static_cast<GLsizei>(m.indices.size());
+        glBindVertexArray(0);
+        return meshes_.emplace(m.id, g).first->second;
+    }
+
+    void SetCommon(GLint cam, GLint fog, GLint fogColor, const FrameData& f) {
+        glUniform3f(cam, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        glUniform4f(fog, f.fog ? static_cast<float>(f.fogMode) : 0.0f, f.fogDensity, f.fogStart, f.fogEnd);
+        Color fc = Linear(f.fogColor);
+        glUniform3f(fogColor, fc.r, fc.g, fc.b);
+    }
+
+    // Draws runs of instances that share a mesh; `order` indexes f.opaque.
+    void DrawRuns(const FrameData& f, size_t begin, size_t end, bool outlinePass) {
+        size_t i = begin;
+        while (i < end) {
+            const Mesh* mesh = f.opaque[order_[i]].mesh;
+            size_t j = i;
+            while (j < end && f.opaque[order_[j]].mesh == mesh) ++j;
+            GpuMesh& g = Upload(*mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            size_t base = (outlinePass ? outlineBase_ : 0) + (i - begin) + (outlinePass ? 0 : begin);
+            auto off = [&](size_t field) { return reinterpret_cast<void*>(base * sizeof(Instance) + field * sizeof(float)); };
+            for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            ++stats_.drawCalls;
+            i = j;
+        }
+    }
+
+    void DrawOpaque(const FrameData& f, const Matrix4x4& vp) {
+        const size_t n = f.opaque.size();
+        if (n == 0) return;
+        order_.resize(n);
+        for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
+        // Plain items first, outlined ones after (they mark the stencil), each run by mesh.
+        std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+            const DrawItem &x = f.opaque[a], &y = f.opaque[b];
+            if (x.outlined != y.outlined) return !x.outlined;
+            return x.mesh < y.mesh;
+        });
+        size_t firstOutlined = n;
+        for (size_t i = 0; i < n; ++i)
+            if (f.opaque[order_[i]].outlined) {
+                firstOutlined = i;
+                break;
+            }
+        const size_t outlinedCount = n - firstOutlined;
+        instances_.resize(n + outlinedCount);
+        for (size_t i = 0; i < n; ++i) {
+            const DrawItem& d = f.opaque[order_[i]];
+            Instance& in = instances_[i];
+            std::memcpy(in.m, d.model.m, sizeof in.m);
+            in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b, in.color[3] = d.color.a;
+            in.extra[0] = d.emission.r, in.extra[1] = d.emission.g, in.extra[2] = d.emission.b;
+            in.extra[3] = d.unlit ? 1.0f : 0.0f;
+        }
+        outlineBase_ = n;
+        for (size_t i = firstOutlined; i < n; ++i) {
+            const DrawItem& d = f.opaque[order_[i]];
+            Instance& in = instances_[n + (i - firstOutlined)];
+            std::memcpy(in.m, d.model.m, sizeof in.m);
+            in.color[0] = d.outlineColor.r, in.color[1] = d.outlineColor.g, in.color[2] = d.outlineColor.b;
+            in.color[3] = 1;
+            in.extra[0] = in.extra[1] = in.extra[2] = 0;
+            in.extra[3] = d.outlineWidth;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+        stats_.instances = static_cast<int>(n);
+
+        glUseProgram(lit_);
+        glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, vp.m);
+        glUniform1i(litOutline_, 0);
+        SetCommon(litCam_, litFog_, litFogColor_, f);
+        Color amb = Linear(f.ambient);
+        glUniform3f(litAmbient_, amb.r, amb.g, amb.b);
+        float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+        int count = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
+        for (int i = 0; i < count; ++i) {
+            const LightItem& l = f.lights[static_cast<size_t>(i)];
+            Color c = Linear(l.color);
+            float* p = pos + i * 4;
+            float* d = dir + i * 4;
+            float* k = col + i * 4;
+            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = static_cast<float>(l.type);
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.spotCos;
+            k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity, k[3] = Mathf::Max(0.01f, l.range);
+        }
+        stats_.lights = count;
+        glUniform1i(litCount_, count);
+        glUniform4fv(litPos_, kMaxLights, pos);
+        glUniform4fv(litDir_, kMaxLights, dir);
+        glUniform4fv(litColor_, kMaxLights, col);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        DrawRuns(f, 0, firstOutlined, false);
+        if (outlinedCount) {
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            DrawRuns(f, firstOutlined, n, false);
+            // The rim: the grown hull where the object itself is not.
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilMask(0x00);
+            glDepthMask(GL_FALSE);
+            glUniform1i(litOutline_, 1);
+            DrawRuns(f, firstOutlined, n, true);
+            glUniform1i(litOutline_, 0);
+            glStencilMask(0xFF);
+            glDepthMask(GL_TRUE);
+        }
+        glDisable(GL_STENCIL_TEST);
+    }
+
+    void DrawBlended(const FrameData& f, const Matrix4x4& vp) {
+        if (f.blended.empty() && f.additive.empty()) return;
+        glUseProgram(blend_);
+        glUniformMatrix4fv(blendViewProj_, 1, GL_FALSE, vp.m);
+        SetCommon(blendCam_, blendFog_, blendFogColor_, f);
+        glBindVertexArray(blendVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        const size_t total = f.blended.size() + f.additive.size();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(BlendVertex)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(f.blended.size() * sizeof(BlendVertex)), f.blended.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(f.blended.size() * sizeof(BlendVertex)),
+                        static_cast<GLsizeiptr>(f.additive.size() * sizeof(BlendVertex)), f.additive.data());
+        if (!f.blended.empty()) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.blended.size()));
+            ++stats_.drawCalls;
+        }
+        if (!f.additive.empty()) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(f.blended.size()), static_cast<GLsizei>(f.additive.size()));
+            ++stats_.drawCalls;
+        }
+        stats_.blendedTriangles = static_cast<int>(total / 3);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    void Present(const FrameData& f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, f.width, f.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(post_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glUniform1i(postScene_, 0);
+        const PostEffects& e = f.effects;
+        bool on = f.post && f.hasCamera;
+        glUniform1f(postGrain_, on ? e.grain : 0.0f);
+        glUniform1f(postChroma_, on ? e.chromatic : 0.0f);
+        glUniform1f(postVig_, on ? e.vignette : 0.0f);
+        glUniform1f(postVigSmooth_, e.vignetteSmoothness);
+        Color vc = Linear(e.vignetteColor);
+        glUniform3f(postVigColor_, vc.r, vc.g, vc.b);
+        glUniform1f(postTime_, f.time);
+        glUniform2f(postRes_, static_cast<float>(f.width), static_cast<float>(f.height));
+        glBindVertexArray(postVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
+
+    GLuint lit_ = 0, blend_ = 0, post_ = 0;
+    GLuint instanceVbo_ = 0, blendVao_ = 0, blendVbo_ = 0, postVao_ = 0;
+    GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    int targetW_ = 0, targetH_ = 0, lastW_ = 0, lastH_ = 0;
+    GLint litViewProj_ = -1, litOutline_ = -1, litCam_ = -1, litFog_ = -1, litFogColor_ = -1, litAmbient_ = -1,
+          litCount_ = -1, litPos_ = -1, litDir_ = -1, litColor_ = -1;
+    GLint blendViewProj_ = -1, blendCam_ = -1, blendFog_ = -1, blendFogColor_ = -1;
+    GLint postScene_ = -1, postGrain_ = -1, postChroma_ = -1, postVig_ = -1, postVigSmooth_ = -1, postVigColor_ = -1,
+          postTime_ = -1, postRes_ = -1;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::vector<uint32_t> order_;
+    std::vector<Instance> instances_;
+    size_t outlineBase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateGLDevice(std::string* error) {
+    auto d = std::make_unique<GLDevice>();
+    std::string why;
+    if (!d->Init(why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return d;
+}
+
+}  // namespace engine

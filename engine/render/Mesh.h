@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// Triangle mesh on the CPU: positions and normals per vertex, three indices per
+// triangle. The GL device uploads it once and keys its buffers by the mesh's id.
+struct Mesh {
+    std::string name;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<uint32_t> indices;
+    uint64_t id = 0;
+    Bounds bounds;
+
+    void RecalculateBounds();
+};
+
+// Built-in primitives and meshes loaded from content/meshes/NAME.obj (positions,
+// normals and polygon faces of the Wavefront text format). Meshes live as long as
+// the program; a name resolves to the same mesh every time.
+class MeshLibrary {
+public:
+    // "Cube"/"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"; nullptr otherwise.
+    static std::shared_ptr<const Mesh> Primitive(const std::string& name);
+    // content/meshes/NAME.obj. A missing or malformed file is logged (naming the file)
+    // once and gives nullptr; the caller draws a placeholder.
+    static std::shared_ptr<const Mesh> Load(const std::string& name);
+    // A primitive name or a file name.
+    static std::shared_ptr<const Mesh> Resolve(const std::string& name);
+    // Parses the text of an .obj file; false with a reason.
+    static bool ParseObj(const std::string& text, Mesh& out, std::string& error);
+    static void ClearLoaded();
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/Outline.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+WM_REGISTER_COMPONENT(engine::Outline, "Outline");
+
+void Outline::Describe(Fields& f) {
+    f.Field("outlineColor", outlineColor);
+    f.Field("outlineWidth", outlineWidth);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/PostProcessVolume.h"
+
+namespace engine {
+
+struct Mesh;
+
+// One mesh drawn once: where, and with which surface.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    Matrix4x4 model;
+    Color color = Color::white();  // main colour
+    Color emission = Color::black();
+    bool unlit = false;
+    bool outlined = false;
+    Color outlineColor;
+    float outlineWidth = 0;
+};
+
+struct LightItem {
+    int type = 2;  // 0 spot, 1 directional, 2 point
+    Vector3 position;
+    Vector3 direction{0, 0, 1};
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;
+    float spotCos = 0.9f;  // cosine of half the cone
+};
+
+// Blended, unlit triangles built on the CPU (lines and particles), in world space.
+struct BlendVertex {
+    Vector3 position;
+    Vector2 uv;  // x along, y across: the shader softens the edges by it
+    Color color;
+};
+
+struct FrameData {
+    int width = 1, height = 1;  // the target (screen) in pixels
+    float renderScale = 1;
+    Matrix4x4 view, projection;
+    Vector3 cameraPosition;
+    Color clearColor = Color::black();
+    Color ambient;
+    std::vector<DrawItem> opaque;
+    std::vector<LightItem> lights;
+    bool fog = false;
+    int fogMode = 3;  // 1 linear, 2 exp, 3 exp2
+    Color fogColor;
+    float fogDensity = 0.05f, fogStart = 0, fogEnd = 30;
+    std::vector<BlendVertex> blended;    // alpha-blended triangles
+    std::vector<BlendVertex> additive;   // additive triangles
+    bool post = false;
+    PostEffects effects;
+    float time = 0;
+    bool hasCamera = false;  // false: clear only
+};
+
+// What a frame cost the device.
+struct DeviceStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int lights = 0;
+    int blendedTriangles = 0;
+};
+
+// Draws prepared frames. The OpenGL device needs a current GL 3.3 core context; the
+// null device draws nothing (headless runs) but counts what it was given.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual const char* name() const = 0;
+    virtual void Render(const FrameData& frame) = 0;
+    // The back buffer of the last frame, top row first, RGBA8. False when there is none.
+    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    // Waits until the GPU has finished the frames given so far (benchmarks).
+    virtual void Finish() {}
+    const DeviceStats& stats() const { return stats_; }
+
+protected:
+    DeviceStats stats_;
+};
+
+std::unique_ptr<RenderDevice> CreateNullDevice();
+// nullptr with the reason when the context lacks what the device needs.
+std::unique_ptr<RenderDevice> CreateGLDevice(std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/render/RenderSystem.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Lookup.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EnabledList.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Console.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+WM_REGISTER_SUBSYSTEM(RenderSystem, "render", 90);
+
+namespace {
+RenderSystem* g_render = nullptr;
+
+struct Frustum {
+    float planes[6][4];
+    void From(const Matrix4x4& vp) {
+        auto row = [&](int r, int c) { return vp(r, c); };
+        for (int i = 0; i < 3; ++i)
+            for (int s = 0; s < 2; ++s) {
+                float* p = planes[i * 2 + s];
+                float sign = s == 0 ? 1.0f : -1.0f;
+                for (int c = 0; c < 4; ++c) p[c] = row(3, c) + sign * row(i, c);
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 0)
+                    for (float& v : planes[i * 2 + s]) v /= len;
+            }
+    }
+    bool Sphere(const Vector3& c, float r) const {
+        for (auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
+
+Matrix4x4 ModelOf(Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
+
+void AddQuad(std::vector<BlendVertex>& out, const Vector3 (&p)[4], const Vector2 (&uv)[4], const Color (&c)[4]) {
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : idx) out.push_back({p[i], uv[i], c[i]});
+}
+}  // namespace
+
+RenderSystem::RenderSystem() { device_ = CreateNullDevice(); }
+RenderSystem::~RenderSystem() {
+    if (g_render == this) g_render = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return g_render; }
+
+void RenderSystem::OnStart(Runtime&) {
+    g_render = this;
+    QualitySettings::Reload();
+    ChooseDevice();
+}
+
+void RenderSystem::ChooseDevice() {
+    drawing_ = false;
+    if (Window::Current()) {
+        std::string why;
+        if (auto gl = CreateGLDevice(&why)) {
+            device_ = std::move(gl);
+            drawing_ = true;
+            return;
+        }
+        Debug::LogError("renderer: " + why + "; drawing nothing");
+    }
+    device_ = CreateNullDevice();
+}
+
+void RenderSystem::OnStop() {
+    // GL objects go while the context is still there.
+    device_ = CreateNullDevice();
+    drawing_ = false;
+    if (g_render == this) g_render = nullptr;
+}
+
+void RenderSystem::OnRender() {
+    if (!drawing_) return;
+    BuildFrame(frame_);
+    device_->Render(frame_);
+}
+
+void RenderSystem::BuildFrame(FrameData& f) {
+    const QualityLevel& q = QualitySettings::current();
+    f.width = std::max(1, Screen::width);
+    f.height = std::max(1, Screen::height);
+    f.renderScale = q.renderScale;
+    f.time = Time::unscaledTime;
+    f.opaque.clear();
+    f.lights.clear();
+    f.blended.clear();
+    f.additive.clear();
+    Camera* cam = Camera::main();
+    f.hasCamera = cam != nullptr;
+    f.clearColor = cam ? cam->backgroundColor : Color::black();
+    f.post = false;
+    if (!cam) return;
+
+    Transform* ct = cam->transform();
+    const Vector3 camPos = ct->position();
+    const Quaternion camRot = ct->rotation();
+    f.cameraPosition = camPos;
+    f.view = cam->worldToCameraMatrix();
+    f.projection = cam->projectionMatrix(static_cast<float>(f.width) / static_cast<float>(f.height));
+    Frustum frustum;
+    frustum.From(f.projection * f.view);
+
+    RenderSettings* rs = RenderSettings::Active();
+    f.ambient = rs ? rs->ambientLight : Color(0.05f, 0.05f, 0.06f, 1);
+    f.fog = rs && rs->fog && q.fog;
+    if (rs) {
+        f.fogMode = static_cast<int>(rs->fogMode);
+        f.fogColor = rs->fogColor;
+        f.fogDensity = rs->fogDensity;
+        f.fogStart = rs->fogStartDistance;
+        f.fogEnd = rs->fogEndDistance;
+    }
+
+    // Outlined renderers: everything under an enabled outline.
+    static thread_local std::unordered_set<const MeshRenderer*> outlined;
+    static thread_local std::vector<std::pair<const MeshRenderer*, const Outline*>> outlineOf;
+    outlined.clear();
+    outlineOf.clear();
+    if (q.outlines)
+        for (Outline* o : FindObjectsOfType<Outline>())
+            if (o->isActiveAndEnabled())
+                for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
+                    if (outlined.insert(r).second) outlineOf.push_back({r, o});
+
+    for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const Mesh* mesh = r->mesh();
+        if (!mesh) continue;
+        Transform* t = r->transform();
+        DrawItem d;
+        d.mesh = mesh;
+        d.model = ModelOf(t);
+        Vector3 s = t->lossyScale();
+        float scale = Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
+        Vector3 center = d.model.MultiplyPoint3x4(mesh->bounds.center);
+        if (!frustum.Sphere(center, mesh->bounds.extents.magnitude() * scale)) continue;
+        const Material& m = r->drawnMaterial();
+        if (r->placeholder()) {
+            d.color = Color::magenta();
+            d.unlit = true;
+        } else {
+            d.color = m.mainColor();
+            d.emission = m.emissionColor();
+            d.unlit = m.unlit;
+        }
+        if (!outlined.empty() && outlined.count(r)) {
+            for (auto& [rr, o] : outlineOf)
+                if (rr == r) {
+                    d.outlined = true;
+                    d.outlineColor = o->outlineColor;
+                    d.outlineWidth = o->outlineWidth;
+                    break;
+                }
+        }
+        f.opaque.push_back(d);
+    }
+
+    // Lights: directional ones first, then those that light the most of what we see.
+    for (Light* l : EnabledList<Light>::Items()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        Transform* t = l->transform();
+        LightItem li;
+        li.type = static_cast<int>(l->type);
+        li.position = t->position();
+        li.direction = t->forward();
+        li.color = l->color;
+        li.intensity = l->intensity;
+        li.range = l->range;
+        li.spotCos = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+        if (l->type != LightType::Directional && !frustum.Sphere(li.position, l->range)) continue;
+        f.lights.push_back(li);
+    }
+    auto score = [&](const LightItem& l) {
+        if (l.type == 1) return 1e9f;
+        float d = (l.position - camPos).magnitude();
+        return l.intensity * l.range / (1.0f + d);
+    };
+    std::stable_sort(f.lights.begin(), f.lights.end(), [&](auto& a, auto& b) { return score(a) > score(b); });
+    if (static_cast<int>(f.lights.size()) > q.pixelLightCount) f.lights.resize(static_cast<size_t>(q.pixelLightCount));
+
+    // Lines: a band per segment, turned to face the camera.
+    for (LineRenderer* lr : EnabledList<LineRenderer>::Items()) {
+        if (!lr->isActiveAndEnabled() || lr->positions.size() < 2) continue;
+        Transform* t = lr->transform();
+        const Color tint = lr->drawnMaterial().mainColor();
+        const size_t n = lr->positions.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            Vector3 a = lr->positions[i], b = lr->positions[i + 1];
+            if (!lr->useWorldSpace) {
+                a = t->TransformPoint(a);
+                b = t->TransformPoint(b);
+            }
+            float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+            float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            Vector3 side = Vector3::Cross(b - a, camPos - (a + b) * 0.5f);
+            if (side.sqrMagnitude() < 1e-12f) continue;
+            side = side.normalized();
+            float wa = Mathf::Lerp(lr->startWidth, lr->endWidth, ta) * 0.5f;
+            float wb = Mathf::Lerp(lr->startWidth, lr->endWidth, tb) * 0.5f;
+            Color ca = Color::Lerp(lr->startColor, lr->endColor, ta) * tint;
+            Color cb = Color::Lerp(lr->startColor, lr->endColor, tb) * tint;
+            const Vector3 p[4] = {a - side * wa, a + side * wa, b + side * wb, b - side * wb};
+            const Vector2 uv[4] = {{0, -1}, {0, 1}, {0, 1}, {0, -1}};
+            const Color c[4] = {ca, ca, cb, cb};
+            AddQuad(lr->drawnMaterial().emission ? f.additive : f.blended, p, uv, c);
+        }
+    }
+
+    // Particles: soft quads facing the camera; low quality draws a share of them.
+    const Vector3 right = camRot * Vector3::right(), up = camRot * Vector3::up();
+    const int stride = q.particleFraction <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(1.0f / q.particleFraction)));
+    if (stride > 0)
+        for (ParticleSystem* ps : EnabledList<ParticleSystem>::Items()) {
+            if (!ps->isActiveAndEnabled()) continue;
+            auto& out = ps->additive ? f.additive : f.blended;
+            const auto& parts = ps->particles();
+            for (size_t i = 0; i < parts.size(); i += static_cast<size_t>(stride)) {
+                const auto& p = parts[i];
+                if (!frustum.Sphere(p.position, p.size)) continue;
+                Color c = Color::Lerp(ps->startColor, ps->endColor, p.age / p.lifetime);
+                float h = p.size * 0.5f;
+                const Vector3 q4[4] = {p.position - right * h - up * h, p.position + right * h - up * h,
+                                       p.position + right * h + up * h, p.position - right * h + up * h};
+                const Vector2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                const Color cc[4] = {c, c, c, c};
+                AddQuad(out, q4, uv, cc);
+            }
+        }
+
+    f.effects = PostProcessVolume::Evaluate(camPos);
+    f.post = q.postProcessing && f.effects.any();
+}
+
+bool RenderSystem::Screenshot(const std::string& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!drawing_) return fail("no picture: this run has no window (headless)");
+    BuildFrame(frame_);
+    device_->Render(frame_);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!device_->ReadPixels(w, h, rgba)) return fail("cannot read the back buffer");
+    std::error_code ec;
+    auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) return fail("cannot write " + file);
+    return true;
+}
+
+namespace {
+const bool kScreenshotCommand = (Console::Register("screenshot",
+                                                   [](Console&, const std::vector<std::string>& args) -> Value {
+                                                       if (args.size() != 1) throw ConsoleError("usage: screenshot FILE");
+                                                       auto* rs = RenderSystem::Current();
+                                                       std::string why;
+                                                       if (!rs) throw ConsoleError("no renderer");
+                                                       if (!rs->Screenshot(args[0], &why)) throw ConsoleError(why);
+                                                       Value v = Value::MakeObject();
+                                                       v.Set("file", args[0]);
+                                                       return v;
+                                                   }),
+                                 true);
+}  // namespace
+
+}  // namespace engine

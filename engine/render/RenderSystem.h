@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/runtime/Subsystem.h"
+
+namespace engine {
+
+// Draws the active camera's view each frame through the device: the OpenGL one when
+// a window (or offscreen surface) is there, the null one otherwise. It only reads
+// the scene, so headless and windowed runs of the same frames reach the same state.
+class RenderSystem : public Subsystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    void OnStart(Runtime&) override;
+    void OnRender() override;
+    void OnStop() override;
+
+    static RenderSystem* Current();
+    RenderDevice& device() { return *device_; }
+    bool drawing() const { return drawing_; }
+    // Builds the frame the active camera sees now (also used by the benchmarks).
+    void BuildFrame(FrameData& out);
+    // Draws the current state and writes the back buffer to a PNG; false with a reason.
+    bool Screenshot(const std::string& file, std::string* error);
+    // Re-checks for a window after one was opened or closed.
+    void ChooseDevice();
+
+private:
+    std::unique_ptr<RenderDevice> device_;
+    bool drawing_ = false;
+    FrameData frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// Headless parts of the renderer: mesh files, materials, post volumes, quality levels.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "support/Harness.h"
+
+namespace {
+
+TEST(ObjMesh, ParsesFacesAndRejectsBadFiles) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        size_t triangles;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"quad fan", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", true, 2, ""},
+        {"with normals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 -1\nf 1//1 2//1 3//1\n", true, 1, ""},
+        {"negative indices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", true, 1, ""},
+        {"with uvs and comments", "# x\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n", true, 1, ""},
+        {"index past the end", "v 0 0 0\nv 1 0 0\nf 1 2 3\n", false, 0, "line 3: bad face index '3'"},
+        {"two corners", "v 0 0 0\nv 1 0 0\nf 1 2\n", false, 0, "three corners"},
+        {"bad vertex", "v 0 zero 0\n", false, 0, "line 1: bad v"},
+        {"no faces", "v 0 0 0\n", false, 0, "no faces"},
+    };
+    for (const auto& c : cases) {
+        engine::Mesh m;
+        std::string err;
+        bool ok = engine::MeshLibrary::ParseObj(c.text, m, err);
+        EXPECT_EQ(ok, c.ok) << c.name << ": " << err;
+        if (ok) {
+            EXPECT_EQ(m.indices.size(), c.triangles * 3) << c.name;
+            for (auto& n : m.normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f) << c.name;
+        } else {
+            EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
+        }
+    }
+}
+
+TEST(ObjMesh, ContentMeshLoadsAndMissingOneIsLoggedAndDrawnAsPlaceholder) {
+    wmtest::Harness h;
+    engine::MeshLibrary::ClearLoaded();
+    ASSERT_NE(engine::MeshLibrary::Load("LampShade"), nullptr);
+    h.LoadSceneText("m", R"({"objects": [
+        {"name": "Good", "components": [{"type": "MeshRenderer", "fields": {"mesh": "LampShade"}}]},
+        {"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"mesh": "NoSuchMesh"}}]}]})");
+    auto* good = wmtest::Harness::Find("Good")->GetComponent<engine::MeshRenderer>();
+    auto* bad = wmtest::Harness::Find("Bad")->GetComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(good->placeholder());
+    EXPECT_TRUE(bad->placeholder());
+    ASSERT_NE(bad->mesh(), nullptr);  // still drawn, as a box
+    EXPECT_TRUE(h.log().ContainsError("meshes/NoSuchMesh.obj"));
+}
+
+TEST(Material, SharedAssetReachesEveryUserUntilOneTakesItsOwnCopy) {
+    wmtest::Harness h;
+    auto shared = std::make_shared<engine::Material>();
+    shared->SetColor("_MainColor", engine::Color::red());
+    auto* a = engine::GameObject::Create("A")->AddComponent<engine::MeshRenderer>();
+    auto* b = engine::GameObject::Create("B")->AddComponent<engine::MeshRenderer>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    b->sharedMaterial().SetColor("_MainColor", engine::Color::green());
+    EXPECT_EQ(a->drawnMaterial().mainColor().g, 1.0f);
+    a->material().SetColor("_MainColor", engine::Color::blue());
+    EXPECT_EQ(a->drawnMaterial().mainColor().b, 1.0f);
+    EXPECT_EQ(b->drawnMaterial().mainColor().g, 1.0f);
+    EXPECT_EQ(b->drawnMaterial().mainColor().b, 0.0f);
+    // Emission adds nothing until switched on.
+    engine::Material m;
+    m.SetColor("_EmissionColor", engine::Color::white());
+    EXPECT_EQ(m.emissionColor().r, 0.0f);
+    m.emission = true;
+    EXPECT_EQ(m.emissionColor().r, 1.0f);
+}
+
+TEST(PostProcessVolume, ActiveFlagsWeightAndPlacement) {
+    wmtest::Harness h;
+    h.LoadSceneText("pp", R"({"objects": [
+        {"name": "Global", "components": [{"type": "PostProcessVolume", "fields": {"weight": 0.5, "profile": {
+            "filmGrain": {"active": true, "intensity": 0.8},
+            "chromaticAberration": {"active": false, "intensity": 1}}}}]},
+        {"name": "Local", "transform": {"position": [10, 0, 0]}, "components": [{"type": "PostProcessVolume",
+            "fields": {"isGlobal": false, "size": [2, 2, 2], "blendDistance": 2, "priority": 1,
+                       "profile": {"vignette": {"intensity": 0.6}}}}]}]})");
+    auto* global = wmtest::Harness::Find("Global")->GetComponent<engine::PostProcessVolume>();
+    EXPECT_NE(global->profile.TryGetFilmGrain(), nullptr);
+    EXPECT_EQ(global->profile.TryGetVignette(), nullptr);  // not in the file: no override
+
+    auto fx = engine::PostProcessVolume::Evaluate({0, 0, 0});
+    EXPECT_NEAR(fx.grain, 0.4f, 1e-5f);     // half weight
+    EXPECT_EQ(fx.chromatic, 0.0f);          // present but inactive
+    EXPECT_EQ(fx.vignette, 0.0f);           // local volume far away
+    EXPECT_NEAR(engine::PostProcessVolume::Evaluate({10, 0, 0}).vignette, 0.6f, 1e-5f);
+    EXPECT_NEAR(engine::PostProcessVolume::Evaluate({12, 0, 0}).vignette, 0.3f, 1e-5f);  // half way through the blend
+
+    global->profile.TryGetChromaticAberration()->active = true;
+    EXPECT_NEAR(engine::PostProcessVolume::Evaluate({0, 0, 0}).chromatic, 0.5f, 1e-5f);
+    global->weight = 0;
+    EXPECT_EQ(engine::PostProcessVolume::Evaluate({0, 0, 0}).grain, 0.0f);
+}
+
+TEST(QualitySettings, LevelsComeFromTheProjectAndChangeTheFrame) {
+    wmtest::Harness h;
+    auto names = engine::QualitySettings::names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "Low");
+    engine::QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+    engine::QualitySettings::SetQualityLevel(-4);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+
+    h.LoadScene("RenderLab");
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    ASSERT_NE(rs, nullptr);
+    engine::FrameData low, high;
+    rs->BuildFrame(low);
+    engine::QualitySettings::SetQualityLevel(2);
+    rs->BuildFrame(high);
+    EXPECT_LT(low.renderScale, high.renderScale);
+    EXPECT_FALSE(low.post);
+    EXPECT_TRUE(high.post);
+    EXPECT_GT(high.opaque.size(), 10u);
+    EXPECT_EQ(high.lights.size(), 2u);
+}
+
+TEST(RenderSystem, HeadlessDrawsNothingAndScreenshotSaysWhy) {
+    wmtest::Harness h;
+    h.LoadScene("RenderLab");
+    h.Step(3);
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    EXPECT_FALSE(rs->drawing());
+    std::string why;
+    EXPECT_FALSE(rs->Screenshot(h.home() + "/x.png", &why));
+    EXPECT_NE(why.find("headless"), std::string::npos);
+}
+
+TEST(Camera, HighestDepthDrawsAndCulledObjectsAreLeftOut) {
+    wmtest::Harness h;
+    h.LoadSceneText("c", R"({"objects": [
+        {"name": "A", "components": [{"type": "Camera", "fields": {"depth": 0}}]},
+        {"name": "B", "components": [{"type": "Camera", "fields": {"depth": 2}}]},
+        {"name": "InFront", "transform": {"position": [0, 0, 5]}, "components": [{"type": "MeshRenderer"}]},
+        {"name": "Behind", "transform": {"position": [0, 0, -5]}, "components": [{"type": "MeshRenderer"}]}]})");
+    EXPECT_EQ(engine::Camera::main()->gameObject()->name, "B");
+    wmtest::Harness::Find("B")->SetActive(false);
+    EXPECT_EQ(engine::Camera::main()->gameObject()->name, "A");
+    engine::FrameData f;
+    h.runtime().Get<engine::RenderSystem>()->BuildFrame(f);
+    EXPECT_EQ(f.opaque.size(), 1u);
+}
+
+}  // namespace
