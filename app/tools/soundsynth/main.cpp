@@ -262,6 +262,10 @@ struct Sound {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: soundsynth [OUTPUT_DIR]   (default: content/audio)\n");
+        return 2;
+    }
     std::string dir = argc > 1 ? argv[1] : engine::Content::Path("audio");
     std::filesystem::create_directories(dir);
     std::vector<Sound> sounds;
