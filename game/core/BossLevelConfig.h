@@ -1,24 +1,21 @@
 #pragma once
 #include "engine/core/Fields.h"
 #include "game/core/LevelBossInfo.h"
+#include "game/core/ModeTable.h"
 
 namespace Assets::Scripts {
 
 // Boss tuning per game mode (content/config/BossLevelConfig.json).
-class BossLevelConfig {
+class BossLevelConfig : public ModeTable<LevelBossInfo> {
 public:
     static constexpr const char* kAssetType = "BossLevelConfig";
 
-    LevelBossInfo PracticeMode;
-    LevelBossInfo EasyMode;
-    LevelBossInfo NormalMode;
-    LevelBossInfo HardMode;
-    LevelBossInfo ExtremeMode;
-
     // The record for a mode value; anything outside 0-4 plays as Easy.
-    const LevelBossInfo& GetLevelBossInfo(int mode) const;
-
-    void Describe(engine::Fields& f);
+    const LevelBossInfo& GetLevelBossInfo(int mode) const {
+        const LevelBossInfo* info = ForMode(mode);
+        return info ? *info : EasyMode;
+    }
+    void Describe(engine::Fields& f) { DescribeModes(f); }
 };
 
 }  // namespace Assets::Scripts
