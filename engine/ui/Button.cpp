@@ -9,14 +9,7 @@ WM_REGISTER_COMPONENT(engine::Button, "Button");
 namespace engine {
 
 bool Button::Press(std::string& why) {
-    if (!gameObject()->activeInHierarchy()) {
-        why = "'" + gameObject()->Path() + "' is inactive";
-        return false;
-    }
-    if (!IsInteractable()) {
-        why = "'" + gameObject()->Path() + "' is not interactable";
-        return false;
-    }
+    if (!CanPress(why)) return false;
     onClick.Invoke();
     return true;
 }

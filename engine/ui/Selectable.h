@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ public:
 
     // Interactable, enabled and in an active hierarchy.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // Whether a press can reach it now; why says what stops it.
+    bool CanPress(std::string& why) const;
     void Describe(Fields& f) override;
 
 protected:

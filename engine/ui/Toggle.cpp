@@ -45,14 +45,7 @@ void Toggle::OnDisable() {
 }
 
 bool Toggle::Press(std::string& why) {
-    if (!gameObject()->activeInHierarchy()) {
-        why = "'" + gameObject()->Path() + "' is inactive";
-        return false;
-    }
-    if (!IsInteractable()) {
-        why = "'" + gameObject()->Path() + "' is not interactable";
-        return false;
-    }
+    if (!CanPress(why)) return false;
     SetIsOn(!isOn_);
     return true;
 }
