@@ -240,6 +240,7 @@ public:
     bool string(string_t& v) override { return Put(Value(std::move(v))); }
     bool binary(binary_t&) override { return Put(Value()); }
     bool start_object(std::size_t) override {
+        if (!Deeper()) return false;
         stack_.emplace_back().isObject = true;
         return true;
     }
@@ -249,6 +250,7 @@ public:
     }
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override {
+        if (!Deeper()) return false;
         stack_.emplace_back().isObject = false;
         return true;
     }
@@ -259,6 +261,14 @@ public:
     }
 
 private:
+    // Printing and freeing values recurse; a hostile file must not nest deep enough
+    // to exhaust the stack. Our own files nest a few dozen levels at most.
+    static constexpr size_t kMaxDepth = 512;
+    bool Deeper() {
+        if (stack_.size() < kMaxDepth) return true;
+        error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     struct Frame {
         bool isObject = false;
         std::string key;

@@ -175,6 +175,9 @@ TEST(Value, PrintsShortestFloatsAndKeepsOrder) {
     EXPECT_EQ(v.Dump(2), "{\n  \"z\": 0.1,\n  \"a\": [\n    1,\n    2.5\n  ],\n  \"s\": \"x\\\"y\",\n  \"n\": null,\n  \"e\": {}\n}");
     EXPECT_EQ(engine::Value::Parse(v.Dump()), v);
     EXPECT_THROW(engine::Value::Parse("{\"a\": }"), std::runtime_error);
+    // Nesting is bounded so that a hostile file cannot exhaust the stack.
+    EXPECT_NO_THROW(engine::Value::Parse(std::string(500, '[') + std::string(500, ']')));
+    EXPECT_THROW(engine::Value::Parse(std::string(100000, '[') + std::string(100000, ']')), std::runtime_error);
 }
 
 }  // namespace
