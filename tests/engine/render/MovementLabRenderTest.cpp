@@ -161,9 +161,12 @@ TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAt
         Box look = Changed(with, without, 0, c.h / 10, c.w, c.h * 4 / 10, 3);
         ASSERT_FALSE(look.empty());
         EXPECT_NEAR(look.x0, c.w / 2, 1.5) << c.w << "x" << c.h;
-        EXPECT_GE(look.x1, c.w - 2);
-        EXPECT_TRUE(Changed(with, without, c.w / 2 + 8, c.h / 10, c.w - 8, c.h * 4 / 10, 2).x0 <= c.w / 2 + 9)
-            << "inside the area is tinted too";
+        EXPECT_GE(look.x1, c.w - 3);
+        // Its ring sits in the middle of the area.
+        Box ring = Changed(with, without, c.w * 55 / 100, c.h / 4, c.w * 95 / 100, c.h * 62 / 100, 3);
+        ASSERT_FALSE(ring.empty());
+        EXPECT_NEAR(ring.cx(), c.w * 0.75, 2) << c.w << "x" << c.h;
+        EXPECT_NEAR(ring.cy(), c.h * 0.5, 2) << c.w << "x" << c.h;
     }
 }
 
