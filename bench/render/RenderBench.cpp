@@ -1,5 +1,6 @@
 // Frames per second at 1280x720 through the offscreen driver (software GL here):
-// an empty frame (clear, screen pass, swap), the render lab room, and 3,000 lit boxes.
+// an empty frame (clear, screen pass, swap), the render lab room, the movement lab with
+// its on-screen controls, and 3,000 lit boxes; and the CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -88,6 +89,42 @@ void BM_RenderLab(benchmark::State& state) {
     Frames(state, rig);
 }
 BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MovementLab(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    Frames(state, rig);
+    auto* rs = rig.runtime->Get<engine::RenderSystem>();
+    state.counters["uiTriangles"] = rs->device().stats().uiTriangles;
+}
+BENCHMARK(BM_MovementLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same without the on-screen controls: what drawing the UI costs the GPU.
+void BM_MovementLabWithoutUI(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    rig.runtime->Get<engine::RenderSystem>()->uiVisible = false;
+    Frames(state, rig);
+}
+BENCHMARK(BM_MovementLabWithoutUI)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// CPU side only: the movement lab's widgets turned into draw lists (no GPU work).
+void BM_BuildUIMovementLab(benchmark::State& state) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    rig.runtime->Step(1.0f / 90);
+    engine::UIRenderer* ui = rig.runtime->Get<engine::RenderSystem>()->ui();
+    if (!ui) return state.SkipWithError("no UI renderer");
+    for (auto _ : state) benchmark::DoNotOptimize(ui->Build(1280, 720, 1.0f / 90));
+    state.counters["widgets"] = ui->widgetsDrawn();
+}
+BENCHMARK(BM_BuildUIMovementLab)->Unit(benchmark::kMicrosecond);
 
 void BM_ThreeThousandLitBoxes(benchmark::State& state) {
     Rig rig;

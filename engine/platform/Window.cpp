@@ -3,12 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
@@ -43,6 +45,39 @@ std::string KeyName(SDL_Keycode key) {
     n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
     return n;
 }
+
+// Gamepad buttons are keys named "Gamepad..." so shortcuts bind them like any key.
+const char* PadButtonName(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return "GamepadA";
+        case SDL_CONTROLLER_BUTTON_B: return "GamepadB";
+        case SDL_CONTROLLER_BUTTON_X: return "GamepadX";
+        case SDL_CONTROLLER_BUTTON_Y: return "GamepadY";
+        case SDL_CONTROLLER_BUTTON_BACK: return "GamepadBack";
+        case SDL_CONTROLLER_BUTTON_START: return "GamepadStart";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "GamepadLeftStick";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "GamepadRightStick";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "GamepadLeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "GamepadRightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "GamepadDpadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "GamepadDpadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "GamepadDpadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "GamepadDpadRight";
+        default: return nullptr;
+    }
+}
+
+constexpr int kMouseFinger = 1000;      // the left button drives the widgets as a finger would
+constexpr int kTouchFingerBase = 2000;  // real touch screens
+constexpr float kPadDeadZone = 0.15f;
+constexpr float kPadLookSpeed = 900.0f;  // pixels of look per second at full right-stick deflection
+
+float PadAxis(int raw) {
+    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kPadDeadZone) return 0;
+    // Rescale so the stick starts from zero at the edge of the dead zone.
+    return (v - std::copysign(kPadDeadZone, v)) / (1 - kPadDeadZone);
+}
 }  // namespace
 
 bool Window::VideoDriverForced() {
@@ -66,6 +101,9 @@ std::unique_ptr<Window> Window::Open(const Options& opt, std::string* error, Fai
     // later window (tests open many) would load it again.
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(Failure::NoDisplay, std::string("no display (") + SDL_GetError() + ")");
+    // Gamepads are optional: without the subsystem the keyboard and touches still work.
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!VideoDriverForced() && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -122,6 +160,7 @@ std::unique_ptr<Window> Window::Open(const Options& opt, std::string* error, Fai
 
 Window::~Window() {
     if (g_window == this) g_window = nullptr;
+    for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 }
@@ -134,6 +173,7 @@ void Window::RefreshSize() {
     if (w <= 0 || h <= 0) SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
     Screen::width = std::max(1, w);
     Screen::height = std::max(1, h);
+    Device::SetScreenSize(Screen::width, Screen::height);
 }
 
 int Window::width() const { return Screen::width; }
@@ -148,6 +188,7 @@ void Window::Resize(int width, int height) {
     if (w != Screen::width || h != Screen::height) {
         Screen::width = std::max(1, w);
         Screen::height = std::max(1, h);
+        Device::SetScreenSize(Screen::width, Screen::height);
     }
 }
 
@@ -196,18 +237,89 @@ bool Window::PumpEvents(Runtime& runtime) {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
-                    lookHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const Vector2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                Input::SetMousePosition(p);
+                // The left button is a finger on the widgets (buttons, stick, look area);
+                // the right one looks around from anywhere.
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = down;
+                    Input::SetTouch(kMouseFinger, p, down);
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    lookHeld_ = down;
+                }
                 break;
-            case SDL_MOUSEMOTION:
+            }
+            case SDL_MOUSEMOTION: {
+                const Vector2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Input::SetMousePosition(p);
+                if (mouseDown_) Input::SetTouch(kMouseFinger, p, true);
                 // Looking needs a held button so the cursor stays free for the menus.
                 if (lookHeld_) Input::AddLook(Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // already seen as the mouse
+                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width),
+                                (1.0f - e.tfinger.y) * static_cast<float>(Screen::height)};
+                Input::SetTouch(kTouchFingerBase + static_cast<int>(e.tfinger.fingerId % 1000), p, e.type != SDL_FINGERUP);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+                    auto* pad = static_cast<SDL_GameController*>(*it);
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                        SDL_GameControllerClose(pad);
+                        pads_.erase(it);
+                        padMove_ = {};
+                        padLook_ = {};
+                        Input::SetJoystick({});
+                        break;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const float v = PadAxis(e.caxis.value);
+                switch (e.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX: padMove_.x = v; Input::SetJoystick(padMove_); break;
+                    case SDL_CONTROLLER_AXIS_LEFTY: padMove_.y = -v; Input::SetJoystick(padMove_); break;
+                    case SDL_CONTROLLER_AXIS_RIGHTX: padLook_.x = v; break;
+                    case SDL_CONTROLLER_AXIS_RIGHTY: padLook_.y = -v; break;
+                    default: break;
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = PadButtonName(e.cbutton.button))
+                    Input::SetKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default: break;
         }
     }
+    // A held right stick turns the view at a steady speed whatever the frame rate.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPump_ && (padLook_.x != 0 || padLook_.y != 0)) {
+        const float dt = std::min(0.1f, static_cast<float>(static_cast<double>(now - lastPump_) /
+                                                           static_cast<double>(SDL_GetPerformanceFrequency())));
+        Input::AddLook(padLook_ * (kPadLookSpeed * dt));
+    }
+    lastPump_ = now;
     return open;
+}
+
+Vector2 Window::ToScreen(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(Screen::width) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(Screen::height) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, static_cast<float>(Screen::height) - y * sy};
 }
 
 void RunWindowed(Runtime& runtime, Window& window, const WindowedRunOptions& opt) {

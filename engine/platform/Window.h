@@ -2,6 +2,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -32,7 +35,9 @@ public:
     static bool VideoDriverForced();
 
     // Handles pending window events: close -> quit path, focus -> pause/focus events,
-    // resize -> screen size, F11 -> fullscreen, keys and mouse -> Input.
+    // resize -> screen size, F11 -> fullscreen, keys -> Input keys, the left mouse
+    // button and touch screens -> touches (the widgets hit-test them), the right
+    // button held -> look, gamepads -> the device stick, look and "Gamepad..." keys.
     // Returns false once the window asked to close.
     bool PumpEvents(Runtime& runtime);
     void Swap();
@@ -50,9 +55,16 @@ public:
     // Events hook for the UI layer: each SDL event is offered first; true consumes it.
     std::function<bool(const void* sdlEvent)> eventFilter;
 
+    // A window position (SDL's, top-left origin, window units) in screen pixels, origin bottom-left.
+    Vector2 ToScreen(float x, float y) const;
+
 private:
     Window() = default;
     void RefreshSize();
+    bool mouseDown_ = false;
+    Vector2 padMove_, padLook_;
+    unsigned long long lastPump_ = 0;
+    std::vector<void*> pads_;
     void* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

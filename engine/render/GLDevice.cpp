@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +198,31 @@ void main() {
 }
 )";
 
+const char* kUiVS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// The font atlas is coverage only; solid shapes use its white texel.
+const char* kUiFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uFont;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUV).r);
+}
+)";
+
 GLuint Compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -269,7 +295,21 @@ public:
         lit_ = Link(kLitVS, std::string("#version 330 core\n") + kCommonFS + kLitFS, error);
         blend_ = lit_ ? Link(kBlendVS, std::string("#version 330 core\n") + kCommonFS + kBlendFS, error) : 0;
         post_ = blend_ ? Link(kPostVS, kPostFS, error) : 0;
-        if (!post_) return false;
+        ui_ = post_ ? Link(kUiVS, kUiFS, error) : 0;
+        if (!ui_) return false;
+        glGenVertexArrays(1, &uiVao_);
+        glGenBuffers(1, &uiVbo_);
+        glGenBuffers(1, &uiEbo_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+        glBindVertexArray(0);
         glGenBuffers(1, &instanceVbo_);
         glGenVertexArrays(1, &blendVao_);
         glGenBuffers(1, &blendVbo_);
@@ -301,6 +341,11 @@ public:
         glDeleteProgram(lit_);
         glDeleteProgram(blend_);
         glDeleteProgram(post_);
+        glDeleteProgram(ui_);
+        glDeleteVertexArrays(1, &uiVao_);
+        glDeleteBuffers(1, &uiVbo_);
+        glDeleteBuffers(1, &uiEbo_);
+        if (fontTex_) glDeleteTextures(1, &fontTex_);
     }
 
     const char* name() const override { return "opengl"; }
@@ -326,6 +371,7 @@ public:
             DrawBlended(f, vp);
         }
         Present(f);
+        if (f.ui) DrawUI(f);
         glBindVertexArray(0);
         lastW_ = f.width;
         lastH_ = f.height;
@@ -372,6 +418,71 @@ private:
         postVigColor_ = u(post_, "uVigColor");
         postTime_ = u(post_, "uTime");
         postRes_ = u(post_, "uResolution");
+        uiScreen_ = u(ui_, "uScreen");
+        uiFont_ = u(ui_, "uFont");
+    }
+
+    void UploadFont(const ImFontAtlas* constAtlas) {
+        auto* atlas = const_cast<ImFontAtlas*>(constAtlas);
+        unsigned char* px = nullptr;
+        int w = 0, h = 0;
+        atlas->GetTexDataAsAlpha8(&px, &w, &h);
+        if (fontTex_ && atlas == fontAtlas_ && w == fontW_ && h == fontH_) return;
+        if (!fontTex_) glGenTextures(1, &fontTex_);
+        glBindTexture(GL_TEXTURE_2D, fontTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+        fontAtlas_ = atlas;
+        fontW_ = w;
+        fontH_ = h;
+    }
+
+    // The widget lists over the finished picture, straight into the back buffer.
+    void DrawUI(const FrameData& f) {
+        const auto* data = static_cast<const ImDrawData*>(f.ui);
+        if (!f.uiAtlas || data->CmdListsCount == 0) return;
+        UploadFont(static_cast<const ImFontAtlas*>(f.uiAtlas));
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_SCISSOR_TEST);
+        glUseProgram(ui_);
+        glUniform2f(uiScreen_, data->DisplaySize.x, data->DisplaySize.y);
+        glUniform1i(uiFont_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTex_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+        const ImVec2 origin = data->DisplayPos;
+        for (int n = 0; n < data->CmdListsCount; ++n) {
+            const ImDrawList* list = data->CmdLists[n];
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)), list->VtxBuffer.Data, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)), list->IdxBuffer.Data, GL_STREAM_DRAW);
+            for (const ImDrawCmd& cmd : list->CmdBuffer) {
+                if (cmd.UserCallback) continue;
+                const float x0 = std::max(0.0f, cmd.ClipRect.x - origin.x), y0 = std::max(0.0f, cmd.ClipRect.y - origin.y);
+                const float x1 = std::min(static_cast<float>(f.width), cmd.ClipRect.z - origin.x);
+                const float y1 = std::min(static_cast<float>(f.height), cmd.ClipRect.w - origin.y);
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(f.height) - y1),
+                          static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
+                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                                         sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                         reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),
+                                         static_cast<GLint>(cmd.VtxOffset));
+                ++stats_.drawCalls;
+                stats_.uiTriangles += static_cast<int>(cmd.ElemCount / 3);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
     }
 
     void DeleteTarget() {
@@ -606,7 +717,11 @@ private:
         ++stats_.drawCalls;
     }
 
-    GLuint lit_ = 0, blend_ = 0, post_ = 0;
+    GLuint lit_ = 0, blend_ = 0, post_ = 0, ui_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, fontTex_ = 0;
+    const ImFontAtlas* fontAtlas_ = nullptr;
+    int fontW_ = 0, fontH_ = 0;
+    GLint uiScreen_ = -1, uiFont_ = -1;
     GLuint instanceVbo_ = 0, blendVao_ = 0, blendVbo_ = 0, postVao_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0, lastW_ = 0, lastH_ = 0;

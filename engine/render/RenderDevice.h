@@ -62,6 +62,10 @@ struct FrameData {
     PostEffects effects;
     float time = 0;
     bool hasCamera = false;  // false: clear only
+    // The UI over the picture: Dear ImGui draw lists (ImDrawData*) and their font
+    // atlas (ImFontAtlas*), opaque so this header stays light. Null: no UI.
+    const void* ui = nullptr;
+    const void* uiAtlas = nullptr;
 };
 
 // What a frame cost the device.
@@ -70,6 +74,7 @@ struct DeviceStats {
     int instances = 0;
     int lights = 0;
     int blendedTriangles = 0;
+    int uiTriangles = 0;
 };
 
 // Draws prepared frames. The OpenGL device needs a current GL 3.3 core context; the

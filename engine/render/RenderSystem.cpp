@@ -85,6 +85,8 @@ void RenderSystem::ChooseDevice() {
         if (auto gl = CreateGLDevice(&why)) {
             device_ = std::move(gl);
             drawing_ = true;
+            // Headless runs never draw the UI, so they never build its fonts.
+            if (!ui_) ui_ = std::make_unique<UIRenderer>();
             return;
         }
         Debug::LogError("renderer: " + why + "; drawing nothing");
@@ -102,7 +104,16 @@ void RenderSystem::OnStop() {
 void RenderSystem::OnRender() {
     if (!drawing_) return;
     BuildFrame(frame_);
+    BuildUI(frame_);
     device_->Render(frame_);
+}
+
+void RenderSystem::BuildUI(FrameData& f) {
+    f.ui = nullptr;
+    f.uiAtlas = nullptr;
+    if (!uiVisible || !ui_) return;
+    f.ui = ui_->Build(f.width, f.height, Time::unscaledDeltaTime);
+    f.uiAtlas = f.ui ? UIRenderer::Atlas() : nullptr;
 }
 
 void RenderSystem::BuildFrame(FrameData& f) {
@@ -268,6 +279,7 @@ bool RenderSystem::Screenshot(const std::string& file, std::string* error) {
     };
     if (!drawing_) return fail("no picture: this run has no window (headless)");
     BuildFrame(frame_);
+    BuildUI(frame_);
     device_->Render(frame_);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/runtime/Subsystem.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ public:
     bool drawing() const { return drawing_; }
     // Builds the frame the active camera sees now (also used by the benchmarks).
     void BuildFrame(FrameData& out);
+    // Adds this frame's UI lists to a built frame (nothing when the UI is off).
+    void BuildUI(FrameData& out);
+    // Whether the widgets are drawn over the picture (they keep working either way).
+    bool uiVisible = true;
+    UIRenderer* ui() { return ui_.get(); }
     // Draws the current state and writes the back buffer to a PNG; false with a reason.
     bool Screenshot(const std::string& file, std::string* error);
     // Re-checks for a window after one was opened or closed.
@@ -32,6 +38,7 @@ private:
     std::unique_ptr<RenderDevice> device_;
     bool drawing_ = false;
     FrameData frame_;
+    std::unique_ptr<UIRenderer> ui_;
 };
 
 }  // namespace engine

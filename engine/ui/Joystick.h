@@ -10,7 +10,7 @@ namespace engine {
 // stick (gamepad, console `input joystick`). State only; drawing is elsewhere.
 class Joystick : public Component {
 public:
-    Rect rect{40, 40, 240, 240};  // screen area in pixels, origin bottom-left
+    Rect rect{40, 40, 240, 240};  // screen area in pixels, origin bottom-left; a RectTransform under a canvas overrides it
     float handleRange = 1.0f;     // fraction of the radius that gives full deflection
     float deadZone = 0.0f;        // magnitudes below this read as zero
     float sizeScale = 1.0f;       // the player's joystick-size setting
@@ -19,6 +19,9 @@ public:
     float Horizontal() const { return value().x; }
     float Vertical() const { return value().y; }
     bool isTouched() const;
+
+    // The area in screen pixels: the RectTransform's when there is one, else `rect`.
+    Rect ScreenRect() const;
 
     void Update() override { Refresh(); }
     void OnDisable() override;

@@ -8,12 +8,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TouchField.h"
+#include "engine/ui/UIInput.h"
 
 namespace engine {
 
 namespace {
-// Follows one finger that went down inside area; -1 when none.
-bool TrackFinger(int& finger, const Rect& area, Touch& out) {
+// Follows one finger that went down inside area (and on no widget drawn over it); -1 when none.
+bool TrackFinger(const Component* self, int& finger, const Rect& area, Touch& out) {
     const int n = Input::touchCount();
     if (finger >= 0) {
         for (int i = 0; i < n; ++i) {
@@ -27,7 +28,7 @@ bool TrackFinger(int& finger, const Rect& area, Touch& out) {
     }
     for (int i = 0; i < n; ++i) {
         Touch t = Input::GetTouch(i);
-        if (t.phase == TouchPhase::Began && area.Contains(t.position)) {
+        if (t.phase == TouchPhase::Began && area.Contains(t.position) && !UIInput::ClaimedByOther(t.fingerId, self)) {
             finger = t.fingerId;
             out = t;
             return true;
@@ -56,9 +57,10 @@ void Joystick::Refresh() const {
     if (refreshedFrame_ == Time::frameCount) return;
     refreshedFrame_ = Time::frameCount;
     Touch t;
-    if (TrackFinger(finger_, rect, t) && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
-        const float radius = std::max(1e-3f, 0.5f * std::min(rect.width, rect.height) * sizeScale * handleRange);
-        Vector2 d = (t.position - rect.center()) / radius;
+    const Rect area = ScreenRect();
+    if (TrackFinger(this, finger_, area, t) && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        const float radius = std::max(1e-3f, 0.5f * std::min(area.width, area.height) * sizeScale * handleRange);
+        Vector2 d = (t.position - area.center()) / radius;
         const float mag = d.magnitude();
         if (mag > 1) d = d / mag;
         value_ = mag < deadZone ? Vector2() : d;
@@ -73,6 +75,9 @@ void Joystick::Refresh() const {
     Vector2 dev = Input::joystick();
     value_ = {std::clamp(dev.x, -1.0f, 1.0f), std::clamp(dev.y, -1.0f, 1.0f)};
 }
+
+Rect Joystick::ScreenRect() const { return UIInput::ScreenRectOf(this, rect); }
+Rect TouchField::ScreenRect() const { return UIInput::ScreenRectOf(this, rect); }
 
 Vector2 Joystick::value() const {
     if (!isActiveAndEnabled()) return {};
@@ -101,7 +106,7 @@ void TouchField::Refresh() const {
     refreshedFrame_ = Time::frameCount;
     dist_ = Input::lookDelta();
     Touch t;
-    if (TrackFinger(finger_, rect, t)) dist_ += t.deltaPosition;
+    if (TrackFinger(this, finger_, ScreenRect(), t)) dist_ += t.deltaPosition;
 }
 Vector2 TouchField::TouchDist() const {
     if (!isActiveAndEnabled()) return {};

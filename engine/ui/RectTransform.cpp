@@ -36,6 +36,13 @@ Rect RectTransform::WorldRect() const {
     return RectIn(parentRect);
 }
 
+Rect RectTransform::ScreenRect() const {
+    Rect r = WorldRect();
+    Canvas* c = Canvas::Of(this);
+    const float s = c ? c->ScaleFactor() : 1.0f;
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
 void RectTransform::Describe(Fields& f) {
     f.Field("anchorMin", anchorMin);
     f.Field("anchorMax", anchorMax);

@@ -21,6 +21,8 @@ public:
     // The rectangle in canvas units, walking up through the parents' RectTransforms
     // (the canvas itself covers the screen divided by its scale factor).
     Rect WorldRect() const;
+    // The same in screen pixels (origin bottom-left), scaled by the canvas.
+    Rect ScreenRect() const;
 
     void Describe(Fields& f) override;
 };

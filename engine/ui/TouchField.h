@@ -9,11 +9,14 @@ namespace engine {
 // plus mouse motion (which also carries the console's `input look`). State only.
 class TouchField : public Component {
 public:
-    Rect rect{640, 0, 640, 720};  // screen area in pixels, origin bottom-left
+    Rect rect{640, 0, 640, 720};  // screen area in pixels, origin bottom-left; a RectTransform under a canvas overrides it
 
     // Drag delta of the current frame, in pixels.
     Vector2 TouchDist() const;
     bool Pressed() const;
+
+    // The area in screen pixels: the RectTransform's when there is one, else `rect`.
+    Rect ScreenRect() const;
 
     void Update() override { Refresh(); }
     void OnDisable() override;

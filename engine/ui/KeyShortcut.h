@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Presses the button or toggle on its object when a key or a gamepad button goes
+// down ("C", "Space", "GamepadB"...), so keyboards and pads reach the on-screen
+// controls. Does nothing while the widget is hidden or not interactable.
+class KeyShortcut : public Component {
+public:
+    std::string key;
+    std::string gamepadButton;
+
+    void Update() override;
+    void Describe(Fields& f) override;
+};
+
+}  // namespace engine
