@@ -29,8 +29,10 @@ test-asan: deps
 
 test: test-dev test-asan
 
+# Rendering benchmarks need GL: without a display they draw offscreen through EGL.
 bench: build
-	@./build/wraithmoor_bench $(ARGS)
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then export SDL_VIDEODRIVER=offscreen; fi; \
+	  SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} ./build/wraithmoor_bench $(ARGS)
 
 # Each reader of outside files under libFuzzer for FUZZ_SECONDS (default 20), seeded from content/.
 FUZZ_SECONDS ?= 20

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -190,9 +192,29 @@ Value AudioEngine::Dump() {
 
 AudioEngine::~AudioEngine() { OnStop(); }
 
+namespace {
+// A machine with no sound card and no sound server: skip the device probe, which
+// only fills the terminal with the sound library's complaints.
+bool NoSoundAnywhere() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::string dir(run);
+        if (std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 void AudioEngine::OnStart(Runtime&) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (Application::isHeadless || (driver && std::strcmp(driver, "dummy") == 0)) return;
+    if (NoSoundAnywhere()) {
+        Debug::Log("Audio: no sound card or sound server found; playing silently");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::Log(std::string("Audio: no sound device (") + SDL_GetError() + "), playing silently");
         return;
