@@ -268,9 +268,14 @@ void UIRenderer::DrawObject(GameObject* go) {
         const float t = Mathf::Clamp01(slider->normalizedValue());
         const float cy = b.center().y, half = std::max(2.0f, b.h() * 0.12f);
         const float x = b.min.x + b.w() * t;
-        list_->AddRectFilled({b.min.x, cy - half}, {b.max.x, cy + half}, ToImColor(Color(0.15f, 0.15f, 0.15f, 0.9f), fade), half);
-        list_->AddRectFilled({b.min.x, cy - half}, {x, cy + half}, ToImColor(Color(0.75f, 0.65f, 0.45f, 1), fade), half);
-        list_->AddCircleFilled({x, cy}, std::max(4.0f, b.h() * 0.4f), ToImColor(Color(0.92f * tint, 0.9f * tint, 0.85f * tint, 1), fade), 24);
+        // One the player cannot move shows progress (the loading bar): no handle, not greyed out.
+        const bool progress = !slider->interactable;
+        const float a = progress ? 1.0f : fade;
+        list_->AddRectFilled({b.min.x, cy - half}, {b.max.x, cy + half}, ToImColor(Color(0.15f, 0.15f, 0.15f, 0.9f), a), half);
+        list_->AddRectFilled({b.min.x, cy - half}, {x, cy + half}, ToImColor(Color(0.75f, 0.65f, 0.45f, 1), a), half);
+        if (!progress)
+            list_->AddCircleFilled({x, cy}, std::max(4.0f, b.h() * 0.4f),
+                                   ToImColor(Color(0.92f * tint, 0.9f * tint, 0.85f * tint, 1), fade), 24);
         drew = true;
     }
 
