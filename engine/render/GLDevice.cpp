@@ -29,12 +29,14 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iExtra;
+layout(location = 8) in uvec4 iLights;  // count, then light indices four bits each
 uniform mat4 uViewProj;
 uniform int uOutline;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vExtra;
+flat out uvec4 vLights;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     mat3 m3 = mat3(M);
@@ -45,6 +47,7 @@ void main() {
     if (uOutline != 0) w.xyz += n * iExtra.w;
     vWorld = w.xyz;
     vNormal = n;
+    vLights = iLights;
     // Colours arrive as authored; light them in linear space (per vertex: they are flat).
     vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
     vExtra = uOutline != 0 ? iExtra : vec4(pow(max(iExtra.rgb, vec3(0.0)), vec3(2.2)), iExtra.w);
@@ -73,9 +76,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vExtra;  // emission rgb, unlit flag (or rim width)
+flat in uvec4 vLights;
 uniform int uOutline;
 uniform vec3 uAmbient;
-uniform int uLightCount;
 uniform vec4 uLightPos[16];    // position, type (0 spot, 1 directional, 2 point)
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), range
@@ -91,7 +94,11 @@ void main() {
         vec3 V = normalize(uCamPos - vWorld);
         if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
         col = base * uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
+        // Only the lights that reach this mesh (listed on the CPU).
+        int count = int(vLights.x);
+        for (int k = 0; k < count; ++k) {
+            uint word = k < 8 ? vLights.y : vLights.z;
+            int i = int((word >> uint((k & 7) * 4)) & 15u);
             vec3 L;
             float att = 1.0;
             int type = int(uLightPos[i].w + 0.5);
@@ -111,7 +118,10 @@ void main() {
                 }
             }
             float diff = max(dot(N, L), 0.0);
-            float spec = pow(max(dot(N, normalize(L + V)), 0.0), 32.0) * 0.12;
+            // x^32 by squaring: far cheaper than pow on software GL.
+            float s = max(dot(N, normalize(L + V)), 0.0);
+            s *= s; s *= s; s *= s; s *= s; s *= s;
+            float spec = s * 0.12;
             col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
         }
     }
@@ -167,7 +177,13 @@ uniform float uVigSmooth;
 uniform vec3 uVigColor;
 uniform float uTime;
 uniform vec2 uResolution;
+uniform int uSameSize;  // the scene target matches the screen: read texels unfiltered
 out vec4 oColor;
+vec3 Centre() {
+    // At texel centres the filter returns the texel itself; fetching it skips the filter.
+    if (uSameSize != 0) return texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    return texture(uScene, vUV).rgb;
+}
 float Hash(vec2 p) {
     p = fract(p * vec2(443.897, 441.423));
     p += dot(p, p.yx + 19.19);
@@ -177,9 +193,9 @@ void main() {
     vec3 c;
     if (uChroma > 0.0) {
         vec2 off = (vUV - 0.5) * uChroma * 0.02;
-        c = vec3(texture(uScene, vUV - off).r, texture(uScene, vUV).g, texture(uScene, vUV + off).b);
+        c = vec3(texture(uScene, vUV - off).r, Centre().g, texture(uScene, vUV + off).b);
     } else {
-        c = texture(uScene, vUV).rgb;
+        c = Centre();
     }
     if (uVignette > 0.0) {
         vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
@@ -275,9 +291,10 @@ struct Instance {
     float m[16];
     float color[4];
     float extra[4];
+    uint32_t lights[4];
 };
 
-constexpr int kMaxLights = 16;
+constexpr int kMaxLights = kMaxFrameLights;
 
 Color Linear(Color c) {
     return {std::pow(Mathf::Max(0.0f, c.r), 2.2f), std::pow(Mathf::Max(0.0f, c.g), 2.2f),
@@ -402,7 +419,6 @@ private:
         litFog_ = u(lit_, "uFog");
         litFogColor_ = u(lit_, "uFogColor");
         litAmbient_ = u(lit_, "uAmbient");
-        litCount_ = u(lit_, "uLightCount");
         litPos_ = u(lit_, "uLightPos");
         litDir_ = u(lit_, "uLightDir");
         litColor_ = u(lit_, "uLightColor");
@@ -418,6 +434,7 @@ private:
         postVigColor_ = u(post_, "uVigColor");
         postTime_ = u(post_, "uTime");
         postRes_ = u(post_, "uResolution");
+        postSameSize_ = u(post_, "uSameSize");
         uiScreen_ = u(ui_, "uScreen");
         uiFont_ = u(ui_, "uFont");
     }
@@ -537,13 +554,32 @@ private:
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 7; ++a) {
+        for (GLuint a = 2; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
         g.count = static_cast<GLsizei>(m.indices.size());
         glBindVertexArray(0);
         return meshes_.emplace(m.id, g).first->second;
+    }
+
+    // Count and four-bit indices of the lights that shade this item.
+    static void PackLights(const DrawItem& d, int frameLights, uint32_t (&out)[4]) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        if (d.unlit) return;
+        if (d.lightCount < 0) {
+            out[0] = static_cast<uint32_t>(frameLights);
+            for (int k = 0; k < frameLights; ++k) out[1 + k / 8] |= static_cast<uint32_t>(k) << ((k & 7) * 4);
+            return;
+        }
+        int c = 0;
+        for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k) {
+            const int idx = d.lightIndex[k];
+            if (idx >= frameLights) continue;
+            out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
+            ++c;
+        }
+        out[0] = static_cast<uint32_t>(c);
     }
 
     void SetCommon(GLint cam, GLint fog, GLint fogColor, const FrameData& f) {
@@ -568,6 +604,7 @@ private:
             for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
+            glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
             i = j;
@@ -578,13 +615,21 @@ private:
         const size_t n = f.opaque.size();
         if (n == 0) return;
         order_.resize(n);
-        for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
-        // Plain items first, outlined ones after (they mark the stencil), each run by mesh.
+        depth_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            order_[i] = static_cast<uint32_t>(i);
+            depth_[i] = (f.opaque[i].center - f.cameraPosition).sqrMagnitude();
+        }
+        // Plain items first, outlined ones after (they mark the stencil), each run by mesh,
+        // and near to far within a run so the depth test rejects hidden pixels before
+        // they are shaded.
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
-            return x.mesh < y.mesh;
+            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            return depth_[a] < depth_[b];
         });
+        const int frameLights = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
         size_t firstOutlined = n;
         for (size_t i = 0; i < n; ++i)
             if (f.opaque[order_[i]].outlined) {
@@ -600,6 +645,7 @@ private:
             in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b, in.color[3] = d.color.a;
             in.extra[0] = d.emission.r, in.extra[1] = d.emission.g, in.extra[2] = d.emission.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
+            PackLights(d, frameLights, in.lights);
         }
         outlineBase_ = n;
         for (size_t i = firstOutlined; i < n; ++i) {
@@ -610,6 +656,7 @@ private:
             in.color[3] = 1;
             in.extra[0] = in.extra[1] = in.extra[2] = 0;
             in.extra[3] = d.outlineWidth;
+            in.lights[0] = in.lights[1] = in.lights[2] = in.lights[3] = 0;
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -634,7 +681,6 @@ private:
             k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity, k[3] = Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
-        glUniform1i(litCount_, count);
         glUniform4fv(litPos_, kMaxLights, pos);
         glUniform4fv(litDir_, kMaxLights, dir);
         glUniform4fv(litColor_, kMaxLights, col);
@@ -712,6 +758,7 @@ private:
         glUniform3f(postVigColor_, vc.r, vc.g, vc.b);
         glUniform1f(postTime_, f.time);
         glUniform2f(postRes_, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform1i(postSameSize_, targetW_ == f.width && targetH_ == f.height ? 1 : 0);
         glBindVertexArray(postVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
@@ -726,12 +773,13 @@ private:
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0, lastW_ = 0, lastH_ = 0;
     GLint litViewProj_ = -1, litOutline_ = -1, litCam_ = -1, litFog_ = -1, litFogColor_ = -1, litAmbient_ = -1,
-          litCount_ = -1, litPos_ = -1, litDir_ = -1, litColor_ = -1;
+          litPos_ = -1, litDir_ = -1, litColor_ = -1;
     GLint blendViewProj_ = -1, blendCam_ = -1, blendFog_ = -1, blendFogColor_ = -1;
     GLint postScene_ = -1, postGrain_ = -1, postChroma_ = -1, postVig_ = -1, postVigSmooth_ = -1, postVigColor_ = -1,
-          postTime_ = -1, postRes_ = -1;
+          postTime_ = -1, postRes_ = -1, postSameSize_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<uint32_t> order_;
+    std::vector<float> depth_;
     std::vector<Instance> instances_;
     size_t outlineBase_ = 0;
 };
