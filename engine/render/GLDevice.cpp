@@ -167,7 +167,9 @@ void main() {
 }
 )";
 
-const char* kPostFS = R"(#version 330 core
+// Software GL runs both sides of every branch, so each switched-on effect is its own
+// build of this shader (the FEATURE macros are defined in front of it).
+const char* kPostFS = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform float uGrain;
@@ -177,12 +179,14 @@ uniform float uVigSmooth;
 uniform vec3 uVigColor;
 uniform float uTime;
 uniform vec2 uResolution;
-uniform int uSameSize;  // the scene target matches the screen: read texels unfiltered
 out vec4 oColor;
 vec3 Centre() {
-    // At texel centres the filter returns the texel itself; fetching it skips the filter.
-    if (uSameSize != 0) return texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#if SAME_SIZE
+    // At texel centres the filter returns the texel itself: fetch it unfiltered.
+    return texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     return texture(uScene, vUV).rgb;
+#endif
 }
 float Hash(vec2 p) {
     p = fract(p * vec2(443.897, 441.423));
@@ -191,25 +195,25 @@ float Hash(vec2 p) {
 }
 void main() {
     vec3 c;
-    if (uChroma > 0.0) {
-        vec2 off = (vUV - 0.5) * uChroma * 0.02;
-        c = vec3(texture(uScene, vUV - off).r, Centre().g, texture(uScene, vUV + off).b);
-    } else {
-        c = Centre();
-    }
-    if (uVignette > 0.0) {
-        vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
-        float r = length(d) * 1.2;
-        float v = smoothstep(1.0 - uVignette, 1.0 - uVignette + max(uVigSmooth, 0.01), r);
-        c = mix(c, uVigColor, v * uVignette * 1.5 > 1.0 ? 1.0 : v * uVignette * 1.5);
-    }
+#if CHROMA
+    vec2 off = (vUV - 0.5) * uChroma * 0.02;
+    c = vec3(texture(uScene, vUV - off).r, Centre().g, texture(uScene, vUV + off).b);
+#else
+    c = Centre();
+#endif
+#if VIGNETTE
+    vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
+    float r = length(d) * 1.2;
+    float v = smoothstep(1.0 - uVignette, 1.0 - uVignette + max(uVigSmooth, 0.01), r);
+    c = mix(c, uVigColor, v * uVignette * 1.5 > 1.0 ? 1.0 : v * uVignette * 1.5);
+#endif
     c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
-    if (uGrain > 0.0) {
-        float n = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 613.0) - 0.5;
-        // Grain shows most in the mid-tones, as on film.
-        float lum = dot(c, vec3(0.299, 0.587, 0.114));
-        c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
-    }
+#if GRAIN
+    float n = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 613.0) - 0.5;
+    // Grain shows most in the mid-tones, as on film.
+    float lum = dot(c, vec3(0.299, 0.587, 0.114));
+    c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
+#endif
     oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -282,6 +286,11 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
     return p;
 }
 
+struct PostProgram {
+    GLuint program = 0;
+    GLint scene = -1, grain = -1, chroma = -1, vignette = -1, vigSmooth = -1, vigColor = -1, time = -1, resolution = -1;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
@@ -311,8 +320,8 @@ public:
         }
         lit_ = Link(kLitVS, std::string("#version 330 core\n") + kCommonFS + kLitFS, error);
         blend_ = lit_ ? Link(kBlendVS, std::string("#version 330 core\n") + kCommonFS + kBlendFS, error) : 0;
-        post_ = blend_ ? Link(kPostVS, kPostFS, error) : 0;
-        ui_ = post_ ? Link(kUiVS, kUiFS, error) : 0;
+        const bool post = blend_ && LinkPost(0, error);
+        ui_ = post ? Link(kUiVS, kUiFS, error) : 0;
         if (!ui_) return false;
         glGenVertexArrays(1, &uiVao_);
         glGenBuffers(1, &uiVbo_);
@@ -357,7 +366,8 @@ public:
         DeleteTarget();
         glDeleteProgram(lit_);
         glDeleteProgram(blend_);
-        glDeleteProgram(post_);
+        for (auto& p : post_)
+            if (p.program) glDeleteProgram(p.program);
         glDeleteProgram(ui_);
         glDeleteVertexArrays(1, &uiVao_);
         glDeleteBuffers(1, &uiVbo_);
@@ -426,17 +436,44 @@ private:
         blendCam_ = u(blend_, "uCamPos");
         blendFog_ = u(blend_, "uFog");
         blendFogColor_ = u(blend_, "uFogColor");
-        postScene_ = u(post_, "uScene");
-        postGrain_ = u(post_, "uGrain");
-        postChroma_ = u(post_, "uChroma");
-        postVig_ = u(post_, "uVignette");
-        postVigSmooth_ = u(post_, "uVigSmooth");
-        postVigColor_ = u(post_, "uVigColor");
-        postTime_ = u(post_, "uTime");
-        postRes_ = u(post_, "uResolution");
-        postSameSize_ = u(post_, "uSameSize");
         uiScreen_ = u(ui_, "uScreen");
         uiFont_ = u(ui_, "uFont");
+    }
+
+    enum PostFeature { kChroma = 1, kVignette = 2, kGrain = 4, kSameSize = 8, kPostVariants = 16 };
+
+    bool LinkPost(int features, std::string& error) {
+        std::string src = "#version 330 core\n";
+        src += std::string("#define CHROMA ") + ((features & kChroma) ? "1" : "0") + "\n";
+        src += std::string("#define VIGNETTE ") + ((features & kVignette) ? "1" : "0") + "\n";
+        src += std::string("#define GRAIN ") + ((features & kGrain) ? "1" : "0") + "\n";
+        src += std::string("#define SAME_SIZE ") + ((features & kSameSize) ? "1" : "0") + "\n";
+        GLuint prog = Link(kPostVS, src + kPostFS, error);
+        if (!prog) return false;
+        PostProgram& p = post_[features];
+        p.program = prog;
+        auto u = [&](const char* n) { return glGetUniformLocation(prog, n); };
+        p.scene = u("uScene");
+        p.grain = u("uGrain");
+        p.chroma = u("uChroma");
+        p.vignette = u("uVignette");
+        p.vigSmooth = u("uVigSmooth");
+        p.vigColor = u("uVigColor");
+        p.time = u("uTime");
+        p.resolution = u("uResolution");
+        return true;
+    }
+
+    // The post program for these effects, built the first time it is needed.
+    const PostProgram& Post(int features) {
+        if (!post_[features].program && !postFailed_[features]) {
+            std::string why;
+            if (!LinkPost(features, why)) {
+                postFailed_[features] = true;
+                Debug::LogError("renderer: " + why);
+            }
+        }
+        return post_[features].program ? post_[features] : post_[0];
     }
 
     void UploadFont(const ImFontAtlas* constAtlas) {
@@ -744,27 +781,34 @@ private:
         glViewport(0, 0, f.width, f.height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(post_);
+        const PostEffects& e = f.effects;
+        const bool on = f.post && f.hasCamera;
+        int features = 0;
+        if (on && e.chromatic > 0) features |= kChroma;
+        if (on && e.vignette > 0) features |= kVignette;
+        if (on && e.grain > 0) features |= kGrain;
+        if (targetW_ == f.width && targetH_ == f.height) features |= kSameSize;
+        const PostProgram& p = Post(features);
+        glUseProgram(p.program);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, colorTex_);
-        glUniform1i(postScene_, 0);
-        const PostEffects& e = f.effects;
-        bool on = f.post && f.hasCamera;
-        glUniform1f(postGrain_, on ? e.grain : 0.0f);
-        glUniform1f(postChroma_, on ? e.chromatic : 0.0f);
-        glUniform1f(postVig_, on ? e.vignette : 0.0f);
-        glUniform1f(postVigSmooth_, e.vignetteSmoothness);
+        glUniform1i(p.scene, 0);
+        glUniform1f(p.grain, on ? e.grain : 0.0f);
+        glUniform1f(p.chroma, on ? e.chromatic : 0.0f);
+        glUniform1f(p.vignette, on ? e.vignette : 0.0f);
+        glUniform1f(p.vigSmooth, e.vignetteSmoothness);
         Color vc = Linear(e.vignetteColor);
-        glUniform3f(postVigColor_, vc.r, vc.g, vc.b);
-        glUniform1f(postTime_, f.time);
-        glUniform2f(postRes_, static_cast<float>(f.width), static_cast<float>(f.height));
-        glUniform1i(postSameSize_, targetW_ == f.width && targetH_ == f.height ? 1 : 0);
+        glUniform3f(p.vigColor, vc.r, vc.g, vc.b);
+        glUniform1f(p.time, f.time);
+        glUniform2f(p.resolution, static_cast<float>(f.width), static_cast<float>(f.height));
         glBindVertexArray(postVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
     }
 
-    GLuint lit_ = 0, blend_ = 0, post_ = 0, ui_ = 0;
+    GLuint lit_ = 0, blend_ = 0, ui_ = 0;
+    PostProgram post_[kPostVariants];
+    bool postFailed_[kPostVariants] = {};
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, fontTex_ = 0;
     const ImFontAtlas* fontAtlas_ = nullptr;
     int fontW_ = 0, fontH_ = 0;
@@ -775,8 +819,6 @@ private:
     GLint litViewProj_ = -1, litOutline_ = -1, litCam_ = -1, litFog_ = -1, litFogColor_ = -1, litAmbient_ = -1,
           litPos_ = -1, litDir_ = -1, litColor_ = -1;
     GLint blendViewProj_ = -1, blendCam_ = -1, blendFog_ = -1, blendFogColor_ = -1;
-    GLint postScene_ = -1, postGrain_ = -1, postChroma_ = -1, postVig_ = -1, postVigSmooth_ = -1, postVigColor_ = -1,
-          postTime_ = -1, postRes_ = -1, postSameSize_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<uint32_t> order_;
     std::vector<float> depth_;
