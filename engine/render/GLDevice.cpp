@@ -60,14 +60,22 @@ uniform vec3 uCamPos;
 uniform vec4 uFog;       // mode, density, start, end
 uniform vec3 uFogColor;  // linear
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// FOG_MODE is defined in front (0 none, 1 linear, 2 exp, 3 exp2): software GL would
+// pay for every mode on every pixel if it were a uniform.
 vec3 ApplyFog(vec3 c, vec3 world) {
-    if (uFog.x < 0.5) return c;
+#if FOG_MODE == 0
+    return c;
+#else
     float d = length(uCamPos - world);
-    float f;
-    if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
-    else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-    else f = exp(-(uFog.y * d) * (uFog.y * d));
+#if FOG_MODE == 1
+    float f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.y * d);
+#else
+    float f = exp(-(uFog.y * d) * (uFog.y * d));
+#endif
     return mix(uFogColor, c, f);
+#endif
 }
 )";
 
@@ -79,9 +87,11 @@ flat in vec4 vExtra;  // emission rgb, unlit flag (or rim width)
 flat in uvec4 vLights;
 uniform int uOutline;
 uniform vec3 uAmbient;
-uniform vec4 uLightPos[16];    // position, type (0 spot, 1 directional, 2 point)
+// One formula for every type, no branches: a directional light is (-direction, 0) and
+// has no falloff; only spots have a cone (others get an edge no direction reaches).
+uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
-uniform vec4 uLightColor[16];  // colour * intensity (linear), range
+uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
 out vec4 oColor;
 void main() {
     vec3 base = vColor.rgb;
@@ -99,24 +109,15 @@ void main() {
         for (int k = 0; k < count; ++k) {
             uint word = k < 8 ? vLights.y : vLights.z;
             int i = int((word >> uint((k & 7) * 4)) & 15u);
-            vec3 L;
-            float att = 1.0;
-            int type = int(uLightPos[i].w + 0.5);
-            if (type == 1) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                L = d / max(dist, 1e-4);
-                float q = clamp(dist / uLightColor[i].w, 0.0, 1.0);
-                q = 1.0 - q * q;
-                att = q * q;
-                if (type == 0) {
-                    float c = dot(-L, uLightDir[i].xyz);
-                    float edge = uLightDir[i].w;
-                    att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
-                }
-            }
+            vec4 P = uLightPos[i];
+            vec3 d = P.xyz - vWorld * P.w;
+            float dist = length(d);
+            vec3 L = d / max(dist, 1e-4);
+            float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
+            q = 1.0 - q * q;
+            float att = q * q;
+            float edge = uLightDir[i].w;
+            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
             float diff = max(dot(N, L), 0.0);
             // x^32 by squaring: far cheaper than pow on software GL.
             float s = max(dot(N, normalize(L + V)), 0.0);
@@ -318,9 +319,13 @@ public:
             error = "no current OpenGL context";
             return false;
         }
-        lit_ = Link(kLitVS, std::string("#version 330 core\n") + kCommonFS + kLitFS, error);
-        blend_ = lit_ ? Link(kBlendVS, std::string("#version 330 core\n") + kCommonFS + kBlendFS, error) : 0;
-        const bool post = blend_ && LinkPost(0, error);
+        for (int mode = 0; mode < kFogModes; ++mode) {
+            const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
+            litProg_[mode] = Link(kLitVS, head + kCommonFS + kLitFS, error);
+            blendProg_[mode] = litProg_[mode] ? Link(kBlendVS, head + kCommonFS + kBlendFS, error) : 0;
+            if (!blendProg_[mode]) return false;
+        }
+        const bool post = LinkPost(0, error);
         ui_ = post ? Link(kUiVS, kUiFS, error) : 0;
         if (!ui_) return false;
         glGenVertexArrays(1, &uiVao_);
@@ -349,7 +354,7 @@ public:
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, color)));
         glGenVertexArrays(1, &postVao_);
         glBindVertexArray(0);
-        Locate();
+        UseFogMode(0);
         return true;
     }
 
@@ -364,8 +369,10 @@ public:
         glDeleteVertexArrays(1, &blendVao_);
         glDeleteVertexArrays(1, &postVao_);
         DeleteTarget();
-        glDeleteProgram(lit_);
-        glDeleteProgram(blend_);
+        for (int mode = 0; mode < kFogModes; ++mode) {
+            if (litProg_[mode]) glDeleteProgram(litProg_[mode]);
+            if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
+        }
         for (auto& p : post_)
             if (p.program) glDeleteProgram(p.program);
         glDeleteProgram(ui_);
@@ -394,6 +401,7 @@ public:
         glDisable(GL_CULL_FACE);
         if (f.hasCamera) {
             Matrix4x4 vp = f.projection * f.view;
+            UseFogMode(f.fog ? f.fogMode : 0);
             DrawOpaque(f, vp);
             DrawBlended(f, vp);
         }
@@ -421,6 +429,15 @@ public:
     }
 
 private:
+    // Picks the lit and blend shaders built for this fog mode.
+    void UseFogMode(int mode) {
+        mode = std::clamp(mode, 0, kFogModes - 1);
+        if (lit_ == litProg_[mode]) return;
+        lit_ = litProg_[mode];
+        blend_ = blendProg_[mode];
+        Locate();
+    }
+
     void Locate() {
         auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
         litViewProj_ = u(lit_, "uViewProj");
@@ -713,9 +730,12 @@ private:
             float* p = pos + i * 4;
             float* d = dir + i * 4;
             float* k = col + i * 4;
-            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = static_cast<float>(l.type);
-            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.spotCos;
-            k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity, k[3] = Mathf::Max(0.01f, l.range);
+            const bool directional = l.type == 1;
+            const Vector3 at = directional ? -l.direction : l.position;
+            p[0] = at.x, p[1] = at.y, p[2] = at.z, p[3] = directional ? 0.0f : 1.0f;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.type == 0 ? l.spotCos : -3.0f;
+            k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity;
+            k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
         glUniform4fv(litPos_, kMaxLights, pos);
@@ -806,6 +826,8 @@ private:
         ++stats_.drawCalls;
     }
 
+    static constexpr int kFogModes = 4;
+    GLuint litProg_[kFogModes] = {}, blendProg_[kFogModes] = {};
     GLuint lit_ = 0, blend_ = 0, ui_ = 0;
     PostProgram post_[kPostVariants];
     bool postFailed_[kPostVariants] = {};
