@@ -32,6 +32,8 @@ layout(location = 7) in vec4 iExtra;
 layout(location = 8) in uvec4 iLights;  // count, then light indices four bits each
 uniform mat4 uViewProj;
 uniform int uOutline;
+// The depth-only pass must land on exactly the depths the shading pass tests against.
+invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
@@ -129,6 +131,11 @@ void main() {
     col += vExtra.rgb;
     oColor = vec4(ApplyFog(col, vWorld), 1.0);
 }
+)";
+
+// Depth only: fills the depth buffer so that the lit pass shades each pixel once.
+const char* kDepthFS = R"(#version 330 core
+void main() {}
 )";
 
 const char* kBlendVS = R"(#version 330 core
@@ -305,6 +312,8 @@ struct Instance {
 };
 
 constexpr int kMaxLights = kMaxFrameLights;
+// Above this many opaque triangles the frame skips the depth-only pass (see DrawOpaque).
+constexpr size_t kDepthPrepassTriangles = 20000;
 
 Color Linear(Color c) {
     return {std::pow(Mathf::Max(0.0f, c.r), 2.2f), std::pow(Mathf::Max(0.0f, c.g), 2.2f),
@@ -325,7 +334,8 @@ public:
             blendProg_[mode] = litProg_[mode] ? Link(kBlendVS, head + kCommonFS + kBlendFS, error) : 0;
             if (!blendProg_[mode]) return false;
         }
-        const bool post = LinkPost(0, error);
+        depthOnly_ = Link(kLitVS, kDepthFS, error);
+        const bool post = depthOnly_ && LinkPost(0, error);
         ui_ = post ? Link(kUiVS, kUiFS, error) : 0;
         if (!ui_) return false;
         glGenVertexArrays(1, &uiVao_);
@@ -369,6 +379,7 @@ public:
         glDeleteVertexArrays(1, &blendVao_);
         glDeleteVertexArrays(1, &postVao_);
         DeleteTarget();
+        if (depthOnly_) glDeleteProgram(depthOnly_);
         for (int mode = 0; mode < kFogModes; ++mode) {
             if (litProg_[mode]) glDeleteProgram(litProg_[mode]);
             if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
@@ -453,6 +464,7 @@ private:
         blendCam_ = u(blend_, "uCamPos");
         blendFog_ = u(blend_, "uFog");
         blendFogColor_ = u(blend_, "uFogColor");
+        depthViewProj_ = u(depthOnly_, "uViewProj");
         uiScreen_ = u(ui_, "uScreen");
         uiFont_ = u(ui_, "uFont");
     }
@@ -716,6 +728,24 @@ private:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
         stats_.instances = static_cast<int>(n);
 
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // Depth first, then shade: software GL rejects hidden pixels before running the
+        // lit shader on them, so overlapping walls and furniture are shaded once.
+        // Many small meshes (thousands of triangles) cost more in the second pass over
+        // their triangles than they save in pixels, so those skip it.
+        size_t triangles = 0;
+        for (size_t i = 0; i < n; ++i) triangles += f.opaque[i].mesh->indices.size() / 3;
+        if (triangles <= kDepthPrepassTriangles) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glUseProgram(depthOnly_);
+            glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, vp.m);
+            DrawRuns(f, 0, n, false);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+
         glUseProgram(lit_);
         glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, vp.m);
         glUniform1i(litOutline_, 0);
@@ -828,7 +858,8 @@ private:
 
     static constexpr int kFogModes = 4;
     GLuint litProg_[kFogModes] = {}, blendProg_[kFogModes] = {};
-    GLuint lit_ = 0, blend_ = 0, ui_ = 0;
+    GLuint lit_ = 0, blend_ = 0, ui_ = 0, depthOnly_ = 0;
+    GLint depthViewProj_ = -1;
     PostProgram post_[kPostVariants];
     bool postFailed_[kPostVariants] = {};
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, fontTex_ = 0;
