@@ -50,9 +50,10 @@ void main() {
     vWorld = w.xyz;
     vNormal = n;
     vLights = iLights;
-    // Colours arrive as authored; light them in linear space (per vertex: they are flat).
-    vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
-    vExtra = uOutline != 0 ? iExtra : vec4(pow(max(iExtra.rgb, vec3(0.0)), vec3(2.2)), iExtra.w);
+    // Colours arrive already linear (converted once per instance on the CPU: software
+    // GL runs the vertex shader on one thread, and pow per vertex adds up).
+    vColor = iColor;
+    vExtra = iExtra;
     gl_Position = uViewProj * w;
 }
 )";
@@ -708,8 +709,9 @@ private:
             const DrawItem& d = f.opaque[order_[i]];
             Instance& in = instances_[i];
             std::memcpy(in.m, d.model.m, sizeof in.m);
-            in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b, in.color[3] = d.color.a;
-            in.extra[0] = d.emission.r, in.extra[1] = d.emission.g, in.extra[2] = d.emission.b;
+            const Color c = Linear(d.color), e = Linear(d.emission);
+            in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+            in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
             PackLights(d, frameLights, in.lights);
         }
@@ -718,7 +720,8 @@ private:
             const DrawItem& d = f.opaque[order_[i]];
             Instance& in = instances_[n + (i - firstOutlined)];
             std::memcpy(in.m, d.model.m, sizeof in.m);
-            in.color[0] = d.outlineColor.r, in.color[1] = d.outlineColor.g, in.color[2] = d.outlineColor.b;
+            const Color rim = Linear(d.outlineColor);
+            in.color[0] = rim.r, in.color[1] = rim.g, in.color[2] = rim.b;
             in.color[3] = 1;
             in.extra[0] = in.extra[1] = in.extra[2] = 0;
             in.extra[3] = d.outlineWidth;

@@ -75,8 +75,10 @@ void AssignLights(FrameData& f, int perObject) {
                 if (l.type == 1) {
                     strength = 1e9f + l.intensity;
                 } else {
-                    const float dist = (l.position - d.center).magnitude();
-                    if (dist >= l.range + d.radius) continue;
+                    const float reach = l.range + d.radius;
+                    const float dist2 = (l.position - d.center).sqrMagnitude();
+                    if (dist2 >= reach * reach) continue;
+                    const float dist = std::sqrt(dist2);
                     float t = Mathf::Clamp01(Mathf::Max(0.0f, dist - d.radius) / Mathf::Max(l.range, 1e-4f));
                     t = 1 - t * t;
                     strength = l.intensity * t * t;
