@@ -1,6 +1,7 @@
 // Frames per second at 1280x720 through the offscreen driver (software GL here):
 // an empty frame (clear, screen pass, swap), the render lab room, the movement lab with
-// its on-screen controls, and 3,000 lit boxes; and the CPU cost of building the UI.
+// its on-screen controls, the labs at each quality level, and 3,000 lit boxes; and the
+// CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -100,6 +101,19 @@ void BM_MovementLab(benchmark::State& state) {
     state.counters["uiTriangles"] = rs->device().stats().uiTriangles;
 }
 BENCHMARK(BM_MovementLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two labs at a chosen quality level (0 Low, 1 Medium, 2 High): what the cheaper
+// levels save.
+void BM_LabAtQuality(benchmark::State& state, const char* scene) {
+    Rig rig;
+    if (!rig.ok) return state.SkipWithError("no offscreen GL");
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow(scene, &err)) return state.SkipWithError(err.c_str());
+    engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    Frames(state, rig);
+}
+BENCHMARK_CAPTURE(BM_LabAtQuality, RenderLab, "RenderLab")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LabAtQuality, MovementLab, "MovementLab")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same without the on-screen controls: what drawing the UI costs the GPU.
 void BM_MovementLabWithoutUI(benchmark::State& state) {

@@ -29,12 +29,16 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iExtra;
+layout(location = 8) in uvec4 iLights;  // count, then light indices four bits each
 uniform mat4 uViewProj;
 uniform int uOutline;
+// The depth-only pass must land on exactly the depths the shading pass tests against.
+invariant gl_Position;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vExtra;
+flat out uvec4 vLights;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     mat3 m3 = mat3(M);
@@ -45,9 +49,11 @@ void main() {
     if (uOutline != 0) w.xyz += n * iExtra.w;
     vWorld = w.xyz;
     vNormal = n;
-    // Colours arrive as authored; light them in linear space (per vertex: they are flat).
-    vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
-    vExtra = uOutline != 0 ? iExtra : vec4(pow(max(iExtra.rgb, vec3(0.0)), vec3(2.2)), iExtra.w);
+    vLights = iLights;
+    // Colours arrive already linear (converted once per instance on the CPU: software
+    // GL runs the vertex shader on one thread, and pow per vertex adds up).
+    vColor = iColor;
+    vExtra = iExtra;
     gl_Position = uViewProj * w;
 }
 )";
@@ -57,14 +63,22 @@ uniform vec3 uCamPos;
 uniform vec4 uFog;       // mode, density, start, end
 uniform vec3 uFogColor;  // linear
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// FOG_MODE is defined in front (0 none, 1 linear, 2 exp, 3 exp2): software GL would
+// pay for every mode on every pixel if it were a uniform.
 vec3 ApplyFog(vec3 c, vec3 world) {
-    if (uFog.x < 0.5) return c;
+#if FOG_MODE == 0
+    return c;
+#else
     float d = length(uCamPos - world);
-    float f;
-    if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
-    else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-    else f = exp(-(uFog.y * d) * (uFog.y * d));
+#if FOG_MODE == 1
+    float f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.y * d);
+#else
+    float f = exp(-(uFog.y * d) * (uFog.y * d));
+#endif
     return mix(uFogColor, c, f);
+#endif
 }
 )";
 
@@ -73,12 +87,14 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vExtra;  // emission rgb, unlit flag (or rim width)
+flat in uvec4 vLights;
 uniform int uOutline;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[16];    // position, type (0 spot, 1 directional, 2 point)
+// One formula for every type, no branches: a directional light is (-direction, 0) and
+// has no falloff; only spots have a cone (others get an edge no direction reaches).
+uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
-uniform vec4 uLightColor[16];  // colour * intensity (linear), range
+uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
 out vec4 oColor;
 void main() {
     vec3 base = vColor.rgb;
@@ -91,33 +107,36 @@ void main() {
         vec3 V = normalize(uCamPos - vWorld);
         if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
         col = base * uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 L;
-            float att = 1.0;
-            int type = int(uLightPos[i].w + 0.5);
-            if (type == 1) {
-                L = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                L = d / max(dist, 1e-4);
-                float q = clamp(dist / uLightColor[i].w, 0.0, 1.0);
-                q = 1.0 - q * q;
-                att = q * q;
-                if (type == 0) {
-                    float c = dot(-L, uLightDir[i].xyz);
-                    float edge = uLightDir[i].w;
-                    att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
-                }
-            }
+        // Only the lights that reach this mesh (listed on the CPU).
+        int count = int(vLights.x);
+        for (int k = 0; k < count; ++k) {
+            uint word = k < 8 ? vLights.y : vLights.z;
+            int i = int((word >> uint((k & 7) * 4)) & 15u);
+            vec4 P = uLightPos[i];
+            vec3 d = P.xyz - vWorld * P.w;
+            float dist = length(d);
+            vec3 L = d / max(dist, 1e-4);
+            float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
+            q = 1.0 - q * q;
+            float att = q * q;
+            float edge = uLightDir[i].w;
+            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
             float diff = max(dot(N, L), 0.0);
-            float spec = pow(max(dot(N, normalize(L + V)), 0.0), 32.0) * 0.12;
+            // x^32 by squaring: far cheaper than pow on software GL.
+            float s = max(dot(N, normalize(L + V)), 0.0);
+            s *= s; s *= s; s *= s; s *= s; s *= s;
+            float spec = s * 0.12;
             col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
         }
     }
     col += vExtra.rgb;
     oColor = vec4(ApplyFog(col, vWorld), 1.0);
 }
+)";
+
+// Depth only: fills the depth buffer so that the lit pass shades each pixel once.
+const char* kDepthFS = R"(#version 330 core
+void main() {}
 )";
 
 const char* kBlendVS = R"(#version 330 core
@@ -157,7 +176,9 @@ void main() {
 }
 )";
 
-const char* kPostFS = R"(#version 330 core
+// Software GL runs both sides of every branch, so each switched-on effect is its own
+// build of this shader (the FEATURE macros are defined in front of it).
+const char* kPostFS = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform float uGrain;
@@ -168,6 +189,14 @@ uniform vec3 uVigColor;
 uniform float uTime;
 uniform vec2 uResolution;
 out vec4 oColor;
+vec3 Centre() {
+#if SAME_SIZE
+    // At texel centres the filter returns the texel itself: fetch it unfiltered.
+    return texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
+    return texture(uScene, vUV).rgb;
+#endif
+}
 float Hash(vec2 p) {
     p = fract(p * vec2(443.897, 441.423));
     p += dot(p, p.yx + 19.19);
@@ -175,25 +204,25 @@ float Hash(vec2 p) {
 }
 void main() {
     vec3 c;
-    if (uChroma > 0.0) {
-        vec2 off = (vUV - 0.5) * uChroma * 0.02;
-        c = vec3(texture(uScene, vUV - off).r, texture(uScene, vUV).g, texture(uScene, vUV + off).b);
-    } else {
-        c = texture(uScene, vUV).rgb;
-    }
-    if (uVignette > 0.0) {
-        vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
-        float r = length(d) * 1.2;
-        float v = smoothstep(1.0 - uVignette, 1.0 - uVignette + max(uVigSmooth, 0.01), r);
-        c = mix(c, uVigColor, v * uVignette * 1.5 > 1.0 ? 1.0 : v * uVignette * 1.5);
-    }
+#if CHROMA
+    vec2 off = (vUV - 0.5) * uChroma * 0.02;
+    c = vec3(texture(uScene, vUV - off).r, Centre().g, texture(uScene, vUV + off).b);
+#else
+    c = Centre();
+#endif
+#if VIGNETTE
+    vec2 d = (vUV - 0.5) * vec2(uResolution.x / uResolution.y, 1.0);
+    float r = length(d) * 1.2;
+    float v = smoothstep(1.0 - uVignette, 1.0 - uVignette + max(uVigSmooth, 0.01), r);
+    c = mix(c, uVigColor, v * uVignette * 1.5 > 1.0 ? 1.0 : v * uVignette * 1.5);
+#endif
     c = pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
-    if (uGrain > 0.0) {
-        float n = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 613.0) - 0.5;
-        // Grain shows most in the mid-tones, as on film.
-        float lum = dot(c, vec3(0.299, 0.587, 0.114));
-        c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
-    }
+#if GRAIN
+    float n = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 613.0) - 0.5;
+    // Grain shows most in the mid-tones, as on film.
+    float lum = dot(c, vec3(0.299, 0.587, 0.114));
+    c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
+#endif
     oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -266,6 +295,11 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
     return p;
 }
 
+struct PostProgram {
+    GLuint program = 0;
+    GLint scene = -1, grain = -1, chroma = -1, vignette = -1, vigSmooth = -1, vigColor = -1, time = -1, resolution = -1;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
@@ -275,9 +309,12 @@ struct Instance {
     float m[16];
     float color[4];
     float extra[4];
+    uint32_t lights[4];
 };
 
-constexpr int kMaxLights = 16;
+constexpr int kMaxLights = kMaxFrameLights;
+// Above this many opaque triangles the frame skips the depth-only pass (see DrawOpaque).
+constexpr size_t kDepthPrepassTriangles = 20000;
 
 Color Linear(Color c) {
     return {std::pow(Mathf::Max(0.0f, c.r), 2.2f), std::pow(Mathf::Max(0.0f, c.g), 2.2f),
@@ -292,10 +329,15 @@ public:
             error = "no current OpenGL context";
             return false;
         }
-        lit_ = Link(kLitVS, std::string("#version 330 core\n") + kCommonFS + kLitFS, error);
-        blend_ = lit_ ? Link(kBlendVS, std::string("#version 330 core\n") + kCommonFS + kBlendFS, error) : 0;
-        post_ = blend_ ? Link(kPostVS, kPostFS, error) : 0;
-        ui_ = post_ ? Link(kUiVS, kUiFS, error) : 0;
+        for (int mode = 0; mode < kFogModes; ++mode) {
+            const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
+            litProg_[mode] = Link(kLitVS, head + kCommonFS + kLitFS, error);
+            blendProg_[mode] = litProg_[mode] ? Link(kBlendVS, head + kCommonFS + kBlendFS, error) : 0;
+            if (!blendProg_[mode]) return false;
+        }
+        depthOnly_ = Link(kLitVS, kDepthFS, error);
+        const bool post = depthOnly_ && LinkPost(0, error);
+        ui_ = post ? Link(kUiVS, kUiFS, error) : 0;
         if (!ui_) return false;
         glGenVertexArrays(1, &uiVao_);
         glGenBuffers(1, &uiVbo_);
@@ -323,7 +365,7 @@ public:
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BlendVertex), reinterpret_cast<void*>(offsetof(BlendVertex, color)));
         glGenVertexArrays(1, &postVao_);
         glBindVertexArray(0);
-        Locate();
+        UseFogMode(0);
         return true;
     }
 
@@ -338,9 +380,13 @@ public:
         glDeleteVertexArrays(1, &blendVao_);
         glDeleteVertexArrays(1, &postVao_);
         DeleteTarget();
-        glDeleteProgram(lit_);
-        glDeleteProgram(blend_);
-        glDeleteProgram(post_);
+        if (depthOnly_) glDeleteProgram(depthOnly_);
+        for (int mode = 0; mode < kFogModes; ++mode) {
+            if (litProg_[mode]) glDeleteProgram(litProg_[mode]);
+            if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
+        }
+        for (auto& p : post_)
+            if (p.program) glDeleteProgram(p.program);
         glDeleteProgram(ui_);
         glDeleteVertexArrays(1, &uiVao_);
         glDeleteBuffers(1, &uiVbo_);
@@ -367,6 +413,7 @@ public:
         glDisable(GL_CULL_FACE);
         if (f.hasCamera) {
             Matrix4x4 vp = f.projection * f.view;
+            UseFogMode(f.fog ? f.fogMode : 0);
             DrawOpaque(f, vp);
             DrawBlended(f, vp);
         }
@@ -394,6 +441,15 @@ public:
     }
 
 private:
+    // Picks the lit and blend shaders built for this fog mode.
+    void UseFogMode(int mode) {
+        mode = std::clamp(mode, 0, kFogModes - 1);
+        if (lit_ == litProg_[mode]) return;
+        lit_ = litProg_[mode];
+        blend_ = blendProg_[mode];
+        Locate();
+    }
+
     void Locate() {
         auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
         litViewProj_ = u(lit_, "uViewProj");
@@ -402,7 +458,6 @@ private:
         litFog_ = u(lit_, "uFog");
         litFogColor_ = u(lit_, "uFogColor");
         litAmbient_ = u(lit_, "uAmbient");
-        litCount_ = u(lit_, "uLightCount");
         litPos_ = u(lit_, "uLightPos");
         litDir_ = u(lit_, "uLightDir");
         litColor_ = u(lit_, "uLightColor");
@@ -410,16 +465,45 @@ private:
         blendCam_ = u(blend_, "uCamPos");
         blendFog_ = u(blend_, "uFog");
         blendFogColor_ = u(blend_, "uFogColor");
-        postScene_ = u(post_, "uScene");
-        postGrain_ = u(post_, "uGrain");
-        postChroma_ = u(post_, "uChroma");
-        postVig_ = u(post_, "uVignette");
-        postVigSmooth_ = u(post_, "uVigSmooth");
-        postVigColor_ = u(post_, "uVigColor");
-        postTime_ = u(post_, "uTime");
-        postRes_ = u(post_, "uResolution");
+        depthViewProj_ = u(depthOnly_, "uViewProj");
         uiScreen_ = u(ui_, "uScreen");
         uiFont_ = u(ui_, "uFont");
+    }
+
+    enum PostFeature { kChroma = 1, kVignette = 2, kGrain = 4, kSameSize = 8, kPostVariants = 16 };
+
+    bool LinkPost(int features, std::string& error) {
+        std::string src = "#version 330 core\n";
+        src += std::string("#define CHROMA ") + ((features & kChroma) ? "1" : "0") + "\n";
+        src += std::string("#define VIGNETTE ") + ((features & kVignette) ? "1" : "0") + "\n";
+        src += std::string("#define GRAIN ") + ((features & kGrain) ? "1" : "0") + "\n";
+        src += std::string("#define SAME_SIZE ") + ((features & kSameSize) ? "1" : "0") + "\n";
+        GLuint prog = Link(kPostVS, src + kPostFS, error);
+        if (!prog) return false;
+        PostProgram& p = post_[features];
+        p.program = prog;
+        auto u = [&](const char* n) { return glGetUniformLocation(prog, n); };
+        p.scene = u("uScene");
+        p.grain = u("uGrain");
+        p.chroma = u("uChroma");
+        p.vignette = u("uVignette");
+        p.vigSmooth = u("uVigSmooth");
+        p.vigColor = u("uVigColor");
+        p.time = u("uTime");
+        p.resolution = u("uResolution");
+        return true;
+    }
+
+    // The post program for these effects, built the first time it is needed.
+    const PostProgram& Post(int features) {
+        if (!post_[features].program && !postFailed_[features]) {
+            std::string why;
+            if (!LinkPost(features, why)) {
+                postFailed_[features] = true;
+                Debug::LogError("renderer: " + why);
+            }
+        }
+        return post_[features].program ? post_[features] : post_[0];
     }
 
     void UploadFont(const ImFontAtlas* constAtlas) {
@@ -537,13 +621,32 @@ private:
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 7; ++a) {
+        for (GLuint a = 2; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
         g.count = static_cast<GLsizei>(m.indices.size());
         glBindVertexArray(0);
         return meshes_.emplace(m.id, g).first->second;
+    }
+
+    // Count and four-bit indices of the lights that shade this item.
+    static void PackLights(const DrawItem& d, int frameLights, uint32_t (&out)[4]) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        if (d.unlit) return;
+        if (d.lightCount < 0) {
+            out[0] = static_cast<uint32_t>(frameLights);
+            for (int k = 0; k < frameLights; ++k) out[1 + k / 8] |= static_cast<uint32_t>(k) << ((k & 7) * 4);
+            return;
+        }
+        int c = 0;
+        for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k) {
+            const int idx = d.lightIndex[k];
+            if (idx >= frameLights) continue;
+            out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
+            ++c;
+        }
+        out[0] = static_cast<uint32_t>(c);
     }
 
     void SetCommon(GLint cam, GLint fog, GLint fogColor, const FrameData& f) {
@@ -568,6 +671,7 @@ private:
             for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
+            glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
             i = j;
@@ -578,13 +682,21 @@ private:
         const size_t n = f.opaque.size();
         if (n == 0) return;
         order_.resize(n);
-        for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
-        // Plain items first, outlined ones after (they mark the stencil), each run by mesh.
+        depth_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            order_[i] = static_cast<uint32_t>(i);
+            depth_[i] = (f.opaque[i].center - f.cameraPosition).sqrMagnitude();
+        }
+        // Plain items first, outlined ones after (they mark the stencil), each run by mesh,
+        // and near to far within a run so the depth test rejects hidden pixels before
+        // they are shaded.
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
-            return x.mesh < y.mesh;
+            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            return depth_[a] < depth_[b];
         });
+        const int frameLights = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
         size_t firstOutlined = n;
         for (size_t i = 0; i < n; ++i)
             if (f.opaque[order_[i]].outlined) {
@@ -597,23 +709,45 @@ private:
             const DrawItem& d = f.opaque[order_[i]];
             Instance& in = instances_[i];
             std::memcpy(in.m, d.model.m, sizeof in.m);
-            in.color[0] = d.color.r, in.color[1] = d.color.g, in.color[2] = d.color.b, in.color[3] = d.color.a;
-            in.extra[0] = d.emission.r, in.extra[1] = d.emission.g, in.extra[2] = d.emission.b;
+            const Color c = Linear(d.color), e = Linear(d.emission);
+            in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+            in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
+            PackLights(d, frameLights, in.lights);
         }
         outlineBase_ = n;
         for (size_t i = firstOutlined; i < n; ++i) {
             const DrawItem& d = f.opaque[order_[i]];
             Instance& in = instances_[n + (i - firstOutlined)];
             std::memcpy(in.m, d.model.m, sizeof in.m);
-            in.color[0] = d.outlineColor.r, in.color[1] = d.outlineColor.g, in.color[2] = d.outlineColor.b;
+            const Color rim = Linear(d.outlineColor);
+            in.color[0] = rim.r, in.color[1] = rim.g, in.color[2] = rim.b;
             in.color[3] = 1;
             in.extra[0] = in.extra[1] = in.extra[2] = 0;
             in.extra[3] = d.outlineWidth;
+            in.lights[0] = in.lights[1] = in.lights[2] = in.lights[3] = 0;
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
         stats_.instances = static_cast<int>(n);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // Depth first, then shade: software GL rejects hidden pixels before running the
+        // lit shader on them, so overlapping walls and furniture are shaded once.
+        // Many small meshes (thousands of triangles) cost more in the second pass over
+        // their triangles than they save in pixels, so those skip it.
+        size_t triangles = 0;
+        for (size_t i = 0; i < n; ++i) triangles += f.opaque[i].mesh->indices.size() / 3;
+        if (triangles <= kDepthPrepassTriangles) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glUseProgram(depthOnly_);
+            glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, vp.m);
+            DrawRuns(f, 0, n, false);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
 
         glUseProgram(lit_);
         glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, vp.m);
@@ -629,12 +763,14 @@ private:
             float* p = pos + i * 4;
             float* d = dir + i * 4;
             float* k = col + i * 4;
-            p[0] = l.position.x, p[1] = l.position.y, p[2] = l.position.z, p[3] = static_cast<float>(l.type);
-            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.spotCos;
-            k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity, k[3] = Mathf::Max(0.01f, l.range);
+            const bool directional = l.type == 1;
+            const Vector3 at = directional ? -l.direction : l.position;
+            p[0] = at.x, p[1] = at.y, p[2] = at.z, p[3] = directional ? 0.0f : 1.0f;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = l.type == 0 ? l.spotCos : -3.0f;
+            k[0] = c.r * l.intensity, k[1] = c.g * l.intensity, k[2] = c.b * l.intensity;
+            k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
-        glUniform1i(litCount_, count);
         glUniform4fv(litPos_, kMaxLights, pos);
         glUniform4fv(litDir_, kMaxLights, dir);
         glUniform4fv(litColor_, kMaxLights, col);
@@ -698,26 +834,37 @@ private:
         glViewport(0, 0, f.width, f.height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(post_);
+        const PostEffects& e = f.effects;
+        const bool on = f.post && f.hasCamera;
+        int features = 0;
+        if (on && e.chromatic > 0) features |= kChroma;
+        if (on && e.vignette > 0) features |= kVignette;
+        if (on && e.grain > 0) features |= kGrain;
+        if (targetW_ == f.width && targetH_ == f.height) features |= kSameSize;
+        const PostProgram& p = Post(features);
+        glUseProgram(p.program);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, colorTex_);
-        glUniform1i(postScene_, 0);
-        const PostEffects& e = f.effects;
-        bool on = f.post && f.hasCamera;
-        glUniform1f(postGrain_, on ? e.grain : 0.0f);
-        glUniform1f(postChroma_, on ? e.chromatic : 0.0f);
-        glUniform1f(postVig_, on ? e.vignette : 0.0f);
-        glUniform1f(postVigSmooth_, e.vignetteSmoothness);
+        glUniform1i(p.scene, 0);
+        glUniform1f(p.grain, on ? e.grain : 0.0f);
+        glUniform1f(p.chroma, on ? e.chromatic : 0.0f);
+        glUniform1f(p.vignette, on ? e.vignette : 0.0f);
+        glUniform1f(p.vigSmooth, e.vignetteSmoothness);
         Color vc = Linear(e.vignetteColor);
-        glUniform3f(postVigColor_, vc.r, vc.g, vc.b);
-        glUniform1f(postTime_, f.time);
-        glUniform2f(postRes_, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform3f(p.vigColor, vc.r, vc.g, vc.b);
+        glUniform1f(p.time, f.time);
+        glUniform2f(p.resolution, static_cast<float>(f.width), static_cast<float>(f.height));
         glBindVertexArray(postVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
     }
 
-    GLuint lit_ = 0, blend_ = 0, post_ = 0, ui_ = 0;
+    static constexpr int kFogModes = 4;
+    GLuint litProg_[kFogModes] = {}, blendProg_[kFogModes] = {};
+    GLuint lit_ = 0, blend_ = 0, ui_ = 0, depthOnly_ = 0;
+    GLint depthViewProj_ = -1;
+    PostProgram post_[kPostVariants];
+    bool postFailed_[kPostVariants] = {};
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, fontTex_ = 0;
     const ImFontAtlas* fontAtlas_ = nullptr;
     int fontW_ = 0, fontH_ = 0;
@@ -726,12 +873,11 @@ private:
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0, lastW_ = 0, lastH_ = 0;
     GLint litViewProj_ = -1, litOutline_ = -1, litCam_ = -1, litFog_ = -1, litFogColor_ = -1, litAmbient_ = -1,
-          litCount_ = -1, litPos_ = -1, litDir_ = -1, litColor_ = -1;
+          litPos_ = -1, litDir_ = -1, litColor_ = -1;
     GLint blendViewProj_ = -1, blendCam_ = -1, blendFog_ = -1, blendFogColor_ = -1;
-    GLint postScene_ = -1, postGrain_ = -1, postChroma_ = -1, postVig_ = -1, postVigSmooth_ = -1, postVigColor_ = -1,
-          postTime_ = -1, postRes_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<uint32_t> order_;
+    std::vector<float> depth_;
     std::vector<Instance> instances_;
     size_t outlineBase_ = 0;
 };

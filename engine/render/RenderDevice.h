@@ -14,6 +14,9 @@ namespace engine {
 
 struct Mesh;
 
+// Lights one frame can carry (the lit shader's arrays).
+constexpr int kMaxFrameLights = 16;
+
 // One mesh drawn once: where, and with which surface.
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -24,6 +27,13 @@ struct DrawItem {
     bool outlined = false;
     Color outlineColor;
     float outlineWidth = 0;
+    // Bounding sphere in world space: light lists and the draw order use it.
+    Vector3 center;
+    float radius = 0;
+    // The frame lights (indices into FrameData::lights) that can reach this mesh, the
+    // strongest first; -1 means all of them.
+    int lightCount = -1;
+    uint8_t lightIndex[kMaxFrameLights] = {};
 };
 
 struct LightItem {

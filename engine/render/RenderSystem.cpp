@@ -59,6 +59,42 @@ struct Frustum {
 
 Matrix4x4 ModelOf(Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
 
+// Each mesh is shaded only by the lights whose range reaches its bounding sphere (the
+// rest add exactly nothing there), at most `perObject` of them, the strongest at the
+// mesh first. Software GL pays for every light a pixel loops over.
+void AssignLights(FrameData& f, int perObject) {
+    const int n = static_cast<int>(f.lights.size());
+    perObject = std::clamp(perObject, 0, kMaxFrameLights);
+    std::pair<float, int> found[kMaxFrameLights];
+    for (DrawItem& d : f.opaque) {
+        int count = 0;
+        if (!d.unlit)
+            for (int i = 0; i < n; ++i) {
+                const LightItem& l = f.lights[static_cast<size_t>(i)];
+                float strength;
+                if (l.type == 1) {
+                    strength = 1e9f + l.intensity;
+                } else {
+                    const float reach = l.range + d.radius;
+                    const float dist2 = (l.position - d.center).sqrMagnitude();
+                    if (dist2 >= reach * reach) continue;
+                    const float dist = std::sqrt(dist2);
+                    float t = Mathf::Clamp01(Mathf::Max(0.0f, dist - d.radius) / Mathf::Max(l.range, 1e-4f));
+                    t = 1 - t * t;
+                    strength = l.intensity * t * t;
+                }
+                found[count++] = {strength, i};
+            }
+        if (count > perObject) {
+            std::partial_sort(found, found + perObject, found + count,
+                              [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+            count = perObject;
+        }
+        d.lightCount = count;
+        for (int k = 0; k < count; ++k) d.lightIndex[k] = static_cast<uint8_t>(found[k].second);
+    }
+}
+
 void AddQuad(std::vector<BlendVertex>& out, const Vector3 (&p)[4], const Vector2 (&uv)[4], const Color (&c)[4]) {
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) out.push_back({p[i], uv[i], c[i]});
@@ -174,7 +210,10 @@ void RenderSystem::BuildFrame(FrameData& f) {
         Vector3 s = t->lossyScale();
         float scale = Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
         Vector3 center = d.model.MultiplyPoint3x4(mesh->bounds.center);
-        if (!frustum.Sphere(center, mesh->bounds.extents.magnitude() * scale)) continue;
+        const float radius = mesh->bounds.extents.magnitude() * scale;
+        if (!frustum.Sphere(center, radius)) continue;
+        d.center = center;
+        d.radius = radius;
         const Material& m = r->drawnMaterial();
         if (r->placeholder()) {
             d.color = Color::magenta();
@@ -217,7 +256,9 @@ void RenderSystem::BuildFrame(FrameData& f) {
         return l.intensity * l.range / (1.0f + d);
     };
     std::stable_sort(f.lights.begin(), f.lights.end(), [&](auto& a, auto& b) { return score(a) > score(b); });
-    if (static_cast<int>(f.lights.size()) > q.pixelLightCount) f.lights.resize(static_cast<size_t>(q.pixelLightCount));
+    const int frameLights = q.pixelLightCount > 0 ? kMaxFrameLights : 0;
+    if (static_cast<int>(f.lights.size()) > frameLights) f.lights.resize(static_cast<size_t>(frameLights));
+    AssignLights(f, q.pixelLightCount);
 
     // Lines: a band per segment, turned to face the camera.
     for (LineRenderer* lr : EnabledList<LineRenderer>::Items()) {

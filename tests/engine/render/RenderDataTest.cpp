@@ -1,6 +1,9 @@
 // Headless parts of the renderer: mesh files, materials, post volumes, quality levels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -157,6 +160,50 @@ TEST(Camera, HighestDepthDrawsAndCulledObjectsAreLeftOut) {
     engine::FrameData f;
     h.runtime().Get<engine::RenderSystem>()->BuildFrame(f);
     EXPECT_EQ(f.opaque.size(), 1u);
+}
+
+// Each mesh lists only the lamps whose range reaches it, strongest first, at most the
+// level's pixel light count; the sun reaches everything.
+TEST(RenderSystem, MeshesListOnlyTheLightsThatReachThem) {
+    wmtest::Harness h;
+    h.LoadSceneText("lights", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera"}]},
+        {"name": "Sun", "transform": {"rotation": [50, 0, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.2}}]},
+        {"name": "Near", "transform": {"position": [0, 0, 7]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
+        {"name": "Weak", "transform": {"position": [0, 2, 5]}, "components": [{"type": "Light", "fields": {"range": 4, "intensity": 0.3}}]},
+        {"name": "Far", "transform": {"position": [4, 0, 22]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
+        {"name": "ByTwoLamps", "transform": {"position": [0, 0, 6]}, "components": [{"type": "MeshRenderer"}]},
+        {"name": "ByFarLamp", "transform": {"position": [4, 0, 20]}, "components": [{"type": "MeshRenderer"}]},
+        {"name": "OnlySun", "transform": {"position": [-5, 0, 14]}, "components": [{"type": "MeshRenderer"}]},
+        {"name": "Glow", "transform": {"position": [0, 0, 6.5]}, "components": [{"type": "MeshRenderer", "fields": {"material": {"unlit": true}}}]}]})");
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    auto lightsOf = [](const engine::FrameData& f, float z) {
+        std::vector<float> out;  // the listed lights by their distance along z (the sun: -1)
+        for (const auto& d : f.opaque)
+            if (std::abs(d.center.z - z) < 0.01f)
+                for (int k = 0; k < d.lightCount; ++k) {
+                    const auto& l = f.lights[d.lightIndex[k]];
+                    out.push_back(l.type == 1 ? -1.0f : l.position.z);
+                }
+        return out;
+    };
+    struct Case {
+        int level;
+        float meshZ;
+        std::vector<float> lights;
+    };
+    const Case cases[] = {
+        {2, 6, {-1, 7, 5}}, {2, 20, {-1, 22}}, {2, 14, {-1}}, {2, 6.5f, {}},
+        {0, 6, {-1, 7}},  // Low keeps two: the sun, then the strong lamp over the weak one
+        {0, 20, {-1, 22}},
+    };
+    for (const Case& c : cases) {
+        engine::QualitySettings::SetQualityLevel(c.level);
+        engine::FrameData f;
+        rs->BuildFrame(f);
+        EXPECT_EQ(f.lights.size(), 4u);
+        EXPECT_EQ(lightsOf(f, c.meshZ), c.lights) << "level " << c.level << ", mesh at z " << c.meshZ;
+    }
 }
 
 }  // namespace
