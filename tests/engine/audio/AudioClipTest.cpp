@@ -106,7 +106,7 @@ TEST(AudioClipTest, RejectsWhatIsNotAPlayableWav) {
 
 TEST(AudioClipTest, TruncatedDataKeepsWholeSamples) {
     auto bytes = WavBytes(1, 1, 8000, 16, {0, 0x40, 0, 0x40, 0, 0x40});
-    bytes.resize(bytes.size() - 3);  // one and a half samples cut off
+    bytes.erase(bytes.end() - 3, bytes.end());  // one and a half samples cut off
     auto clip = AudioClip::FromWav("t", bytes.data(), bytes.size());
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples.size(), 1u);
