@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "support/Harness.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
@@ -55,23 +56,11 @@ std::string Name(int w, int h) { return std::to_string(w) + "x" + std::to_string
 
 class MainMenuPicture : public ::testing::Test {
 protected:
-    // The offscreen driver's surface keeps its first size, so another size is another window.
     void Open(int width, int height) {
-        h.reset();
-        window.reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Input::Reset();
-        engine::Window::Options o;
-        o.width = width;
-        o.height = height;
-        o.hidden = true;
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        ASSERT_NE(window, nullptr) << why;
-        h = std::make_unique<Harness>();
-        rs = h->runtime().Get<engine::RenderSystem>();
-        ASSERT_TRUE(rs->drawing());
-        engine::QualitySettings::SetQualityLevel(2);
+        std::string error = view.Open(width, height);
+        ASSERT_TRUE(error.empty()) << error;
+        h = view.h.get();
+        rs = view.rs;
         ASSERT_NE(h->LoadScene("MainMenu"), nullptr);
         h->Step(3);
         // Still pictures: the post effects would move every pixel a little.
@@ -80,19 +69,10 @@ protected:
         volume->profile.TryGetChromaticAberration()->active = false;
         volume->profile.TryGetVignette()->active = false;
     }
-    void TearDown() override {
-        h.reset();
-        window.reset();
-        engine::Input::Reset();
-        engine::Device::SetScreenSize(1280, 720);
-    }
+    void TearDown() override { view.Close(); }
     Shot Take() {
-        engine::FrameData f;
-        rs->BuildFrame(f);
-        rs->BuildUI(f);
-        rs->device().Render(f);
         Shot s;
-        EXPECT_TRUE(rs->device().ReadPixels(s.w, s.h, s.px));
+        EXPECT_TRUE(view.Draw(true, s.w, s.h, s.px));
         return s;
     }
     static engine::Rect RectOf(const std::string& path) {
@@ -108,8 +88,8 @@ protected:
         engine::Input::SetTouch(3, at, false);
         h->Step(1);
     }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<Harness> h;
+    wmtest::OffscreenView view;
+    Harness* h = nullptr;
     engine::RenderSystem* rs = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/player/PlayerController.h"
 #include "support/Harness.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
@@ -63,23 +64,11 @@ Box Changed(const Shot& a, const Shot& b, int rx0, int ry0, int rx1, int ry1, in
 class MovementLabPicture : public ::testing::Test {
 protected:
     void SetUp() override { Open(640, 360); }
-    // The offscreen driver's surface keeps its first size, so another size is another window.
     void Open(int width, int height) {
-        h.reset();
-        window.reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Input::Reset();
-        engine::Window::Options o;
-        o.width = width;
-        o.height = height;
-        o.hidden = true;
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        ASSERT_NE(window, nullptr) << why;
-        h = std::make_unique<wmtest::Harness>();
-        rs = h->runtime().Get<engine::RenderSystem>();
-        ASSERT_TRUE(rs->drawing());
-        engine::QualitySettings::SetQualityLevel(2);
+        std::string error = view.Open(width, height);
+        ASSERT_TRUE(error.empty()) << error;
+        h = view.h.get();
+        rs = view.rs;
         std::ifstream in(engine::Content::Path("scenes/MovementLab.json"));
         std::stringstream text;
         text << in.rdbuf();
@@ -93,22 +82,11 @@ protected:
         volume->profile.TryGetChromaticAberration()->active = false;
         h->Step(3);
     }
-    void TearDown() override {
-        h.reset();
-        window.reset();
-        engine::Input::Reset();
-        engine::Device::SetScreenSize(1280, 720);
-    }
+    void TearDown() override { view.Close(); }
     // The current state drawn, without advancing the game.
     Shot Take(bool ui = true) {
-        rs->uiVisible = ui;
-        engine::FrameData f;
-        rs->BuildFrame(f);
-        rs->BuildUI(f);
-        rs->device().Render(f);
-        rs->uiVisible = true;
         Shot s;
-        EXPECT_TRUE(rs->device().ReadPixels(s.w, s.h, s.px));
+        EXPECT_TRUE(view.Draw(ui, s.w, s.h, s.px));
         return s;
     }
     // Mean row (top-left origin) of the green sign on the wall ahead; -1 when not seen.
@@ -122,8 +100,8 @@ protected:
             }
         return n > 20 ? sum / n : -1;
     }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<wmtest::Harness> h;
+    wmtest::OffscreenView view;
+    wmtest::Harness* h = nullptr;
     engine::RenderSystem* rs = nullptr;
     engine::PostProcessVolume* volume = nullptr;
     PlayerController* pc = nullptr;
@@ -146,7 +124,7 @@ TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAt
         double scale;
     };
     for (Case c : {Case{640, 360, 1.0 / 3.0}, Case{800, 600, std::sqrt((800.0 / 1920) * (600.0 / 1080))}}) {
-        if (c.w != window->width()) Open(c.w, c.h);
+        if (c.w != view.window->width()) Open(c.w, c.h);
         Shot with = Take(true), without = Take(false);
         ASSERT_EQ(with.w, c.w);
         ASSERT_EQ(with.h, c.h);
