@@ -1,16 +1,15 @@
 #include "engine/platform/Device.h"
 
+#include "engine/render/Screen.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <optional>
 
 namespace engine {
 
 namespace {
 SystemLanguage gOverride = SystemLanguage::Unknown;
-int gWidth = 1280, gHeight = 720;
-std::optional<Rect> gSafe;
 
 struct Code {
     const char* code;
@@ -81,20 +80,14 @@ const char* Device::LanguageName(SystemLanguage l) {
 
 void Device::OverrideSystemLanguage(SystemLanguage l) { gOverride = l; }
 
-int Device::ScreenWidth() { return gWidth; }
-int Device::ScreenHeight() { return gHeight; }
+// The screen's size and safe area have one store, Screen, which the window keeps current.
+int Device::ScreenWidth() { return Screen::width; }
+int Device::ScreenHeight() { return Screen::height; }
 void Device::SetScreenSize(int w, int h) {
-    gWidth = std::max(1, w);
-    gHeight = std::max(1, h);
+    Screen::width = std::max(1, w);
+    Screen::height = std::max(1, h);
 }
-Rect Device::SafeArea() {
-    return gSafe ? *gSafe : Rect(0, 0, static_cast<float>(gWidth), static_cast<float>(gHeight));
-}
-void Device::SetSafeArea(const Rect& r) {
-    if (r.width <= 0 || r.height <= 0)
-        gSafe.reset();
-    else
-        gSafe = r;
-}
+Rect Device::SafeArea() { return Screen::safeArea(); }
+void Device::SetSafeArea(const Rect& r) { Screen::SetSafeArea(r.width > 0 && r.height > 0 ? r : Rect{}); }
 
 }  // namespace engine

@@ -171,9 +171,7 @@ void Window::RefreshSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
-    Screen::width = std::max(1, w);
-    Screen::height = std::max(1, h);
-    Device::SetScreenSize(Screen::width, Screen::height);
+    Device::SetScreenSize(w, h);
 }
 
 int Window::width() const { return Screen::width; }
@@ -186,9 +184,7 @@ void Window::Resize(int width, int height) {
     int w = 0, h = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
     if (w != Screen::width || h != Screen::height) {
-        Screen::width = std::max(1, w);
-        Screen::height = std::max(1, h);
-        Device::SetScreenSize(Screen::width, Screen::height);
+        Device::SetScreenSize(w, h);
     }
 }
 
