@@ -75,6 +75,20 @@ void Frames(benchmark::State& state, Rig& rig) {
     state.counters["draws"] = dev.stats().drawCalls;
 }
 
+// Opens the scene in the rig; false (and the benchmark skipped) when GL or the scene is missing.
+bool OpenScene(benchmark::State& state, Rig& rig, const char* scene) {
+    if (!rig.ok) {
+        state.SkipWithError("no offscreen GL");
+        return false;
+    }
+    std::string err;
+    if (!rig.runtime->scenes().LoadNow(scene, &err)) {
+        state.SkipWithError(err.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     Rig rig;
     if (!rig.ok) return state.SkipWithError("no offscreen GL");
@@ -84,18 +98,14 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderLab(benchmark::State& state) {
     Rig rig;
-    if (!rig.ok) return state.SkipWithError("no offscreen GL");
-    std::string err;
-    if (!rig.runtime->scenes().LoadNow("RenderLab", &err)) return state.SkipWithError(err.c_str());
+    if (!OpenScene(state, rig, "RenderLab")) return;
     Frames(state, rig);
 }
 BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MovementLab(benchmark::State& state) {
     Rig rig;
-    if (!rig.ok) return state.SkipWithError("no offscreen GL");
-    std::string err;
-    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    if (!OpenScene(state, rig, "MovementLab")) return;
     Frames(state, rig);
     auto* rs = rig.runtime->Get<engine::RenderSystem>();
     state.counters["uiTriangles"] = rs->device().stats().uiTriangles;
@@ -106,9 +116,7 @@ BENCHMARK(BM_MovementLab)->Unit(benchmark::kMillisecond)->UseRealTime();
 // levels save.
 void BM_LabAtQuality(benchmark::State& state, const char* scene) {
     Rig rig;
-    if (!rig.ok) return state.SkipWithError("no offscreen GL");
-    std::string err;
-    if (!rig.runtime->scenes().LoadNow(scene, &err)) return state.SkipWithError(err.c_str());
+    if (!OpenScene(state, rig, scene)) return;
     engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     Frames(state, rig);
 }
@@ -118,9 +126,7 @@ BENCHMARK_CAPTURE(BM_LabAtQuality, MovementLab, "MovementLab")->DenseRange(0, 2)
 // The same without the on-screen controls: what drawing the UI costs the GPU.
 void BM_MovementLabWithoutUI(benchmark::State& state) {
     Rig rig;
-    if (!rig.ok) return state.SkipWithError("no offscreen GL");
-    std::string err;
-    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    if (!OpenScene(state, rig, "MovementLab")) return;
     rig.runtime->Get<engine::RenderSystem>()->uiVisible = false;
     Frames(state, rig);
 }
@@ -129,9 +135,7 @@ BENCHMARK(BM_MovementLabWithoutUI)->Unit(benchmark::kMillisecond)->UseRealTime()
 // CPU side only: the movement lab's widgets turned into draw lists (no GPU work).
 void BM_BuildUIMovementLab(benchmark::State& state) {
     Rig rig;
-    if (!rig.ok) return state.SkipWithError("no offscreen GL");
-    std::string err;
-    if (!rig.runtime->scenes().LoadNow("MovementLab", &err)) return state.SkipWithError(err.c_str());
+    if (!OpenScene(state, rig, "MovementLab")) return;
     rig.runtime->Step(1.0f / 90);
     engine::UIRenderer* ui = rig.runtime->Get<engine::RenderSystem>()->ui();
     if (!ui) return state.SkipWithError("no UI renderer");
