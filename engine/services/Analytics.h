@@ -63,6 +63,8 @@ public:
     void SetCurrentScreen(const std::string& screenName, const std::string& screenClass) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void Flush() override;
+    // Waits for the batches already handed to the worker, leaving the one in memory.
+    void WaitForWrites() { worker_.WaitIdle(); }
 
     const std::string& dbPath() const { return dbPath_; }
     size_t Batched() const { return batch_.size(); }

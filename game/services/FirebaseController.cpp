@@ -59,8 +59,9 @@ void FirebaseController::OnDependencyChecked(engine::AnalyticsStatus status) {
 
 void FirebaseController::Send(std::function<void(engine::IAnalytics&)> send) {
     if (!firebaseInitialized) InitializeFirebase();
-    if (firebaseInitialized && appInstance) {
+    if (firebaseInitialized) {
         try {
+            appInstance = &engine::Analytics::Get();  // the provider may have been replaced
             send(*appInstance);
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("Analytics send failed: ") + e.what());
@@ -144,18 +145,19 @@ bool FirebaseController::IsFirebaseReady() {
 void FirebaseController::OnApplicationQuit() {
     // The batch still in memory goes to the store before the process ends.
     try {
-        if (appInstance) appInstance->Flush();
+        if (firebaseInitialized) engine::Analytics::Get().Flush();
     } catch (...) {
     }
 }
 
 void FirebaseController::OnDestroy() {
-    if (Instance() == this && appInstance) {
+    if (Instance() == this && firebaseInitialized) {
         try {
-            appInstance->Flush();
+            engine::Analytics::Get().Flush();
         } catch (...) {
         }
     }
+    appInstance = nullptr;
 }
 
 }  // namespace Assets::Scripts

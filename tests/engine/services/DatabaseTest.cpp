@@ -122,7 +122,9 @@ TEST(LocalGameServicesStore, SurvivesAKillDuringScoreWrites) {
         engine::MainThread::Drain();
         EXPECT_FALSE(h.log().ContainsError("damaged")) << "run " << run;
         ASSERT_TRUE(answered);
-        if (run == 5) EXPECT_FALSE(rows.empty()) << "the writer got rows in before its kills";
+        if (run == 5) {
+            EXPECT_FALSE(rows.empty()) << "the writer got rows in before its kills";
+        }
         for (auto& r : rows) {
             EXPECT_GT(r.value, 0) << "run " << run;
             EXPECT_LE(r.value, 100000) << "run " << run;
