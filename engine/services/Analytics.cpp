@@ -26,7 +26,8 @@ struct LocalAnalytics::Store {
 
 namespace {
 const std::vector<Database::Migration>& Migrations() {
-    static const std::vector<Database::Migration> m = {
+    // Never destroyed: a worker may still be opening the store while the process exits.
+    static const auto& m = *new std::vector<Database::Migration>{
         [](Database& db) {
             db.Exec(
                 "CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"

@@ -26,7 +26,8 @@ struct LocalGameServices::Shared {
 namespace {
 
 const std::vector<Database::Migration>& Migrations() {
-    static const std::vector<Database::Migration> m = {
+    // Never destroyed: a worker may still be opening the store while the process exits.
+    static const auto& m = *new std::vector<Database::Migration>{
         [](Database& db) {
             db.Exec(
                 "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
