@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Reachability.h"
+#include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
 #include "game/core/BossLevelConfig.h"
@@ -53,6 +54,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"Material", Loads<engine::Material>},
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
+        {"RewardedPlacements", Loads<engine::RewardedPlacements>},
     };
     return m;
 }
