@@ -401,7 +401,11 @@ private:
         return done_.count(via) > 0;
     }
 
-    std::set<std::string> ReachableRooms() {
+    std::set<std::string> ReachableRooms() { return ReachableWithout(std::string()); }
+
+    // Rooms reachable from where the player stands, treating `stopAt` as a room
+    // that can be entered but not crossed (a trigger that fires on the way).
+    std::set<std::string> ReachableWithout(const std::string& stopAt) {
         std::set<std::string> seen;
         Scene* s = SceneOf(scene_);
         if (!s || anchor_.empty()) return seen;
@@ -411,6 +415,7 @@ private:
         while (!open.empty()) {
             std::string r = open.front();
             open.pop_front();
+            if (r == stopAt) continue;
             for (const auto& l : links) {
                 auto b = Names(l, "between");
                 if (b.size() != 2 || !Passable(l)) continue;
@@ -856,32 +861,6 @@ private:
         }
         ++flowIndex_;
         EnterScene(to);
-    }
-
-    // Rooms reachable from where the player stands, treating `stopAt` as a room
-    // that can be entered but not crossed (a trigger that fires on the way).
-    std::set<std::string> ReachableWithout(const std::string& stopAt) {
-        std::set<std::string> seen;
-        Scene* s = SceneOf(scene_);
-        if (!s || anchor_.empty()) return seen;
-        std::deque<std::string> open{anchor_};
-        seen.insert(anchor_);
-        const json& links = Arr(*s->def, "links");
-        while (!open.empty()) {
-            std::string r = open.front();
-            open.pop_front();
-            if (r == stopAt) continue;
-            for (const auto& l : links) {
-                auto b = Names(l, "between");
-                if (b.size() != 2 || !Passable(l)) continue;
-                for (int i = 0; i < 2; ++i)
-                    if (b[i] == r && !seen.count(b[1 - i])) {
-                        seen.insert(b[1 - i]);
-                        open.push_back(b[1 - i]);
-                    }
-            }
-        }
-        return seen;
     }
 
     // A boss that wakes on a trigger must not be skippable: until her cutscene
