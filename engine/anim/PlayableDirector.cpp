@@ -345,7 +345,7 @@ void PlayableDirector::EvaluateRange(double from, double t, bool firing) {
                     const double offset = it.loop && src->clip->length() > 0
                                               ? std::fmod(t - it.start, static_cast<double>(src->clip->length()))
                                               : t - it.start;
-                    if (inside && !b.sounding[i] && (firing || state_ == PlayState::Playing)) {
+                    if (inside && !b.sounding[i] && (firing || state_ != PlayState::Stopped)) {
                         src->outputAudioMixerGroup = it.group.empty() ? nullptr : AudioMixer::Main().FindGroup(it.group);
                         if (!it.group.empty() && !src->outputAudioMixerGroup)
                             Debug::LogError(label + ": no mixer group '" + it.group + "' for sound '" + it.clip + "'");
