@@ -372,10 +372,8 @@ void PlayableDirector::EvaluateRange(double from, double t, bool firing) {
                     if (!(s.time > from && s.time <= t)) continue;
                     Component* c = b.signalTargets[i].Get();
                     if (!c) continue;
-                    std::vector<Value> args;
-                    if (!s.argument.IsNull()) args.push_back(s.argument);
                     try {
-                        CallOperation(*c, s.operation, args);
+                        CallOperation(*c, s.operation, s.arguments);
                     } catch (const std::exception& e) {
                         Debug::LogError(label + ": signal " + c->gameObject()->Path() + "#" + s.component + "." +
                                         s.operation + " failed: " + e.what());

@@ -206,7 +206,13 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
                 s.path = call.substr(0, hash);
                 s.component = call.substr(hash + 1, dot - hash - 1);
                 s.operation = call.substr(dot + 1);
-                s.argument = sv["argument"];
+                if (sv.Has("arguments")) {
+                    if (!sv["arguments"].IsArray() || sv.Has("argument"))
+                        return r.Fail(sw + ": \"arguments\" must be a list (and not given with \"argument\")"), done();
+                    s.arguments = sv["arguments"].AsArray();
+                } else if (!sv["argument"].IsNull()) {
+                    s.arguments.push_back(sv["argument"]);
+                }
                 end = std::max(end, s.time);
                 t.signals.push_back(std::move(s));
             }

@@ -30,7 +30,7 @@ struct TimelineSignal {
     std::string path;  // object path; "~" or "~/Child" is relative to the director's object
     std::string component;
     std::string operation;
-    Value argument;
+    std::vector<Value> arguments;  // "argument" (one) or "arguments" (a list)
 };
 
 struct SubtitleEntry {
