@@ -1,0 +1,78 @@
+// The shipped figures: their bones, the parameters enemy code sets, and the lab that shows them.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/assets/SceneBuilder.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct FigureCase {
+    const char* prefab;
+    std::vector<std::string> parameters;  // what the game's code sets on it
+    // Parameter to set true, and the state it must lead to.
+    std::vector<std::pair<std::string, std::string>> moves;
+};
+
+const std::vector<FigureCase>& Figures() {
+    static const std::string z = "ZombieOldCrone_OneHanded_";
+    static const std::vector<FigureCase> cases = {
+        {"BossFigure", {"isWalking", "LookAround", "isDie", "Attack"},
+         {{"isWalking", "Walk"}, {"LookAround", "LookAround"}, {"Attack", "Attack"}, {"isDie", "Die"}}},
+        {"ZombieFigure", {"Walk", "Run", "Scream", "Attack", "LookAround", "Stun", "Attack_1", "Crawl"},
+         {{"Walk", z + "Walk"}, {"Run", z + "Run"}, {"Scream", z + "Scream"}, {"Attack", z + "Attack"},
+          {"LookAround", z + "LookAround"}, {"Stun", z + "Death"}, {"Crawl", z + "Crawl"}, {"Attack_1", z + "Attack_1"}}},
+        {"GirlFigure", {"isMoving"}, {{"isMoving", "Walk"}}},
+        {"BoyFigure", {"isMoving"}, {{"isMoving", "Walk"}}},
+    };
+    return cases;
+}
+
+TEST(Figures, BonesParametersAndStatesAnswerTheGame) {
+    wmtest::Harness h;
+    h.runtime().scenes().CreateScene("Figures");
+    for (const auto& c : Figures()) {
+        engine::GameObject* fig = engine::Instantiate(c.prefab);
+        ASSERT_NE(fig, nullptr) << c.prefab;
+        EXPECT_NE(fig->FindChild("Hips/Spine/Chest/Neck/Head"), nullptr) << c.prefab << " has a head bone";
+        auto* a = fig->GetComponent<engine::Animator>();
+        ASSERT_NE(a, nullptr) << c.prefab;
+        ASSERT_NE(a->controller(), nullptr) << c.prefab;
+        for (const auto& p : c.parameters) EXPECT_TRUE(a->HasParameter(p)) << c.prefab << " lacks " << p;
+        const std::string prefix = a->controller()->FindState("Idle") >= 0 ? "" : "ZombieOldCrone_OneHanded_";
+        for (const char* clip : {"Idle", "Walk", "Run", "Attack"})
+            EXPECT_GE(a->controller()->FindState(prefix + clip), 0) << c.prefab << " has no " << clip << " state";
+        for (const auto& [param, state] : c.moves) {
+            a->Play(a->controller()->states[a->controller()->defaultState].name);
+            h.Step(2);
+            const auto type = a->controller()->parameters[a->controller()->FindParameter(param)].type;
+            if (type == engine::AnimatorParameterType::Trigger) a->SetTrigger(param);
+            else a->SetBool(param, true);
+            h.RunFor(0.5f);
+            EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, state) << c.prefab << " after " << param;
+            if (type != engine::AnimatorParameterType::Trigger) a->SetBool(param, false);
+        }
+    }
+    EXPECT_EQ(h.log().CountErrors(), 0);
+}
+
+// The lab's timeline drives every figure through its clips without a single unbound path or call.
+TEST(Figures, LabPlaysAPassCleanly) {
+    wmtest::Harness h;
+    h.LoadScene("FigureLab");
+    auto* boss = wmtest::Harness::Find("Figures/Boss");
+    ASSERT_NE(boss, nullptr);
+    auto* head = boss->FindChild("Hips/Spine/Chest/Neck/Head");
+    const float standing = head->transform()->position().y;
+    EXPECT_GT(standing, 1.8f) << "the boss is a tall woman";
+    h.RunFor(6.5f, 1.f / 30);
+    EXPECT_LT(head->transform()->position().y, 0.6f) << "she lies on the floor when down";
+    h.RunFor(3.f, 1.f / 30);
+    EXPECT_EQ(h.log().CountErrors(), 0);
+    for (const auto& l : h.log().Lines())
+        if (l.level == engine::LogLevel::Error) ADD_FAILURE() << l.text;
+}
+
+}  // namespace
