@@ -282,7 +282,8 @@ void Animator::Animate(float dt) {
         if (const auto& st = controller_->states[current_]; st.clip && time_ > eventCursor_) {
             const double from = eventCursor_;
             eventCursor_ = time_;
-            FireClipEvents(go, *st.clip, from, time_, st.loop, "Animator '" + controllerName_ + "'");
+            if (!st.clip->events.empty())
+                FireClipEvents(go, *st.clip, from, time_, st.loop, "Animator '" + controllerName_ + "'");
         }
         if (!controller_ || !binding_) return;  // an event swapped the controller
         if (gen == generation_) {
@@ -291,7 +292,8 @@ void Animator::Animate(float dt) {
                 if (const auto& nst = controller_->states[next_]; nst.clip && nextTime_ > nextCursor_) {
                     const double from = nextCursor_;
                     nextCursor_ = nextTime_;
-                    FireClipEvents(go, *nst.clip, from, nextTime_, nst.loop, "Animator '" + controllerName_ + "'");
+                    if (!nst.clip->events.empty())
+                        FireClipEvents(go, *nst.clip, from, nextTime_, nst.loop, "Animator '" + controllerName_ + "'");
                 }
                 if (!controller_ || !binding_) return;
                 if (gen == generation_) {

@@ -58,6 +58,27 @@ void ToQuat(const Quaternion& q, float* out) {
 }
 Quaternion FromQuat(const float* v) { return Quaternion{v[0], v[1], v[2], v[3]}; }
 
+// Quaternion::Euler in single precision, skipping axes at zero: bones mostly turn
+// about one or two axes, and this runs for every rotation channel of every frame.
+inline void SinCosHalf(float deg, float& s, float& c) {
+    if (deg == 0.f) {
+        s = 0.f;
+        c = 1.f;
+        return;
+    }
+    const float h = deg * (3.14159265358979f / 360.f);
+    s = std::sin(h);
+    c = std::cos(h);
+}
+Quaternion EulerFast(float x, float y, float z) {
+    float sx, cx, sy, cy, sz, cz;
+    SinCosHalf(x, sx, cx);
+    SinCosHalf(y, sy, cy);
+    SinCosHalf(z, sz, cz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
+}
+
 }  // namespace
 
 PoseBinding::PoseBinding(GameObject* root, std::string owner) : root_(root), owner_(std::move(owner)) {}
@@ -202,7 +223,7 @@ void PoseBinding::Sample(int clipIndex, float clipTime, float* buf) const {
                 for (int d = 0; d < 3; ++d) out[d] = c.relative ? rest[d] + v[d] : v[d];
                 break;
             case CurveProperty::LocalRotation: {
-                Quaternion q = Quaternion::Euler(v[0], v[1], v[2]);
+                Quaternion q = EulerFast(v[0], v[1], v[2]);
                 if (c.relative) q = FromQuat(rest) * q;
                 ToQuat(q, out);
                 break;
