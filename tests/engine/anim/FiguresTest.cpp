@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/assets/SceneBuilder.h"
+#include "engine/math/Mathf.h"
 #include "support/Harness.h"
 
 namespace {
@@ -73,6 +74,40 @@ TEST(Figures, LabPlaysAPassCleanly) {
     EXPECT_EQ(h.log().CountErrors(), 0);
     for (const auto& l : h.log().Lines())
         if (l.level == engine::LogLevel::Error) ADD_FAILURE() << l.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Doors and drawers move relative to where the scene put them, so one controller fits them all.
+TEST(Figures, DoorAndDrawerControllersMoveFromTheirRestPose) {
+    wmtest::Harness h;
+    h.LoadSceneText("Doors", R"({"objects": [
+      {"name": "Leaf", "transform": {"position": [3, 0, 1], "rotation": [0, 30, 0]},
+       "components": [{"type": "Animator", "fields": {"controller": "SwingDoor"}}]},
+      {"name": "Drawer", "transform": {"position": [1, 0.5, 2]},
+       "components": [{"type": "Animator", "fields": {"controller": "Drawer"}}]},
+      {"name": "Tube", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]}]})");
+    auto* leaf = wmtest::Harness::Find("Leaf");
+    auto* drawer = wmtest::Harness::Find("Drawer");
+    auto* tube = wmtest::Harness::Find("Tube");
+    h.Step(2);
+    EXPECT_NEAR(leaf->transform()->eulerAngles().y, 30.f, 0.01f);
+    for (auto* go : {leaf, drawer}) go->GetComponent<engine::Animator>()->SetTrigger("OpenClose");
+    tube->GetComponent<engine::Animator>()->SetBool("IsOpen", true);
+    h.RunFor(1.2f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, leaf->transform()->eulerAngles().y), -65.f, 0.05f);
+    EXPECT_NEAR(leaf->transform()->position().x, 3.f, 1e-5f) << "a hinge turns in place";
+    EXPECT_NEAR(drawer->transform()->localPosition().z, 2.35f, 1e-4f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, tube->transform()->eulerAngles().y), -95.f, 0.05f);
+    for (auto* go : {leaf, drawer}) go->GetComponent<engine::Animator>()->SetTrigger("OpenClose");
+    tube->GetComponent<engine::Animator>()->SetBool("IsOpen", false);
+    h.RunFor(1.2f);
+    EXPECT_NEAR(leaf->transform()->eulerAngles().y, 30.f, 0.05f);
+    EXPECT_NEAR(drawer->transform()->localPosition().z, 2.f, 1e-4f);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, tube->transform()->eulerAngles().y), 0.f, 0.05f);
+    EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
 }  // namespace
