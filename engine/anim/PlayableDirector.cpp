@@ -87,7 +87,8 @@ void PlayableDirector::OnDisable() {
     auto& v = EnabledDirectors();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     listed_ = false;
-    if (state_ != PlayState::Stopped) Stop();
+    // Deactivation may be a scene going away: stop, but leave the tracks' objects as they are.
+    if (state_ != PlayState::Stopped) StopPlayback(false);
 }
 
 void PlayableDirector::OnDestroy() { StopAudio(); }
@@ -207,10 +208,13 @@ void PlayableDirector::Resume() {
     PauseAudio(false);
 }
 
-void PlayableDirector::Stop() {
+void PlayableDirector::Stop() { StopPlayback(true); }
+
+void PlayableDirector::StopPlayback(bool postPlayback) {
     if (state_ == PlayState::Stopped) return;
     StopAudio();
     for (auto& b : bound_) {
+        if (!postPlayback) break;
         if (!b->ok || b->track->type != TimelineTrackType::Activation) continue;
         GameObject* go = b->target.Get();
         if (!go) continue;

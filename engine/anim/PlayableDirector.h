@@ -69,6 +69,7 @@ private:
     void Unbind();
     // Applies time t; from is where the last frame left off (signals and events in (from, t] fire when firing).
     void EvaluateRange(double from, double t, bool firing);
+    void StopPlayback(bool postPlayback);
     void StopAudio();
     void PauseAudio(bool pause);
     void UpdateSubtitles(double t);
