@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Content.h"
+#include "engine/assets/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -142,5 +143,29 @@ void BM_PlainLoop100Figures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainLoop100Figures)->Unit(benchmark::kMicrosecond);
+
+// The shipped boss figure (19 bones, 29 drawn parts below them) walking, through the whole frame phase.
+void BM_Animators100BossFiguresWalking(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::Runtime runtime{[] {
+        engine::Runtime::Options o;
+        o.home = "/tmp/wraithmoor-bench-home";
+        return o;
+    }()};
+    runtime.scenes().CreateScene("Bench");
+    std::vector<engine::Animator*> animators;
+    for (int f = 0; f < kFigures; ++f) {
+        auto* go = engine::Instantiate("BossFigure");
+        go->transform()->SetPosition({static_cast<float>(f % 10), 0, static_cast<float>(f / 10)});
+        auto* a = go->GetComponent<engine::Animator>();
+        a->SetBool("isWalking", true);
+        animators.push_back(a);
+    }
+    for (int i = 0; i < 60; ++i)
+        for (auto* a : animators) a->Animate(1.0f / 90);  // through the cross-fade into Walk
+    for (auto _ : state)
+        for (auto* a : animators) a->Animate(1.0f / 90);
+}
+BENCHMARK(BM_Animators100BossFiguresWalking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

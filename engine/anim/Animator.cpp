@@ -93,7 +93,8 @@ void Animator::SetController(const std::string& name) {
 
 void Animator::Bind() {
     if (!controller_ || !gameObject()) return;
-    binding_ = std::make_unique<PoseBinding>(gameObject(), "Animator '" + controllerName_ + "' on '" + gameObject()->Path() + "'");
+    label_ = "Animator '" + controllerName_ + "' on '" + gameObject()->Path() + "'";
+    binding_ = std::make_unique<PoseBinding>(gameObject(), label_);
     stateClip_.clear();
     for (const auto& s : controller_->states) stateClip_.push_back(binding_->AddClip(s.clip.get()));
     pose_.assign(binding_->floatCount(), 0.f);
@@ -283,7 +284,7 @@ void Animator::Animate(float dt) {
             const double from = eventCursor_;
             eventCursor_ = time_;
             if (!st.clip->events.empty())
-                FireClipEvents(go, *st.clip, from, time_, st.loop, "Animator '" + controllerName_ + "'");
+                FireClipEvents(go, *st.clip, from, time_, st.loop, label_);
         }
         if (!controller_ || !binding_) return;  // an event swapped the controller
         if (gen == generation_) {
@@ -293,7 +294,7 @@ void Animator::Animate(float dt) {
                     const double from = nextCursor_;
                     nextCursor_ = nextTime_;
                     if (!nst.clip->events.empty())
-                        FireClipEvents(go, *nst.clip, from, nextTime_, nst.loop, "Animator '" + controllerName_ + "'");
+                        FireClipEvents(go, *nst.clip, from, nextTime_, nst.loop, label_);
                 }
                 if (!controller_ || !binding_) return;
                 if (gen == generation_) {

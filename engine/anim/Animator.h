@@ -87,6 +87,7 @@ private:
     AnimatorStateInfo InfoOf(int state, double time) const;
 
     std::string controllerName_;
+    std::string label_;  // names this animator in error lines
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<ParamValue> params_;
     std::unique_ptr<PoseBinding> binding_;

@@ -109,7 +109,7 @@ bool PlayableDirector::Bind() {
     std::vector<std::vector<Ref<AudioSource>>> oldSources;
     for (auto& b : bound_) oldSources.push_back(b->sources);
     bound_.clear();
-    const std::string label = Label(*this);
+    const std::string label = label_ = Label(*this);
     auto resolve = [&](const std::string& path) -> GameObject* {
         if (path == "~") return gameObject();
         if (path.rfind("~/", 0) == 0) return gameObject()->FindChild(path.substr(2));
@@ -280,7 +280,7 @@ void PlayableDirector::Advance(float dt) {
 void PlayableDirector::EvaluateRange(double from, double t, bool firing) {
     if (!asset_) return;
     const double d = duration();
-    const std::string label = Label(*this);
+    const std::string& label = label_;
     Ref<PlayableDirector> self(this);
     const uint64_t generation = bindGeneration_;
     // An event or signal may stop, rebind or destroy this director.

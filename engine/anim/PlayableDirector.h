@@ -75,6 +75,7 @@ private:
     void UpdateSubtitles(double t);
 
     std::string assetName_;
+    std::string label_;  // names this director in error lines
     std::shared_ptr<const TimelineAsset> asset_;
     std::vector<std::unique_ptr<Bound>> bound_;
     bool isBound_ = false;
