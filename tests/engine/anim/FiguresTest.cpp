@@ -1,11 +1,14 @@
 // The shipped figures: their bones, the parameters enemy code sets, and the lab that shows them.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/math/Mathf.h"
+#include "engine/runtime/Console.h"
 #include "support/Harness.h"
 
 namespace {
@@ -108,6 +111,33 @@ TEST(Figures, DoorAndDrawerControllersMoveFromTheirRestPose) {
     EXPECT_NEAR(drawer->transform()->localPosition().z, 2.f, 1e-4f);
     EXPECT_NEAR(engine::Mathf::DeltaAngle(0, tube->transform()->eulerAngles().y), 0.f, 0.05f);
     EXPECT_EQ(h.log().CountErrors(), 0);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The console drives and reports animators and directors by path, as a bug report would.
+TEST(Figures, ConsoleCallsAndDump) {
+    wmtest::Harness h;
+    h.LoadScene("FigureLab");
+    std::ostringstream out;
+    engine::Console console(h.runtime(), out, 1.f / 30);
+    EXPECT_TRUE(console.RunLine("call Director#PlayableDirector.Pause"));
+    EXPECT_TRUE(console.RunLine("call Figures/Boss#Animator.SetTrigger Attack"));
+    EXPECT_TRUE(console.RunLine("step 10"));
+    EXPECT_TRUE(console.RunLine("anim dump"));
+    EXPECT_FALSE(console.RunLine("anim list"));
+    std::istringstream lines(out.str());
+    std::string line, dump;
+    while (std::getline(lines, line))
+        if (line.find("\"animators\"") != std::string::npos) dump = line;
+    engine::Value v = engine::Value::Parse(dump);
+    ASSERT_EQ(v["animators"].size(), 4u);
+    EXPECT_EQ(v["animators"][size_t(0)]["path"].AsString(), "Figures/Boss");
+    EXPECT_EQ(v["animators"][size_t(0)]["state"].AsString(), "Attack");
+    EXPECT_EQ(v["directors"][size_t(0)]["state"].AsString(), "Paused");
 }
 
 }  // namespace
