@@ -199,4 +199,15 @@ TEST_F(TimelineFixture, AudioAndAnimationTracksFollowThePlayhead) {
     EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
+TEST_F(TimelineFixture, StoppedCallsBoundInTheSceneFile) {
+    Timeline("short", R"({"duration": 0.5, "tracks": []})");
+    Scene(R"([{"name": "Boss", "components": [{"type": "TestAnimProbe"}]},
+              {"name": "Cut", "components": [{"type": "PlayableDirector", "fields": {"playableAsset": "short",
+                "wrapMode": "None", "onStopped": [{"target": "Boss#TestAnimProbe", "operation": "Hit", "argument": 9}]}}]}])");
+    h.RunFor(0.45f, 0.05f);
+    EXPECT_TRUE(Boss()->hits.empty());
+    h.RunFor(0.1f, 0.05f);
+    EXPECT_EQ(Boss()->hits, std::vector<int>{9});
+}
+
 }  // namespace
