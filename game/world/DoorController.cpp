@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
+#include "game/audio/AssignAudio.h"
 #include "game/player/PlayerController.h"
 #include "game/world/WorldUse.h"
 
@@ -116,7 +119,8 @@ void DoorController::EnableNavMesh() {
 }
 
 float DoorController::OpenAngleAwayFrom(const Vector3& worldPos) const {
-    return SideOf(worldPos) > 0 ? startAngle - openAngle : startAngle + openAngle;
+    // A position on the door plane itself (the door's own) counts as behind it.
+    return SideOf(worldPos) > 1e-4f ? startAngle - openAngle : startAngle + openAngle;
 }
 
 // With no user (a puzzle or a cutscene) the door opens as seen from itself.
@@ -136,7 +140,12 @@ void DoorController::CloseDoor() {
     if (modelCollider) modelCollider->SetEnabled(true);
     isDoorOpen = false;
     targetAngle = startAngle;
-    PlaySoundUnlock();
+    if (audioClipClose && audioSource && assignAudio) {
+        audioSource->clip = audioClipClose;
+        WorldUse::Play(assignAudio.Get());
+    } else {
+        PlaySoundUnlock();
+    }
     CheckMeshForBoss();
 }
 
@@ -239,6 +248,7 @@ void DoorController::Describe(engine::Fields& f) {
     f.Field("knobTarget", knobTarget);
     f.Field("OnTracking", OnTracking);
     f.Field("isTargetAngleReached", isTargetAngleReached);
+    f.Field("audioClipClose", audioClipClose);
     f.Operation("Use", [this] { Use(nullptr, nullptr, nullptr); });
     // The console's way to act as someone standing somewhere: `call D#DoorController.UseFrom PLAYER`.
     f.Operation("UseFrom", [this](engine::Ref<engine::Transform> user) { Use(nullptr, nullptr, user.Get()); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -44,6 +45,8 @@ public:
     engine::BoundEvent OnTracking;
     engine::Ref<engine::NavMeshObstacle> navMeshModel;
     bool isTargetAngleReached = true;
+    // The sound of shutting, when the door has its own; otherwise the unlock sound plays.
+    std::shared_ptr<engine::AudioClip> audioClipClose;
 
     engine::GameObject* DoorModel() const { return doorModel.Get(); }
 
