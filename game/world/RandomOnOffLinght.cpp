@@ -1,8 +1,11 @@
 #include "game/world/RandomOnOffLinght.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "game/audio/AssignAudio.h"
 #include "game/world/WorldUse.h"
@@ -19,23 +22,29 @@ void RandomOnOffLinght::SetIntensities(float one, float two) {
     if (lighting2) lighting2->intensity = two;
 }
 
-// Waits here are plain values stamped when awaited, so nothing is built per cycle.
+// Each step is due a fixed time after the previous one was due, not after the frame that
+// noticed it, so the pattern keeps its rhythm at any frame rate. Waits are plain values.
 engine::Routine RandomOnOffLinght::Lightning() {
-    co_await engine::WaitForSeconds(engine::Random::Range(timeDelay.x, timeDelay.y));
+    double due = engine::Time::timeAsDouble;
+    auto next = [&due](float seconds) {
+        due += seconds;
+        return engine::WaitForSeconds(static_cast<float>(std::max(0.0, due - engine::Time::timeAsDouble)));
+    };
+    co_await next(engine::Random::Range(timeDelay.x, timeDelay.y));
     for (;;) {
         if (lighting1) lighting1->intensity = 1;
-        co_await engine::WaitForSeconds(delayBetweenEachLighting);
+        co_await next(delayBetweenEachLighting);
         if (lighting2) lighting2->intensity = 3;
-        co_await engine::WaitForSeconds(lightingDuration);
+        co_await next(lightingDuration);
         SetIntensities(0, 0);
-        co_await engine::WaitForSeconds(delayBetweenEachLighting2nd);
+        co_await next(delayBetweenEachLighting2nd);
         if (lighting1) lighting1->intensity = 1;
-        co_await engine::WaitForSeconds(delayBetweenEachLighting2nd);
+        co_await next(delayBetweenEachLighting2nd);
         if (lighting2) lighting2->intensity = 3;
-        co_await engine::WaitForSeconds(lightingDuration2nd);
+        co_await next(lightingDuration2nd);
         SetIntensities(0, 0);
         if (thunder) StartCoroutine(Thunder());
-        co_await engine::WaitForSeconds(engine::Random::Range(timeDelay.x, timeDelay.y));
+        co_await next(engine::Random::Range(timeDelay.x, timeDelay.y));
     }
 }
 
