@@ -1,0 +1,127 @@
+// A game controller drives the HUD and the movement, through SDL's virtual joystick
+// and the window's event pump as a real pad would.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Content.h"
+#include "engine/core/Fields.h"
+#include "engine/input/Input.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+#include "support/OffscreenView.h"
+
+namespace {
+
+using Assets::Scripts::GameManager;
+using Assets::Scripts::PlayerController;
+using Assets::Scripts::UIManager;
+
+struct PadProbe : engine::Component {
+    std::vector<std::string> calls;
+    void Describe(engine::Fields& f) override {
+        for (const char* op : {"UseItem", "PickUpItem", "Attack"}) f.Operation(op, [this, op] { calls.emplace_back(op); });
+        f.Operation("GetBulletCount", [](int type) { return type == 1 ? 5 : 0; });
+    }
+};
+
+class Gamepad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The hidden test window never has focus, and SDL drops pad events of unfocused apps.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        std::string error = view.Open(1280, 720);
+        ASSERT_TRUE(error.empty()) << error;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Wraithmoor test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(index)) << "the virtual pad is not seen as a game controller";
+        pad = SDL_JoystickOpen(index);
+        ASSERT_TRUE(pad) << SDL_GetError();
+        std::ifstream in(engine::Content::Path("scenes/ShellLab.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        view.h->LoadSceneText("ShellLab", text.str());
+        probe = PlayerController::Instance()->gameObject()->AddComponent<PadProbe>();
+        Frames(3);
+    }
+    void TearDown() override {
+        if (pad) SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(0);
+        Frames(1);
+        view.Close();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            view.window->PumpEvents(view.h->runtime());
+            view.h->Step(1);
+        }
+    }
+    void Tap(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        Frames(1);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        Frames(1);
+    }
+    wmtest::OffscreenView view;
+    SDL_Joystick* pad = nullptr;
+    PadProbe* probe = nullptr;
+};
+
+TEST_F(Gamepad, TheLeftStickWalksAndTheButtonsPressTheHud) {
+    PlayerController* player = PlayerController::Instance();
+    UIManager* ui = UIManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    const engine::Vector3 start = player->transform()->position();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed forward
+    Frames(30);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Frames(2);
+    const engine::Vector3 walked = player->transform()->position();
+    EXPECT_GT(walked.z - start.z, 0.5f) << "the player walks forward";
+    Frames(10);
+    EXPECT_NEAR(player->transform()->position().z, walked.z, 0.05f) << "and stops when the stick is let go";
+
+    Tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(player->IsCrouch());
+    Tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(player->IsCrouch());
+
+    gm->RaycastItemProcess("Door");
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"UseItem"});
+
+    ui->ShowAttackButton(Assets::Scripts::BulletTypeEnum::Normal);
+    ui->RefreshBulletInventory();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    Frames(1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    Frames(1);
+    EXPECT_EQ(probe->calls.back(), "Attack");
+
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(ui->Has(UIManager::States::GamePlayAndPause));
+    // Under the pause screen the pad's play buttons and stick do nothing.
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(probe->calls.size(), 2u);
+    const engine::Vector3 paused = player->transform()->position();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    Frames(10);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Frames(2);
+    EXPECT_NEAR(player->transform()->position().z, paused.z, 0.02f);
+    Tap(SDL_CONTROLLER_BUTTON_B);  // the pause screen's resume
+    EXPECT_EQ(ui->state, UIManager::States::GamePlay);
+    EXPECT_FALSE(gm->IsGamePause());
+}
+
+}  // namespace
