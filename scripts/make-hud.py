@@ -118,8 +118,11 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
            active=False, extra=[obj("Bullet", [rt((1, 1), pos=(-24, -20), size=(16, 16)), {"type": "Image", "fields": {"color": [0.9, 0.3, 0.2, 1], "raycastTarget": False}}]),
                                 label("Count", size=28, rect=rt((1, 1), pos=(-56, -20), size=(60, 36))),
                                 obj("Empty", [rt((1, 1), pos=(-24, -20), size=(16, 16)), {"type": "Image", "fields": {"color": [0.6, 0.2, 0.2, 1], "raycastTarget": False}}], active=False)]),
-    label("SprayLabel", "PepperSpray", size=30, color=DIM, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(40, -195), size=(260, 60), pivot=(0, 0.5))),
-    label("Spray", size=34, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(310, -195), size=(90, 60), pivot=(0, 0.5))),
+    # Shown once the game options report a count.
+    obj("Spray", [rt((0, 1), pos=(40, -195), size=(360, 60), pivot=(0, 0.5))], [
+        label("Label", "PepperSpray", size=30, color=DIM, align=MIDDLE_LEFT, rect=rt((0, 0), (0, 1), pos=(0, 0), size=(260, 0), pivot=(0, 0.5))),
+        label("Count", size=34, align=MIDDLE_LEFT, rect=rt((0, 0), (0, 1), pos=(270, 0), size=(90, 0), pivot=(0, 0.5))),
+    ], active=False),
 ])
 for b, t in (("AttackNormal", 1), ("AttackSpecial", 2)):
     node = next(c for c in controls["children"] if c["name"] == b)
@@ -208,7 +211,7 @@ ui_fields = {
     "helperTxt": P + "Helper/Text#Text", "useOrGrabTxt": P + "UseLabel#Text", "scoreTimeTxt": P + "ScoreTime#Text",
     "countDownTimeTxt": P + "CountDownTime#Text", "itemNameTxt": P + "ItemName#Text",
     "pistonBulletTxt": P + "AttackNormal/Count#Text", "magnumBulletTxt": P + "AttackSpecial/Count#Text",
-    "sprayTxt": P + "Spray#Text", "pistonAttackBtn": P + "AttackNormal#GunAttackBtn",
+    "sprayTxt": P + "Spray/Count#Text", "pistonAttackBtn": P + "AttackNormal#GunAttackBtn",
     "magNumAttackBtn": P + "AttackSpecial#GunAttackBtn", "touchField": P + "LookArea#TouchField",
     "listItemCaringUI": P + "ListItemCaring",
 }

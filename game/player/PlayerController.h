@@ -61,6 +61,15 @@ public:
     engine::Vector3 lookAtPosition;
     bool isHiding = false;  // set by the hiding half
 
+    // Interaction: the look ray and the use of what it found. Carrying, dropping,
+    // bullets and the attack are the interaction half's to add.
+    engine::Ref<engine::Transform> holdItemPoint;
+    float interactRange = 2.5f;
+    int layerMask = 0;  // 0: every layer but the player's own and "Ignore Raycast"
+    engine::Ref<engine::Transform> dropItemPoint;
+    engine::Ref<engine::GameObject> interactingObject;  // kept when the ray misses
+    engine::Ref<engine::GameObject> itemCaring;
+
     bool IsCrouch() const { return isCrouch; }
     CharacterState CharacterStates() const { return characterState; }
     bool IsDead() const { return playerDied; }
@@ -83,6 +92,12 @@ public:
     void TurnToAttacker(const engine::Vector3& point);
     bool RotateTowardDirection();
     void HandleAttackCase();
+    // The look ray of this frame; a failure is logged and the frame goes on.
+    void UpdateRaycast();
+    void RaycastItem();
+    // Both use what the ray last found with the item in hand.
+    void PickUpItem();
+    void UseItem();
 
     engine::CharacterController* characterController() const { return characterController_.Get(); }
 

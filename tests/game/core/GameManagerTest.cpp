@@ -19,6 +19,8 @@
 #include "game/core/ItemLoad.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/IUse.h"
+#include "engine/physics/Physics.h"
 #include "support/Harness.h"
 
 namespace {
@@ -31,15 +33,24 @@ using Assets::Scripts::UIManager;
 using engine::PlayerPrefs;
 using wmtest::Harness;
 
-// Stands in for the player's interaction half: records which operation was reached.
+// Stands in for the parts of the player still to come: records which operation was reached.
 struct InteractionProbe : engine::Component {
     std::vector<std::string> calls;
-    std::string itemCaring;
     void Describe(engine::Fields& f) override {
-        f.Field("itemCaring", itemCaring);
-        for (const char* op : {"PickUpItem", "UseItem", "DropItem", "Attack", "HideInBed", "GetOutBed"})
+        for (const char* op : {"DropItem", "Attack", "HideInBed", "GetOutBed"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
         f.Operation("GetBulletCount", [](int type) { return type == 1 ? 7 : 0; });
+    }
+};
+
+// A world object the player uses.
+struct UseProbe : engine::Component, Assets::Scripts::IUse {
+    int uses = 0;
+    engine::Transform* lastHold = nullptr;
+    engine::GameObject* Use(engine::GameObject* item, engine::Transform* hold, engine::Transform*) override {
+        ++uses;
+        lastHold = hold;
+        return item;
     }
 };
 
@@ -83,6 +94,14 @@ struct ShellLab : ::testing::Test {
         return go && go->activeInHierarchy();
     }
     static std::string Label() { return Harness::Find("HUD/SafeArea/GamePlayUI/UseLabel")->GetComponent<engine::Text>()->text; }
+    UseProbe* Target(const char* name) {
+        auto* go = engine::GameObject::Find(name);
+        auto* u = go->AddComponent<UseProbe>();
+        return u;
+    }
+    static void LookAt(const char* name) {
+        PlayerController::Instance()->interactingObject.Reset(engine::GameObject::Find(name));
+    }
     static std::string ItemNameText() { return Harness::Find("HUD/SafeArea/GamePlayUI/ItemName")->GetComponent<engine::Text>()->text; }
 };
 
@@ -128,17 +147,59 @@ TEST_F(ShellLab, LookingAwayAfterADoorKeepsTheDoorTagAndClearsTheButtons) {
     EXPECT_FALSE(Shown("Use"));
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(ItemNameText(), "");
-    // The use button still reaches the door: the tag stayed.
+    // The use button still reaches the door the player last looked at.
+    UseProbe* door = Target("Door");
+    LookAt("Door");
     gm->Use();
-    EXPECT_EQ(probe->calls, std::vector<std::string>{"UseItem"});
+    EXPECT_EQ(door->uses, 1);
 }
 
 TEST_F(ShellLab, UseOnAWeaponPicksItUpLikeAnItem) {
+    UseProbe* weapon = Target("Weapon");
+    LookAt("Weapon");
     gm->RaycastItemProcess("Weapon");
+    EXPECT_EQ(gm->currentTagActive, "Item");
     gm->Use();
-    gm->RaycastItemProcess("Interact");
-    gm->Use();
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"PickUpItem", "UseItem"}));
+    EXPECT_EQ(weapon->uses, 1);
+    EXPECT_EQ(weapon->lastHold, PlayerController::Instance()->holdItemPoint.Get());
+}
+
+TEST_F(ShellLab, TheLookRayReportsWhatIsAheadAndItsTranslatedName) {
+    // The player faces the row of tagged objects; turn it toward each in turn.
+    struct Case {
+        const char* object;
+        const char* tag;
+        bool use, hide;
+        const char* name;
+    };
+    const Case cases[] = {{"Door", "Door", true, false, ""}, {"Bed", "Bed", false, true, ""},
+                          {"Weapon", "Item", true, false, "Gun"}, {"Closet", "Closet", true, false, ""}};
+    engine::Localization::SetCurrentLanguage("German");
+    for (const Case& c : cases) {
+        auto* pc = PlayerController::Instance();
+        const engine::Vector3 target = engine::GameObject::Find(c.object)->transform()->position();
+        pc->TelePort(target + engine::Vector3(0, 1.02f - target.y, -1.6f));
+        h.Step(1);
+        // Aim the camera at the object.
+        pc->xRot = 0;
+        engine::Vector3 eye = pc->cameraMain->position();
+        pc->cameraMain->SetRotation(engine::Quaternion::LookRotation((target - eye).normalized()));
+        engine::Physics::SyncTransforms();
+        ui->ResetInteractButton();
+        pc->RaycastItem();
+        EXPECT_EQ(pc->interactingObject.Get(), engine::GameObject::Find(c.object)) << c.object;
+        EXPECT_EQ(gm->currentTagActive, c.tag) << c.object;
+        EXPECT_EQ(Shown("Use"), c.use) << c.object;
+        EXPECT_EQ(Shown("Hide"), c.hide) << c.object;
+        if (*c.name) EXPECT_EQ(ItemNameText(), engine::Localization::Translate(c.name)) << c.object;
+    }
+    // Looking at the floor nearby: nothing interactive, the object found last is kept.
+    auto* pc = PlayerController::Instance();
+    pc->cameraMain->SetRotation(engine::Quaternion::Euler(89, 0, 0));
+    pc->interactRange = 0.5f;
+    pc->RaycastItem();
+    EXPECT_FALSE(Shown("Use"));
+    EXPECT_EQ(pc->interactingObject.Get(), engine::GameObject::Find("Closet"));
 }
 
 TEST_F(ShellLab, ButtonsRouteToThePlayer) {
@@ -158,8 +219,8 @@ TEST_F(ShellLab, ButtonsRouteToThePlayer) {
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {
-    for (const char* carried : {"", "Key"}) {
-        probe->itemCaring = carried;
+    for (const char* carried : {"", "Item"}) {
+        PlayerController::Instance()->itemCaring.Reset(*carried ? engine::GameObject::Find(carried) : nullptr);
         ui->DisableDropBtn();
         gm->HideInBed();
         EXPECT_TRUE(ui->Has(UIManager::States::Hide));

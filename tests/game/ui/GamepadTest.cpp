@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/IUse.h"
 #include "support/OffscreenView.h"
 
 namespace {
@@ -21,10 +22,14 @@ using Assets::Scripts::GameManager;
 using Assets::Scripts::PlayerController;
 using Assets::Scripts::UIManager;
 
-struct PadProbe : engine::Component {
+struct PadProbe : engine::Component, Assets::Scripts::IUse {
     std::vector<std::string> calls;
+    engine::GameObject* Use(engine::GameObject* item, engine::Transform*, engine::Transform*) override {
+        calls.emplace_back("Use");
+        return item;
+    }
     void Describe(engine::Fields& f) override {
-        for (const char* op : {"UseItem", "PickUpItem", "Attack"}) f.Operation(op, [this, op] { calls.emplace_back(op); });
+        f.Operation("Attack", [this] { calls.emplace_back("Attack"); });
         f.Operation("GetBulletCount", [](int type) { return type == 1 ? 5 : 0; });
     }
 };
@@ -52,6 +57,7 @@ protected:
         text << in.rdbuf();
         view.h->LoadSceneText("ShellLab", text.str());
         probe = PlayerController::Instance()->gameObject()->AddComponent<PadProbe>();
+        door = engine::GameObject::Find("Door")->AddComponent<PadProbe>();
         Frames(3);
     }
     void TearDown() override {
@@ -74,7 +80,8 @@ protected:
     }
     wmtest::OffscreenView view;
     SDL_Joystick* pad = nullptr;
-    PadProbe* probe = nullptr;
+    PadProbe* probe = nullptr;  // the player's attack
+    PadProbe* door = nullptr;   // what the player uses
 };
 
 TEST_F(Gamepad, TheLeftStickWalksAndTheButtonsPressTheHud) {
@@ -96,9 +103,12 @@ TEST_F(Gamepad, TheLeftStickWalksAndTheButtonsPressTheHud) {
     Tap(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(player->IsCrouch());
 
-    gm->RaycastItemProcess("Door");
+    // In front of the door its use button shows, and A uses it.
+    player->TelePort({-5, 1.02f, -1.6f});
+    Frames(3);
+    ASSERT_EQ(gm->currentTagActive, "Door");
     Tap(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(probe->calls, std::vector<std::string>{"UseItem"});
+    EXPECT_EQ(door->calls, std::vector<std::string>{"Use"});
 
     ui->ShowAttackButton(Assets::Scripts::BulletTypeEnum::Normal);
     ui->RefreshBulletInventory();
@@ -112,7 +122,7 @@ TEST_F(Gamepad, TheLeftStickWalksAndTheButtonsPressTheHud) {
     ASSERT_TRUE(ui->Has(UIManager::States::GamePlayAndPause));
     // Under the pause screen the pad's play buttons and stick do nothing.
     Tap(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(probe->calls.size(), 2u);
+    EXPECT_EQ(door->calls.size(), 1u);
     const engine::Vector3 paused = player->transform()->position();
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);
     Frames(10);
