@@ -14,6 +14,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/AssignAudio.h"
+#include "game/audio/AudioController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemLoad.h"
@@ -308,6 +315,59 @@ TEST_F(ShellLab, JoystickSizeScalesTheStick) {
         gm->SetJoystickSize(setting);
         EXPECT_NEAR(ui->joystick->sizeScale, scale, 1e-5f) << setting;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellLabAudio, PauseStopsTheMusicAndContinueResumesIt) {
+    engine::AudioMixer::Reload();
+    engine::Resources::ClearCache();
+    Harness h;
+    h.LoadSceneText("ShellLab", SceneText("ShellLab"));
+    h.Step(1);
+    auto* music = engine::GameObject::Create("Music");
+    auto* src = music->AddComponent<engine::AudioSource>();
+    src->clip = engine::AudioClips::Get("bg_main_menu");
+    src->loop = true;
+    auto* assign = music->AddComponent<Tallowby::AudioSystem::AssignAudio>();
+    assign->is2DMusic = true;
+    assign->audioSource.Reset(src);
+    engine::Instantiate("AudioManager");
+    h.Step(2);
+    assign->Play();
+    h.Step(2);
+    auto* audio = Tallowby::AudioSystem::AudioManager::Instance();
+    ASSERT_TRUE(audio && audio->current2DMusic);
+    engine::AudioSource* playing = audio->current2DMusic->GetAudioSource();
+    ASSERT_TRUE(playing->isPlaying());
+    GameManager::Instance()->PauseGame();
+    EXPECT_TRUE(playing->isPaused());
+    h.Step(5);
+    EXPECT_TRUE(playing->isPaused());
+    GameManager::Instance()->ContinuesGame();
+    EXPECT_TRUE(playing->isPlaying());
+}
+
+TEST(FirstScene, CreatesTheAudioManagerThatAppliesTheStoredVolumesAndOutlivesIt) {
+    engine::AudioMixer::Reload();
+    Harness h;
+    // A later start: the first-run defaults are in and the player's volumes stand.
+    PlayerPrefs::SetInt("IsInitForFirstGame", 1);
+    PlayerPrefs::SetFloat("CurrentMusic", 0.25f);
+    PlayerPrefs::SetFloat("CurrentSound", 0.5f);
+    h.LoadScene("Startup");
+    h.Step(2);
+    ASSERT_TRUE(Tallowby::AudioSystem::AudioManager::Instance());
+    float db = 0;
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_NEAR(db, -12.04f, 0.01f);
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Sound", db));
+    EXPECT_NEAR(db, -6.02f, 0.01f);
+    h.RunFor(3.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+    EXPECT_TRUE(Tallowby::AudioSystem::AudioManager::Instance()) << "a cross-scene manager";
 }
 
 }  // namespace
