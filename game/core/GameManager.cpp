@@ -116,9 +116,13 @@ void GameManager::Use() {
         p->UseItem();
 }
 
-void GameManager::DropItem() { CallPlayer("DropItem"); }
+void GameManager::DropItem() {
+    if (PlayerController* p = PlayerController::Instance()) p->DropItem();
+}
 
-void GameManager::Attack() { CallPlayer("Attack"); }
+void GameManager::Attack() {
+    if (PlayerController* p = PlayerController::Instance()) p->Attack();
+}
 
 void GameManager::ShowItemNameProcess(const char* name) {
     if (!name) return;
@@ -137,7 +141,7 @@ void GameManager::HideInBed() {
 namespace {
 bool PlayerCarriesItem() {
     PlayerController* p = PlayerController::Instance();
-    return p && p->itemCaring;
+    return p && p->ItemCaring();
 }
 }  // namespace
 

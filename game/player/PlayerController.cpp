@@ -18,13 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/Prefs.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Collider.h"
-#include "game/core/GameManager.h"
-#include "game/i18n/LanguageManager.h"
-#include "game/ui/ItemName.h"
 #include "game/ui/UIManager.h"
-#include "game/world/IUse.h"
 
 namespace Assets::Scripts {
 
@@ -88,6 +82,7 @@ void PlayerController::Awake() {
         sensitivity = 0.5f;
         Prefs::SetFloat(PlayerPrefsKey::Sensitivity, 0.5f);
     }
+    AwakeInteraction();
 }
 
 void PlayerController::Update() {
@@ -100,53 +95,6 @@ void PlayerController::Update() {
     }
     UpdateMovePlayer();
     UpdateRaycast();
-}
-
-void PlayerController::UpdateRaycast() {
-    try {
-        RaycastItem();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("PlayerController: look ray failed: ") + e.what());
-    }
-}
-
-void PlayerController::RaycastItem() {
-    engine::Transform* cam = cameraMain.Get();
-    GameManager* gm = GameManager::Instance();
-    if (!cam) return;
-    int mask = layerMask;
-    if (mask == 0) {
-        mask = engine::Physics::DefaultRaycastLayers;
-        const int own = gameObject()->layer;
-        if (own >= 0 && own < 32) mask &= ~(1 << own);
-    }
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->position(), cam->forward(), hit, interactRange, mask)) {
-        if (gm) gm->RaycastItemProcess(nullptr);
-        return;
-    }
-    engine::GameObject* target = hit.collider ? hit.collider->gameObject() : nullptr;
-    if (!target) return;
-    interactingObject.Reset(target);
-    if (!isHiding && gm) gm->RaycastItemProcess(target->tag);
-    if (auto* name = target->GetComponent<ItemName>(); name && gm) {
-        const std::string text = LanguageManager::Instance().GetResourceByKey(name->ItemNameKey());
-        gm->ShowItemNameProcess(text.c_str());
-    }
-}
-
-void PlayerController::PickUpItem() { UseItem(); }
-
-void PlayerController::UseItem() {
-    engine::GameObject* target = interactingObject.Get();
-    if (!target) return;
-    if (IUse* use = target->GetComponent<IUse>()) {
-        try {
-            use->Use(itemCaring.Get(), holdItemPoint.Get(), transform());
-        } catch (const std::exception& e) {
-            engine::Debug::LogError("PlayerController: using '" + target->name + "' failed: " + e.what());
-        }
-    }
 }
 
 void PlayerController::UpdateMovePlayer() {
@@ -361,14 +309,6 @@ void PlayerController::Describe(engine::Fields& f) {
     f.Field("isTurningTowardAttacker", isTurningTowardAttacker);
     f.Field("lookAtPosition", lookAtPosition);
     f.Field("isHiding", isHiding);
-    f.Field("holdItemPoint", holdItemPoint);
-    f.Field("interactRange", interactRange);
-    f.Field("layerMask", layerMask);
-    f.Field("dropItemPoint", dropItemPoint);
-    f.Field("interactingObject", interactingObject);
-    f.Field("itemCaring", itemCaring);
-    f.Operation("PickUpItem", [this] { PickUpItem(); });
-    f.Operation("UseItem", [this] { UseItem(); });
     f.Operation("SetPlayerCrouchState", [this] { SetPlayerCrouchState(); });
     f.Operation("SetPlayerStandState", [this] { SetPlayerStandState(); });
     f.Operation("UseLadder", [this](Vector3 destination) { UseLadder(destination, nullptr); });
@@ -378,6 +318,7 @@ void PlayerController::Describe(engine::Fields& f) {
     f.Operation("SetSensitivity", [this](float value) { SetSensitivity(value); });
     f.Operation("TurnToAttacker", [this] { TurnToAttacker(); });
     f.Operation("TurnToAttackerAt", [this](Vector3 point) { TurnToAttacker(point); });
+    DescribeInteraction(f);
 }
 
 }  // namespace Assets::Scripts

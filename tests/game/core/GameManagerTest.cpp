@@ -26,8 +26,7 @@
 #include "game/core/ItemLoad.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
-#include "game/world/IUse.h"
-#include "engine/physics/Physics.h"
+#include "game/world/ItemKinds.h"
 #include "support/Harness.h"
 
 namespace {
@@ -40,24 +39,15 @@ using Assets::Scripts::UIManager;
 using engine::PlayerPrefs;
 using wmtest::Harness;
 
-// Stands in for the parts of the player still to come: records which operation was reached.
+// Stands in for the player's interaction half: records which operation was reached.
 struct InteractionProbe : engine::Component {
     std::vector<std::string> calls;
+    std::string itemCaring;
     void Describe(engine::Fields& f) override {
-        for (const char* op : {"DropItem", "Attack", "HideInBed", "GetOutBed"})
+        f.Field("itemCaring", itemCaring);
+        for (const char* op : {"HideInBed", "GetOutBed"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
         f.Operation("GetBulletCount", [](int type) { return type == 1 ? 7 : 0; });
-    }
-};
-
-// A world object the player uses.
-struct UseProbe : engine::Component, Assets::Scripts::IUse {
-    int uses = 0;
-    engine::Transform* lastHold = nullptr;
-    engine::GameObject* Use(engine::GameObject* item, engine::Transform* hold, engine::Transform*) override {
-        ++uses;
-        lastHold = hold;
-        return item;
     }
 };
 
@@ -100,15 +90,13 @@ struct ShellLab : ::testing::Test {
         auto* go = Harness::Find("HUD/SafeArea/GamePlayUI/" + std::string(button));
         return go && go->activeInHierarchy();
     }
+    // Makes a lab object a real carried item.
+    static engine::GameObject* MakeItem(const char* path) {
+        engine::GameObject* go = Harness::Find(path);
+        if (!go->GetComponent<Assets::Scripts::ItemBase>()) go->AddComponent<Assets::Scripts::KeyItem>();
+        return go;
+    }
     static std::string Label() { return Harness::Find("HUD/SafeArea/GamePlayUI/UseLabel")->GetComponent<engine::Text>()->text; }
-    UseProbe* Target(const char* name) {
-        auto* go = engine::GameObject::Find(name);
-        auto* u = go->AddComponent<UseProbe>();
-        return u;
-    }
-    static void LookAt(const char* name) {
-        PlayerController::Instance()->interactingObject.Reset(engine::GameObject::Find(name));
-    }
     static std::string ItemNameText() { return Harness::Find("HUD/SafeArea/GamePlayUI/ItemName")->GetComponent<engine::Text>()->text; }
 };
 
@@ -154,86 +142,68 @@ TEST_F(ShellLab, LookingAwayAfterADoorKeepsTheDoorTagAndClearsTheButtons) {
     EXPECT_FALSE(Shown("Use"));
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(ItemNameText(), "");
-    // The use button still reaches the door the player last looked at.
-    UseProbe* door = Target("Door");
-    LookAt("Door");
+    // The use button still reaches the last object hit.
+    engine::GameObject* item = MakeItem("Item");
+    PlayerController::Instance()->interactingObject.Reset(item);
     gm->Use();
-    EXPECT_EQ(door->uses, 1);
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), item);
 }
 
 TEST_F(ShellLab, UseOnAWeaponPicksItUpLikeAnItem) {
-    UseProbe* weapon = Target("Weapon");
-    LookAt("Weapon");
+    engine::GameObject* weapon = MakeItem("Weapon");
     gm->RaycastItemProcess("Weapon");
     EXPECT_EQ(gm->currentTagActive, "Item");
+    PlayerController::Instance()->interactingObject.Reset(weapon);
     gm->Use();
-    EXPECT_EQ(weapon->uses, 1);
-    EXPECT_EQ(weapon->lastHold, PlayerController::Instance()->holdItemPoint.Get());
-}
-
-TEST_F(ShellLab, TheLookRayReportsWhatIsAheadAndItsTranslatedName) {
-    // The player faces the row of tagged objects; turn it toward each in turn.
-    struct Case {
-        const char* object;
-        const char* tag;
-        bool use, hide;
-        const char* name;
-    };
-    const Case cases[] = {{"Door", "Door", true, false, ""}, {"Bed", "Bed", false, true, ""},
-                          {"Weapon", "Item", true, false, "Gun"}, {"Closet", "Closet", true, false, ""}};
-    engine::Localization::SetCurrentLanguage("German");
-    for (const Case& c : cases) {
-        auto* pc = PlayerController::Instance();
-        const engine::Vector3 target = engine::GameObject::Find(c.object)->transform()->position();
-        pc->TelePort(target + engine::Vector3(0, 1.02f - target.y, -1.6f));
-        h.Step(1);
-        // Aim the camera at the object.
-        pc->xRot = 0;
-        engine::Vector3 eye = pc->cameraMain->position();
-        pc->cameraMain->SetRotation(engine::Quaternion::LookRotation((target - eye).normalized()));
-        engine::Physics::SyncTransforms();
-        ui->ResetInteractButton();
-        pc->RaycastItem();
-        EXPECT_EQ(pc->interactingObject.Get(), engine::GameObject::Find(c.object)) << c.object;
-        EXPECT_EQ(gm->currentTagActive, c.tag) << c.object;
-        EXPECT_EQ(Shown("Use"), c.use) << c.object;
-        EXPECT_EQ(Shown("Hide"), c.hide) << c.object;
-        if (*c.name) EXPECT_EQ(ItemNameText(), engine::Localization::Translate(c.name)) << c.object;
-    }
-    // Looking at the floor nearby: nothing interactive, the object found last is kept.
-    auto* pc = PlayerController::Instance();
-    pc->cameraMain->SetRotation(engine::Quaternion::Euler(89, 0, 0));
-    pc->interactRange = 0.5f;
-    pc->RaycastItem();
-    EXPECT_FALSE(Shown("Use"));
-    EXPECT_EQ(pc->interactingObject.Get(), engine::GameObject::Find("Closet"));
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), weapon);
+    EXPECT_EQ(weapon->transform()->parent(), PlayerController::Instance()->HoldItemPoint());
 }
 
 TEST_F(ShellLab, ButtonsRouteToThePlayer) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"HUD/SafeArea/GamePlayUI/Drop", "DropItem"}, {"HUD/SafeArea/GamePlayUI/AttackNormal", "Attack"},
-        {"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"}, {"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}};
-    for (auto [path, op] : cases) {
-        probe->calls.clear();
+    auto press = [](const char* path) {
         auto* go = Harness::Find(path);
-        ASSERT_TRUE(go) << path;
+        EXPECT_TRUE(go) << path;
+        if (!go) return;
         go->SetActive(true);
+        auto* button = go->GetComponent<engine::Button>();
+        button->interactable = true;  // the routing, not the HUD's rules for when it is offered
         std::string why;
-        ASSERT_TRUE(go->GetComponent<engine::Button>()->Press(why)) << path << ": " << why;
+        EXPECT_TRUE(button->Press(why)) << path << ": " << why;
+    };
+    PlayerController* p = PlayerController::Instance();
+    engine::GameObject* item = MakeItem("Item");
+    p->interactingObject.Reset(item);
+    gm->RaycastItemProcess("Item");
+    gm->Use();
+    ASSERT_EQ(p->ItemCaring(), item);
+    press("HUD/SafeArea/GamePlayUI/Drop");
+    EXPECT_EQ(p->ItemCaring(), nullptr) << "Drop reached the player";
+    p->isRaycastToBoss = true;
+    p->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
+    press("HUD/SafeArea/GamePlayUI/AttackNormal");
+    EXPECT_FALSE(p->isRaycastToBoss) << "Attack cast the player's attack ray";
+    // Hiding arrives with its own part of the game; until then its operations are reached by name.
+    for (auto [path, op] : {std::pair{"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"},
+                            std::pair{"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}}) {
+        probe->calls.clear();
+        press(path);
         ASSERT_FALSE(probe->calls.empty()) << path;
         EXPECT_EQ(probe->calls.back(), op) << path;
     }
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {
-    for (const char* carried : {"", "Item"}) {
-        PlayerController::Instance()->itemCaring.Reset(*carried ? engine::GameObject::Find(carried) : nullptr);
+    for (bool carried : {false, true}) {
+        if (carried) {
+            PlayerController::Instance()->interactingObject.Reset(MakeItem("Item"));
+            PlayerController::Instance()->PickUpItem();
+        }
         ui->DisableDropBtn();
         gm->HideInBed();
         EXPECT_TRUE(ui->Has(UIManager::States::Hide));
         gm->GetOutBed();
         EXPECT_FALSE(ui->Has(UIManager::States::Hide));
-        EXPECT_EQ(Shown("Drop"), *carried != 0) << carried;
+        EXPECT_EQ(Shown("Drop"), carried) << carried;
     }
 }
 

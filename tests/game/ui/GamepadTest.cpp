@@ -14,10 +14,12 @@
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/IUse.h"
+#include "engine/ui/Button.h"
 #include "support/OffscreenView.h"
 
 namespace {
 
+using wmtest::Harness;
 using Assets::Scripts::GameManager;
 using Assets::Scripts::PlayerController;
 using Assets::Scripts::UIManager;
@@ -27,10 +29,6 @@ struct PadProbe : engine::Component, Assets::Scripts::IUse {
     engine::GameObject* Use(engine::GameObject* item, engine::Transform*, engine::Transform*) override {
         calls.emplace_back("Use");
         return item;
-    }
-    void Describe(engine::Fields& f) override {
-        f.Operation("Attack", [this] { calls.emplace_back("Attack"); });
-        f.Operation("GetBulletCount", [](int type) { return type == 1 ? 5 : 0; });
     }
 };
 
@@ -56,7 +54,6 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         view.h->LoadSceneText("ShellLab", text.str());
-        probe = PlayerController::Instance()->gameObject()->AddComponent<PadProbe>();
         door = engine::GameObject::Find("Door")->AddComponent<PadProbe>();
         Frames(3);
     }
@@ -80,7 +77,6 @@ protected:
     }
     wmtest::OffscreenView view;
     SDL_Joystick* pad = nullptr;
-    PadProbe* probe = nullptr;  // the player's attack
     PadProbe* door = nullptr;   // what the player uses
 };
 
@@ -110,13 +106,17 @@ TEST_F(Gamepad, TheLeftStickWalksAndTheButtonsPressTheHud) {
     Tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(door->calls, std::vector<std::string>{"Use"});
 
+    player->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
     ui->ShowAttackButton(Assets::Scripts::BulletTypeEnum::Normal);
     ui->RefreshBulletInventory();
+    int attacks = 0;
+    auto onAttack = Harness::Find("HUD/SafeArea/GamePlayUI/AttackNormal")->GetComponent<engine::Button>()->onClick.AddListener(
+        [&] { ++attacks; });
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     Frames(1);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     Frames(1);
-    EXPECT_EQ(probe->calls.back(), "Attack");
+    EXPECT_EQ(attacks, 1) << "the right trigger presses the attack button";
 
     Tap(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(ui->Has(UIManager::States::GamePlayAndPause));

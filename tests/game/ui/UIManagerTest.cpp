@@ -28,15 +28,6 @@ using engine::Input;
 using wmtest::Harness;
 using States = UIManager::States;
 
-struct BulletProbe : engine::Component {
-    int normal = 0;
-    int presses = 0;
-    void Describe(engine::Fields& f) override {
-        f.Operation("GetBulletCount", [this](int type) { return type == 1 ? normal : 0; });
-        f.Operation("Attack", [this] { ++presses; });
-    }
-};
-
 struct Hud : ::testing::Test {
     Harness h;
     GameManager* gm = nullptr;
@@ -55,9 +46,12 @@ struct Hud : ::testing::Test {
     }
     void TearDown() override {
         Input::Reset();
-        FacadeHooks::isRewardAvailable = nullptr;
-        FacadeHooks::getBulletByAds = nullptr;
+        FacadeHooks::isRewardAvailable = savedReady;
+        FacadeHooks::getBulletByAds = savedGrant;
     }
+    // The reward service's hooks, put back after a test replaces them.
+    decltype(FacadeHooks::isRewardAvailable) savedReady = FacadeHooks::isRewardAvailable;
+    decltype(FacadeHooks::getBulletByAds) savedGrant = FacadeHooks::getBulletByAds;
     static engine::GameObject* Go(const std::string& path) { return Harness::Find("HUD/" + path); }
     static bool Shown(const std::string& path) {
         auto* g = Go(path);
@@ -188,12 +182,13 @@ TEST_F(Hud, ThePepperSprayPromptCountsThreeSecondsThenLetsTheAttackGoOn) {
 }
 
 TEST_F(Hud, AnEmptyGunButtonOffersTheRewardAndAFullOneAttacks) {
-    auto* probe = PlayerController::Instance()->gameObject()->AddComponent<BulletProbe>();
+    auto* player = PlayerController::Instance();
     int granted = -1;
     bool ready = false;
     FacadeHooks::isRewardAvailable = [&](const std::string& placement) { return ready && placement == "normal_bullet"; };
     FacadeHooks::getBulletByAds = [&](int type) { granted = type; };
     auto* btn = Go("SafeArea/GamePlayUI/AttackNormal")->GetComponent<Assets::Scripts::GunAttackBtn>();
+    // The player's attack runs on a press with bullets: the game goes on unpaused, no reward is asked.
     ui->ShowAttackButton(Assets::Scripts::BulletTypeEnum::Normal);
     EXPECT_TRUE(Shown("SafeArea/GamePlayUI/AttackNormal/Empty"));
     EXPECT_FALSE(Shown("SafeArea/GamePlayUI/AttackNormal/Bullet"));
@@ -205,14 +200,14 @@ TEST_F(Hud, AnEmptyGunButtonOffersTheRewardAndAFullOneAttacks) {
     ASSERT_TRUE(btn->btnMain->Press(why)) << why;
     EXPECT_TRUE(gm->IsGamePause());
     EXPECT_EQ(granted, 1);
-    EXPECT_EQ(probe->presses, 0);
     gm->ContinuesGame();
-    probe->normal = 4;
+    player->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 4);
     ui->RefreshBulletInventory();
     EXPECT_EQ(TextOf("SafeArea/GamePlayUI/AttackNormal/Count"), "4");
     EXPECT_TRUE(Shown("SafeArea/GamePlayUI/AttackNormal/Bullet"));
+    granted = -1;
     ASSERT_TRUE(btn->btnMain->Press(why)) << why;
-    EXPECT_EQ(probe->presses, 1);
+    EXPECT_EQ(granted, -1);
     EXPECT_FALSE(gm->IsGamePause());
     ui->ShowAttackButton(Assets::Scripts::BulletTypeEnum::Special);
     EXPECT_FALSE(Shown("SafeArea/GamePlayUI/AttackNormal"));
