@@ -132,13 +132,14 @@ void ExpectTranslated(const char* state, const std::string& language) {
     EXPECT_GT(labelled, 0) << state;
     // The context label comes from the game manager's table, in the same language.
     auto* use = Harness::Find("HUD/SafeArea/GamePlayUI/UseLabel")->GetComponent<engine::Text>();
-    if (use->isActiveAndEnabled() && !use->text.empty())
+    if (use->isActiveAndEnabled() && !use->text.empty()) {
         EXPECT_TRUE(use->text == engine::Localization::Translate("Use") || use->text == engine::Localization::Translate("Grab"))
             << state << " " << language << ": " << use->text;
+    }
 }
 
 TEST(HudLabels, EveryStateIsLabelledInEachLanguage) {
-    for (const std::string& language : {"English", "Chinese", "German", "Italia", "Portuguese", "Russian", "Vietnamese"}) {
+    for (const char* language : {"English", "Chinese", "German", "Italia", "Portuguese", "Russian", "Vietnamese"}) {
         Harness h;
         ASSERT_TRUE(engine::Localization::SetCurrentLanguage(language)) << language;
         LoadLab(h);
@@ -156,6 +157,8 @@ struct Size {
     int w, h;
     engine::Rect safe;  // a notch-like inset, pixels, origin bottom-left
 };
+
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class HudPicture : public ::testing::TestWithParam<Size> {};
 
@@ -203,7 +206,9 @@ TEST_P(HudPicture, ButtonsApartInsideTheSafeAreaAndDrawnOnlyThere) {
                 (size.safe.Contains(p) ? inside : outside)++;
             }
         EXPECT_GT(inside, 500) << tag << " " << s.name;
-        if (!overlay) EXPECT_EQ(outside, 0) << tag << " " << s.name;
+        if (!overlay) {
+            EXPECT_EQ(outside, 0) << tag << " " << s.name;
+        }
         if (std::string(s.name) == "item" || std::string(s.name) == "pause")
             view.rs->Screenshot(std::string(WM_TEST_TMP_DIR) + "/hud-" + tag + "-" + s.name + ".png", nullptr);
     }

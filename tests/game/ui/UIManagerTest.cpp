@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/assets/Content.h"
@@ -69,10 +70,13 @@ struct Hud : ::testing::Test {
 TEST_F(Hud, NoOverlayOpensOverTheDeathScreen) {
     gm->ShowDeadUI();
     ASSERT_EQ(ui->state, States::Dead);
-    for (auto open : {&UIManager::ShowPauseGameUI, &UIManager::ShowHintUI, &UIManager::ShowGuestUsePepperSpray,
-                      &UIManager::ShowContinuesWithSavePointConfirmUI, &UIManager::OnCutScene}) {
-        (ui->*open)();
-        EXPECT_EQ(ui->state, States::Dead);
+    UIManager* u = ui;
+    const std::vector<std::function<void()>> opens = {
+        [u] { u->ShowPauseGameUI(); }, [u] { u->ShowHintUI(); }, [u] { u->ShowGuestUsePepperSpray(); },
+        [u] { u->ShowContinuesWithSavePointConfirmUI(); }, [u] { u->OnCutScene(); }};
+    for (const auto& open : opens) {
+        open();
+        EXPECT_EQ(u->state, States::Dead);
     }
     EXPECT_FALSE(Shown("PauseGameUI"));
     EXPECT_FALSE(Shown("HintUI"));
@@ -105,12 +109,16 @@ TEST_F(Hud, EveryOverlayPausesAndItsResumeContinues) {
         c.open();
         EXPECT_TRUE(gm->IsGamePause()) << c.name;
         EXPECT_EQ(ui->state, c.state) << c.name;
-        if (c.overlay) EXPECT_TRUE(Shown(c.overlay)) << c.name;
+        if (c.overlay) {
+            EXPECT_TRUE(Shown(c.overlay)) << c.name;
+        }
         EXPECT_FALSE(Shown("SafeArea/GamePlayUI/Crouch")) << c.name << ": the controls beneath are off";
         gm->ResumeGame();
         EXPECT_FALSE(gm->IsGamePause()) << c.name;
         EXPECT_EQ(ui->state, States::GamePlay) << c.name;
-        if (c.overlay) EXPECT_FALSE(Shown(c.overlay)) << c.name;
+        if (c.overlay) {
+            EXPECT_FALSE(Shown(c.overlay)) << c.name;
+        }
         EXPECT_TRUE(Shown("SafeArea/GamePlayUI/Crouch")) << c.name;
     }
 }
