@@ -136,11 +136,13 @@ write("CUTSCENE_INTRO", [
 ])
 
 write("OUTDOOR", room(half=12, height=4, floor=(0.2, 0.24, 0.18, 1), wall=(0.16, 0.17, 0.2, 1)) + [
-    player((0, 1.02, -8)),
+    player((0, 1.02, 2)),
     game_manager(points=False),
     box("FrontDoor", (0, 1.2, 11.7), (1.4, 2.4, 0.15), [0.3, 0.18, 0.1, 1], tag="Interact", layer="Door",
         comps=[{"type": "DoorOutDoor"}]),
-    start_hint("StartHint"),
+    {"name": "PorchLamp", "transform": {"position": [0, 3.0, 10.8]},
+     "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.82, 0.6, 1], "intensity": 1.6, "range": 7}}]},
+    start_hint("StartHintOutdoor"),
     hud(),
     stand_in_caption("OUTDOOR (stand-in): the front door leads into the house"),
 ])
