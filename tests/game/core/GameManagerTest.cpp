@@ -24,6 +24,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemLoad.h"
+#include "game/core/LoadScene.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ItemKinds.h"
@@ -338,6 +339,70 @@ TEST(FirstScene, CreatesTheAudioManagerThatAppliesTheStoredVolumesAndOutlivesIt)
     h.RunFor(3.0f);
     ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
     EXPECT_TRUE(Tallowby::AudioSystem::AudioManager::Instance()) << "a cross-scene manager";
+}
+
+}  // namespace
+
+namespace {
+
+struct SceneDoors : ::testing::Test {
+    Harness h;
+    void Enter(const char* scene) {
+        h.LoadScene("Startup");  // the cross-scene loader
+        h.Step(1);
+        h.LoadSceneText(scene, SceneText(scene));
+        h.Step(2);
+        ASSERT_TRUE(Assets::Scripts::LoadScene::Instance());
+    }
+    static std::string Active() { return engine::SceneManager::GetActiveScene()->name(); }
+};
+
+TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
+    Enter("OUTDOOR");
+    PlayerPrefs::SetFloat("ScoreTime", 42);
+    engine::GameObject* door = engine::GameObject::Find("FrontDoor");
+    auto* use = door->GetComponentByTypeName("DoorOutDoor");
+    ASSERT_TRUE(use);
+    const float yaw0 = door->transform()->eulerAngles().y;
+    engine::CallOperation(*use, "Use", {});
+    engine::CallOperation(*use, "Use", {});  // a second press while it swings changes nothing
+    h.RunFor(0.5f);
+    const float turned = door->transform()->eulerAngles().y - yaw0;
+    EXPECT_NEAR(turned, 0.5f / 0.02f, 2.0f) << "one degree a frame";
+    EXPECT_EQ(Active(), "OUTDOOR");
+    EXPECT_TRUE(GameManager::Instance()->gameObject()->activeSelf());
+    h.RunFor(0.6f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "GamePlay");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ScoreTime", -1), 42.0f);
+    h.Step(10);
+    EXPECT_EQ(Active(), "GamePlay");
+    EXPECT_FALSE(h.log().ContainsError("Loading GamePlay failed"));
+}
+
+TEST_F(SceneDoors, TheDarkFloorDoorLeadsDownHalfASecondAfterItsUse) {
+    Enter("GamePlay");
+    PlayerPrefs::SetInt("IsLoadSaveToContinuesGame", 1);
+    auto* door = engine::GameObject::Find("DarkFloorDoor")->GetComponentByTypeName("GoToDarkFloor");
+    ASSERT_TRUE(door);
+    GameManager::Instance()->PauseGame();
+    engine::CallOperation(*door, "Use", {});
+    h.RunFor(0.4f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "");
+    h.RunFor(0.2f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "DARKFLOORS");
+    EXPECT_EQ(PlayerPrefs::GetInt("IsLoadSaveToContinuesGame", -1), 0);
+    h.Step(10);
+    EXPECT_EQ(Active(), "DARKFLOORS");
+}
+
+TEST(SceneDoorsNoLoader, WithoutTheLoaderTheDarkFloorChangeDoesNothing) {
+    Harness h;
+    h.LoadSceneText("GamePlay", SceneText("GamePlay"));
+    h.Step(2);
+    GameManager::Instance()->EndingBeta();
+    h.Step(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GamePlay");
+    EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScenePlaying"));
 }
 
 }  // namespace
