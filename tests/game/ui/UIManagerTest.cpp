@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/core/FacadeHooks.h"
 #include "game/core/GameManager.h"
@@ -262,6 +263,38 @@ TEST_F(Hud, LeavingTheAppPausesAndLetsGoOfHeldInput) {
     h.Step(10);
     const engine::Vector3 after = PlayerController::Instance()->transform()->position();
     EXPECT_LT(std::abs(after.z - walked.z), 0.05f) << "no walking on after the focus came back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SafeAreaFit, EachAxisKeepsToTheSafeAreaAndItsBandOrSpansTheScreen) {
+    struct Case {
+        bool h;
+        engine::Vector2 hd;
+        bool v;
+        engine::Vector2 vd;
+        float expect[4];
+    };
+    // A 1000x500 screen with a notch: safe area x 50..950, y 0..460.
+    const engine::Rect safe(50, 0, 900, 460);
+    const Case cases[] = {
+        {true, {0, 1}, true, {0, 1}, {0.05f, 0.0f, 0.95f, 0.92f}},
+        {false, {0, 1}, true, {0, 1}, {0.0f, 0.0f, 1.0f, 0.92f}},
+        {true, {0.1f, 0.5f}, false, {0, 1}, {0.1f, 0.0f, 0.5f, 1.0f}},
+        {true, {0, 1}, true, {0.2f, 0.8f}, {0.05f, 0.2f, 0.95f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        engine::SafeArea fit;
+        fit.isHorizontal = c.h;
+        fit.horizontalDimension = c.hd;
+        fit.isVertical = c.v;
+        fit.verticalDimension = c.vd;
+        float a[4];
+        fit.FitAnchors(safe, 1000, 500, a);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], c.expect[i], 1e-5f) << c.h << c.v << " " << i;
+    }
 }
 
 }  // namespace
