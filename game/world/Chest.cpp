@@ -4,11 +4,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "game/core/SceneLookup.h"
+#include "game/quests/HintManager.h"
 #include "game/quests/QuestObject.h"
-#include "game/saveload/SaveLoadGameHandle.h"
 #include "game/world/ItemLockBase.h"
 #include "game/world/WorldUse.h"
 
@@ -16,20 +13,6 @@ namespace Assets::Scripts {
 
 namespace {
 constexpr float kLockedTextTime = 4;
-
-// What the hint manager's GetQuestObjectByID gives: the first quest object of the
-// scene, in hierarchy order, with that id.
-QuestObject* FirstQuestObject(int questID) {
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene) return nullptr;
-    for (engine::GameObject* root : scene->GetRootGameObjects()) {
-        std::vector<QuestObject*> all;
-        root->CollectInChildren<QuestObject>(all, true);
-        for (QuestObject* q : all)
-            if (q->questID == questID) return q;
-    }
-    return nullptr;
-}
 }  // namespace
 
 engine::GameObject* Chest::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
@@ -44,8 +27,8 @@ engine::GameObject* Chest::Use(engine::GameObject* itemCaring, engine::Transform
     }
     if (modelCollider) modelCollider->gameObject()->layer = WorldUse::OutOfReachLayer();
     WorldUse::MarkUsed(gameObject());
-    if (SceneLookup::FindByTypeName("HintManager"))
-        if (QuestObject* q = FirstQuestObject(kClippingQuestID)) q->isUsed = true;
+    if (HintManager* hints = HintManager::Instance())
+        if (QuestObject* q = hints->GetQuestObjectByID(kClippingQuestID)) q->isUsed = true;
     DrawerCycle();
     return itemCaring;
 }
@@ -53,9 +36,10 @@ engine::GameObject* Chest::Use(engine::GameObject* itemCaring, engine::Transform
 void Chest::SetHintShowActive() {
     auto* q = GetComponent<QuestObject>();
     if (!q) return;
-    engine::Component* hints = SceneLookup::FindByTypeName("HintManager");
-    SceneLookup::Call(hints, "GetNewHintNotify", {engine::Value(true)});
-    SceneLookup::Call(hints, "SetInteractedItem", {engine::Value(q->questID)});
+    if (HintManager* hints = HintManager::Instance()) {
+        hints->GetNewHintNotify(true);
+        hints->SetInteractedItem(q->questID);
+    }
 }
 
 SaveRecord Chest::OnSave() {

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/audio/AssignAudio.h"
 #include "game/core/GameManager.h"
-#include "game/core/SceneLookup.h"
+#include "game/quests/HintManager.h"
 #include "game/quests/QuestObject.h"
 #include "game/saveload/SaveLoadGameHandle.h"
 
@@ -32,7 +32,7 @@ int QuestIdOf(engine::GameObject* obj) {
 }
 
 void CheckQuestComplete(int questID) {
-    SceneLookup::Call(SceneLookup::FindByTypeName("HintManager"), "CheckQuestComplete", {engine::Value(questID)});
+    if (HintManager* hints = HintManager::Instance()) hints->CheckQuestComplete(questID);
 }
 
 void Play(Tallowby::AudioSystem::AssignAudio* audio) {

@@ -25,7 +25,7 @@ bool IsPlayer(const engine::Transform* user);
 void MarkUsed(engine::GameObject* obj);
 // The quest id of the object's quest object, 0 without one.
 int QuestIdOf(engine::GameObject* obj);
-// HintManager.CheckQuestComplete(id) when the scene has a hint manager.
+// The hint manager's completion check, when the scene has one.
 void CheckQuestComplete(int questID);
 // Plays when set; a source without a kind is logged, not thrown.
 void Play(Tallowby::AudioSystem::AssignAudio* audio);
