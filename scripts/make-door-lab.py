@@ -233,7 +233,10 @@ objects.append(obj("tube_lab", (6.3, 1.3, -0.2), tag="Interact", layer="Interact
 
 # The table with everything the locks want.
 objects.append(obj("table_lab", (-4.5, 0, -4.5), comps=[collider((2.0, 0.8, 0.9), center=(0, 0.4, 0))],
-                   children=[mesh((2.0, 0.08, 0.9), DARK_WOOD, pos=(0, 0.76, 0)),
+                   children=[mesh((2.0, 0.08, 0.9), DARK_WOOD, pos=(0, 0.76, 0))]
+                   + [mesh((0.07, 0.72, 0.07), DARK_WOOD, pos=(x, 0.36, z), name=f"Leg{i}")
+                      for i, (x, z) in enumerate(((-0.92, -0.38), (0.92, -0.38), (-0.92, 0.38), (0.92, 0.38)))]
+                   + [
                              item("key_lab", "KeyItem", (-0.8, 0.84, 0), "Item_KeyLab", quest=12),
                              item("key_gate_lab", "KeyItem", (-0.5, 0.84, 0), "Item_KeyGateLab", color=IRON),
                              item("key_fusebox_lab", "KeyItem", (-0.2, 0.84, 0), "Item_KeyFuseboxLab", size=(0.12, 0.04, 0.05)),
@@ -357,8 +360,8 @@ objects.append(obj("lightning_lab", (-12, 6, -9), comps=[
                                              "delayBetweenEachLighting2nd": 0.15, "lightingDuration2nd": 0.1,
                                              "thunder": "lightning_lab#AssignAudio", "thunderDelay": [0.8, 2.4]}}]
     + sound("lightning_lab", "thunder", kind="is2DSound"),
-    children=[obj("Flash1", rot=(35, 70, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.75, 0.82, 1, 1], "intensity": 0}}]),
-              obj("Flash2", rot=(50, 95, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.85, 0.9, 1, 1], "intensity": 0}}])]))
+    children=[obj("Flash1", rot=(30, 40, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.75, 0.82, 1, 1], "intensity": 0}}]),
+              obj("Flash2", rot=(42, 55, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.85, 0.9, 1, 1], "intensity": 0}}])]))
 
 # Scares beyond the wall: the plain door slams behind whoever goes through it; a figure at the far wall.
 objects.append(obj("scare_door_trigger", (-7.5, 1.0, 1.2), layer="Trigger",
