@@ -114,6 +114,8 @@ def room(half=10, height=3.2):
                 "vignette": {"active": True, "intensity": 0.4, "smoothness": 0.45, "color": [0, 0, 0, 1]}}}}]},
         obj("Floor", (0, -0.5, 0), tag="Ground", layer="Ground", comps=[collider((2 * h, 1, 2 * h))],
             children=[mesh((2 * h, 1, 2 * h), [0.36, 0.31, 0.26, 1])]),
+        obj("Ceiling", (0, height + 0.1, 0), tag="Wall", layer="Wall", comps=[collider((2 * h, 0.2, 2 * h))],
+            children=[mesh((2 * h, 0.2, 2 * h), [0.3, 0.28, 0.26, 1])]),
         obj("Walls", children=[
             obj("WallNorth", (0, height / 2, h), tag="Wall", layer="Wall", comps=[collider((2 * h, height, 0.3))],
                 children=[mesh((2 * h, height, 0.3), WALL)]),

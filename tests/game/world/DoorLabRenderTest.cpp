@@ -42,7 +42,7 @@ TEST(DoorLabRender, LightningBrightensTheRoomAtEveryQualityLevel) {
         l2->intensity = 3;
         ASSERT_TRUE(view.Draw(false, w, hgt, lit));
         SCOPED_TRACE(engine::QualitySettings::names()[static_cast<size_t>(level)]);
-        EXPECT_GT(MeanBrightness(lit), MeanBrightness(dark) * 1.3 + 8) << "the flash lights the room";
+        EXPECT_GT(MeanBrightness(lit), MeanBrightness(dark) + 15) << "the flash lights the room";
     }
 }
 
