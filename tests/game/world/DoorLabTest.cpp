@@ -6,6 +6,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/math/Mathf.h"
+#include "game/player/PlayerController.h"
 #include "game/world/DoorController.h"
 #include "game/world/ElectricBoxControl.h"
 #include "support/Harness.h"
@@ -45,6 +46,30 @@ TEST(DoorLab, TheFuseCoverUnlockCutsTheGatePower) {
     EXPECT_EQ(Harness::Find("table_lab/key_fusebox_lab"), nullptr);
     gate->Use(Harness::Find("table_lab/key_gate_lab"), nullptr, player);
     EXPECT_TRUE(gate->isDoorOpen);
+}
+
+// The player's own use: the key is taken, then the door takes it out of the hand and the list.
+TEST(DoorLab, ThePlayersKeyLeavesTheHandAndTheListWhenItOpensItsDoor) {
+    Harness h;
+    LoadLab(h);
+    h.Step(3);
+    auto* player = Assets::Scripts::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* key = Harness::Find("table_lab/key_lab");
+    player->interactingObject.Reset(key);
+    player->UseItem();
+    ASSERT_EQ(player->itemCaring.Get(), key);
+    ASSERT_EQ(player->listItemCaring.size(), 1u);
+
+    auto* door = Harness::Find("door_key")->GetComponent<DoorController>();
+    player->interactingObject.Reset(door->gameObject());
+    player->UseItem();
+    EXPECT_EQ(door->doorStatus, DoorController::DoorState::Unlock);
+    EXPECT_TRUE(door->isDoorOpen);
+    EXPECT_FALSE(key->activeSelf());
+    EXPECT_TRUE(player->listItemCaring.empty());
+    EXPECT_EQ(player->itemCaring.Get(), nullptr);
+    EXPECT_TRUE(door->isUsed);
 }
 
 double Yaw(const engine::Value& findReply) { return findReply["rotation"].AsArray()[1].AsDouble(); }
