@@ -36,7 +36,7 @@ void Component::SetEnabled(bool on) {
     if (on)
         w.EnableComponent(this);
     else
-        w.DisableComponent(this);
+        w.DisableComponent(this, false);
 }
 
 void Component::Describe(Fields&) {}
