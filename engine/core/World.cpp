@@ -422,6 +422,7 @@ void World::QueueDestroy(Object* obj, float delay) {
         return;
     }
     if (obj->destroyPending_) return;
+    GameObject::BumpHierarchyVersion();  // pending components drop out of lookups at once
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::function<void(GameObject*)> mark = [&](GameObject* g) {
             g->destroyPending_ = true;

@@ -29,6 +29,10 @@ public:
     static bool IsHeld(const Component* widget);
     // The screen rectangle of a widget object: its RectTransform's, or `fallback`.
     static Rect ScreenRectOf(const Component* widget, const Rect& fallback);
+    // True when a touch at the point can reach the widget: it is shown (no canvas above
+    // switched off), inside its rectangle and inside every mask above it. Widgets
+    // outside canvases test `fallback`.
+    static bool Reachable(const Component* widget, Vector2 screenPoint, const Rect& fallback);
 
     // Once per frame, after the input of the frame is in place.
     static void Process();

@@ -210,7 +210,7 @@ void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float
 }  // namespace
 
 void UIRenderer::DrawObject(GameObject* go) {
-    const Component* anchor = go->GetComponent<RectTransform>();
+    const RectTransform* anchor = go->GetComponent<RectTransform>();
     Joystick* joystick = go->GetComponent<Joystick>();
     TouchField* look = go->GetComponent<TouchField>();
     Rect r;
@@ -220,12 +220,26 @@ void UIRenderer::DrawObject(GameObject* go) {
         r = look->ScreenRect();
     } else {
         if (!anchor || go->GetComponent<Canvas>()) return;
-        r = static_cast<const RectTransform*>(anchor)->ScreenRect();
+        r = anchor->ScreenRect();
     }
     if (r.width <= 0 || r.height <= 0) return;
     const Box b{{r.x, screenH_ - (r.y + r.height)}, {r.x + r.width, screenH_ - r.y}};
-    Canvas* canvas = Canvas::Of(go->transform());
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const bool inCanvas = anchor && anchor->NearestCanvas();
+    const float scale = inCanvas ? anchor->ScaleFactor() : 1.0f;
+    // Masks above (a scroll view's viewport) clip what is drawn here.
+    Rect clip;
+    const bool clipped = inCanvas && anchor->ClipRect(clip);
+    if (clipped) {
+        if (clip.width <= 0 || clip.height <= 0 || !clip.Overlaps(r)) return;
+        list_->PushClipRect({clip.x, screenH_ - (clip.y + clip.height)}, {clip.x + clip.width, screenH_ - clip.y}, true);
+    }
+    struct PopClip {
+        ImDrawList* list;
+        bool on;
+        ~PopClip() {
+            if (on) list->PopClipRect();
+        }
+    } popClip{list_, clipped};
     bool drew = false;
 
     auto* selectable = go->GetComponent<Selectable>();
