@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Lookup.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -168,6 +169,14 @@ struct Box {
     ImVec2 center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
+// The largest box of the picture's shape centred in b.
+Box Fit(const Box& b, int w, int h) {
+    if (w <= 0 || h <= 0 || b.w() <= 0 || b.h() <= 0) return b;
+    const float k = std::min(b.w() / static_cast<float>(w), b.h() / static_cast<float>(h));
+    const ImVec2 c = b.center(), half{static_cast<float>(w) * k * 0.5f, static_cast<float>(h) * k * 0.5f};
+    return {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
+}
+
 void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float scale) {
     if (!font || t.text.empty() || t.color.a <= 0) return;
     float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
@@ -253,9 +262,27 @@ void UIRenderer::DrawObject(GameObject* go) {
     if (auto* img = go->GetComponent<Image>(); img && img->isActiveAndEnabled()) {
         Color c = img->color;
         c.r *= tint, c.g *= tint, c.b *= tint;
-        Box fill = b;
-        if (img->type == Image::Type::Filled) fill.max.x = b.min.x + b.w() * Mathf::Clamp01(img->fillAmount);
-        if (fill.w() > 0 && c.a > 0) list_->AddRectFilled(fill.min, fill.max, ToImColor(c, fade), 6.0f * scale);
+        const bool filled = img->type == Image::Type::Filled;
+        const float amount = Mathf::Clamp01(img->fillAmount);
+        if (Texture2D* tex = img->spriteTexture()) {
+            Box area = img->preserveAspect ? Fit(b, tex->width(), tex->height()) : b;
+            ImVec2 uv1{1, 1};
+            if (filled) {
+                area.max.x = area.min.x + area.w() * amount;
+                uv1.x = amount;
+            }
+            if (area.w() > 0 && c.a > 0) list_->AddImage(static_cast<ImTextureID>(tex), area.min, area.max, {0, 0}, uv1, ToImColor(c, fade));
+        } else {
+            Box fill = b;
+            if (filled) fill.max.x = b.min.x + b.w() * amount;
+            if (fill.w() > 0 && c.a > 0) list_->AddRectFilled(fill.min, fill.max, ToImColor(c, fade), 6.0f * scale);
+        }
+        drew = true;
+    } else if (auto* raw = go->GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture()) {
+        const Rect& uv = raw->uvRect;
+        if (raw->color.a > 0)
+            list_->AddImage(static_cast<ImTextureID>(raw->texture()), b.min, b.max, {uv.x, uv.y},
+                            {uv.x + uv.width, uv.y + uv.height}, ToImColor(raw->color, fade));
         drew = true;
     } else if (dynamic_cast<Button*>(selectable)) {
         const float g = 0.16f * tint;
