@@ -141,6 +141,7 @@ void RectTransform::Recompute(Layout& l) const {
 }
 
 Rect RectTransform::WorldRect() const { return Resolve().world; }
+Rect RectTransform::LocalRect() const { return Resolve().local; }
 
 Rect RectTransform::ScreenRect() const {
     const Layout& l = Resolve();

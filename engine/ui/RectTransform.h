@@ -33,6 +33,8 @@ public:
     Rect WorldRect() const;
     // The same in screen pixels (origin bottom-left).
     Rect ScreenRect() const;
+    // The unscaled rectangle in the parent's own units: what children lay out in.
+    Rect LocalRect() const;
     // Screen pixels per canvas unit: the root canvas's scale factor (1 outside canvases).
     float ScaleFactor() const;
     // The outermost canvas above or at this widget, nullptr outside any.

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchField.h"
@@ -39,6 +40,9 @@ Component* HandlerOf(GameObject* go) {
         if (j->isActiveAndEnabled()) return j;
     if (auto* t = go->GetComponent<TouchField>())
         if (t->isActiveAndEnabled()) return t;
+    // A scroll view takes touches on the gaps between its rows.
+    if (auto* sr = go->GetComponent<ScrollRect>())
+        if (sr->isActiveAndEnabled()) return sr;
     return nullptr;
 }
 
@@ -109,6 +113,10 @@ Component* UIInput::HitTest(Vector2 p) {
 bool UIInput::ClaimedByOther(int fingerId, const Component* widget) {
     auto it = Claims().find(fingerId);
     return it != Claims().end() && it->second.blocks && it->second.widget.Get() != widget;
+}
+
+void UIInput::TakeOver(int fingerId, const Component* by) {
+    Claims().insert_or_assign(fingerId, Claim{Ref<Component>(const_cast<Component*>(by)), true});
 }
 
 bool UIInput::IsHeld(const Component* widget) {

@@ -25,6 +25,9 @@ public:
     static Component* HitTest(Vector2 screenPoint);
     // True when the finger went down on something other than `widget` (it must leave it alone).
     static bool ClaimedByOther(int fingerId, const Component* widget);
+    // Hands a finger to `by` for the rest of its touch (a scroll view that starts
+    // dragging): the widget it went down on is not pressed when it lifts.
+    static void TakeOver(int fingerId, const Component* by);
     // True while a finger that went down on the widget is still down.
     static bool IsHeld(const Component* widget);
     // The screen rectangle of a widget object: its RectTransform's, or `fallback`.
