@@ -48,4 +48,16 @@ void BM_UILayoutEveryWidget(benchmark::State& state) {
 }
 BENCHMARK(BM_UILayoutEveryWidget)->Unit(benchmark::kNanosecond);
 
+// The same with every kept result forgotten first: a walk up the parents with a
+// component lookup per level, as every widget did every frame before.
+void BM_UILayoutEveryWidgetFresh(benchmark::State& state) {
+    HeadlessLab lab;
+    if (!lab.ok) return state.SkipWithError("MovementLab did not load");
+    auto widgets = engine::FindObjectsOfType<engine::RectTransform>();
+    for (auto _ : state)
+        for (auto* rt : widgets) benchmark::DoNotOptimize(rt->ScreenRectUncached());
+    state.counters["widgets"] = static_cast<double>(widgets.size());
+}
+BENCHMARK(BM_UILayoutEveryWidgetFresh)->Unit(benchmark::kNanosecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,6 +78,15 @@ bool TextureLibrary::Decode(const uint8_t* data, size_t size, Texture2D& out, st
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         error = "file too large";
+        return false;
+    }
+    // Only PNG and JPEG reach stb_image: its other readers (PNM, PSD, TGA...) are not
+    // formats we ship, and the packaged one crashes on some damaged PNM headers.
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool png = size >= 8 && std::memcmp(data, kPng, 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) {
+        error = "not a PNG or JPEG picture";
         return false;
     }
     const int len = static_cast<int>(size);

@@ -68,13 +68,15 @@ TEST(Texture, BadFilesAreNamedAndShowTheChecker) {
     content.Write("textures/noise.png", "this is not a picture at all");
     content.Write("textures/cut.png", good.substr(0, good.size() / 2));
     content.Write("textures/huge.png", huge);
+    content.Write("textures/pgm.png", std::string("P5511\r2221\r2222\x91", 16));  // another format stb would try
     struct Case {
         const char* name;
         const char* file;  // what the log line names
     };
     const Case cases[] = {
         {"missing", "textures/missing.png"},     {"empty", "textures/empty.png"}, {"noise", "textures/noise.png"},
-        {"cut", "textures/cut.png"},             {"huge", "textures/huge.png"},   {"../config/x", "textures/../config/x"},
+        {"cut", "textures/cut.png"},             {"huge", "textures/huge.png"},   {"pgm", "textures/pgm.png"},
+        {"../config/x", "textures/../config/x"},
         {"/etc/hostname", "textures//etc/hostname"},
     };
     for (const Case& c : cases) {
