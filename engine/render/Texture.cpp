@@ -17,8 +17,15 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-std::mutex g_releasedMutex;
-std::vector<uint64_t> g_released;
+// Never freed: textures held by other static caches may die after this file's statics.
+struct Released {
+    std::mutex mutex;
+    std::vector<uint64_t> ids;
+};
+Released& ReleasedIds() {
+    static Released* r = new Released;
+    return *r;
+}
 
 std::mutex g_loadMutex;
 std::map<std::string, std::shared_ptr<Texture2D>> g_loaded;
@@ -45,14 +52,16 @@ bool HasPictureExtension(const std::string& name) {
 Texture2D::Texture2D() : id_(g_nextTextureId++) {}
 
 Texture2D::~Texture2D() {
-    std::lock_guard<std::mutex> lock(g_releasedMutex);
-    g_released.push_back(id_);
+    Released& r = ReleasedIds();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.ids.push_back(id_);
 }
 
 std::vector<uint64_t> Texture2D::TakeReleased() {
-    std::lock_guard<std::mutex> lock(g_releasedMutex);
+    Released& r = ReleasedIds();
+    std::lock_guard<std::mutex> lock(r.mutex);
     std::vector<uint64_t> out;
-    out.swap(g_released);
+    out.swap(r.ids);
     return out;
 }
 
