@@ -1,5 +1,9 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/math/Mathf.h"
@@ -35,6 +39,12 @@ void Image::Describe(Fields& f) {
     f.Field("type", type);
     f.Property("fillAmount", [this] { return fillAmount; }, [this](float v) { SetFillAmount(v); });
     f.Field("preserveAspect", preserveAspect);
+    f.Property(
+        "border", [this] { return std::vector<float>(border, border + 4); },
+        [this](const std::vector<float>& v) {
+            if (v.size() != 4) throw std::runtime_error("a border is [left, bottom, right, top]");
+            for (int i = 0; i < 4; ++i) border[i] = std::max(0.0f, v[i]);
+        });
     f.Operation("SetNativeSize", [this] { SetNativeSize(); });
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 class Texture2D;
 
 // A picture tinted by the colour, or a plain coloured rectangle; `Filled` images show
-// fillAmount of themselves, from the left.
+// fillAmount of themselves, from the left; `Sliced` ones keep the picture's borders
+// (`border`, in the picture's pixels) at their size and stretch only the middle (panels, frames).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
@@ -19,6 +20,7 @@ public:
     Type type = Type::Simple;
     float fillAmount = 1.0f;
     bool preserveAspect = false;  // fit the picture inside the rect without stretching it
+    float border[4] = {0, 0, 0, 0};  // left, bottom, right, top, in pixels of the picture
 
     void SetFillAmount(float v);
     // The sprite's picture (the placeholder when it would not load); null without a sprite.

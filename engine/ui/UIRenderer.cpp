@@ -177,6 +177,25 @@ Box Fit(const Box& b, int w, int h) {
     return {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
 }
 
+// Nine patches: the corners at their own size (in canvas units, one per picture
+// pixel), the edges stretched along, the middle both ways; borders shrink to fit a small box.
+void DrawSliced(ImDrawList* list, Texture2D* tex, const Image& img, const Box& b, float scale, ImU32 col) {
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    float l = img.border[0] * scale, bo = img.border[1] * scale, r = img.border[2] * scale, t = img.border[3] * scale;
+    const float kx = l + r > b.w() ? b.w() / (l + r) : 1.0f, ky = t + bo > b.h() ? b.h() / (t + bo) : 1.0f;
+    l *= kx, r *= kx, t *= ky, bo *= ky;
+    // Screen y grows downwards: the top border is the first row.
+    const float xs[4] = {b.min.x, b.min.x + l, b.max.x - r, b.max.x};
+    const float ys[4] = {b.min.y, b.min.y + t, b.max.y - bo, b.max.y};
+    const float us[4] = {0, img.border[0] / tw, 1 - img.border[2] / tw, 1};
+    const float vs[4] = {0, img.border[3] / th, 1 - img.border[1] / th, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                list->AddImage(static_cast<ImTextureID>(tex), {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                               {us[i + 1], vs[j + 1]}, col);
+}
+
 void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float scale) {
     if (!font || t.text.empty() || t.color.a <= 0) return;
     float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
@@ -264,7 +283,10 @@ void UIRenderer::DrawObject(GameObject* go) {
         c.r *= tint, c.g *= tint, c.b *= tint;
         const bool filled = img->type == Image::Type::Filled;
         const float amount = Mathf::Clamp01(img->fillAmount);
-        if (Texture2D* tex = img->spriteTexture()) {
+        Texture2D* tex = img->spriteTexture();
+        if (tex && img->type == Image::Type::Sliced && tex->width() > 0 && tex->height() > 0) {
+            if (c.a > 0) DrawSliced(list_, tex, *img, b, scale, ToImColor(c, fade));
+        } else if (tex) {
             Box area = img->preserveAspect ? Fit(b, tex->width(), tex->height()) : b;
             ImVec2 uv1{1, 1};
             if (filled) {

@@ -34,6 +34,21 @@ std::string TopRedBottomBlue() {
     return out;
 }
 
+// 64x64: a red frame 24 pixels wide around a blue middle.
+std::string Frame() {
+    std::vector<uint8_t> px(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool edge = x < 24 || y < 24 || x >= 40 || y >= 40;
+            uint8_t* p = &px[(y * 64 + x) * 4];
+            p[0] = edge ? 255 : 0, p[1] = 0, p[2] = edge ? 0 : 255;
+        }
+    std::string out;
+    stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); }, &out, 64,
+                           64, 4, px.data(), 256);
+    return out;
+}
+
 // Camera 2 m in front of three quads (x -1.2, 0, 1.2): the texture as it is, the same
 // repeated twice upwards, a missing file; and a UI picture in the top-left corner.
 const char* kScene = R"({"objects": [
@@ -47,11 +62,15 @@ const char* kScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
     {"name": "Icon", "components": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [300, 300]}},
-      {"type": "Image", "fields": {"sprite": "tb"}}]}]}]})";
+      {"type": "Image", "fields": {"sprite": "tb"}}]},
+    {"name": "Panel", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [600, 300]}},
+      {"type": "Image", "fields": {"sprite": "frame", "type": 1, "border": [24, 24, 24, 24]}}]}]}]})";
 
 TEST(TexturePicture, TexturedQuadsTilingThePlaceholderAndAUiSprite) {
     wmtest::TempContent content("/tmp/wm-texpic");
     content.Write("textures/tb.png", TopRedBottomBlue());
+    content.Write("textures/frame.png", Frame());
     engine::TextureLibrary::ClearLoaded();
     wmtest::OffscreenView view;
     const std::string err = view.Open(320, 180);
@@ -82,6 +101,14 @@ TEST(TexturePicture, TexturedQuadsTilingThePlaceholderAndAUiSprite) {
     EXPECT_TRUE(s.Red(25, 10));
     EXPECT_TRUE(s.Blue(25, 40));
     EXPECT_FALSE(s.Red(25, 60)) << "nothing past its rect";
+    // The sliced panel (type 1; x 220..320, y 0..50): its frame stays 24 canvas units (4 pixels)
+    // wide however far it is stretched; a simple image would stretch it to 37 pixels.
+    EXPECT_TRUE(s.Red(221, 25));
+    EXPECT_TRUE(s.Red(270, 1));
+    EXPECT_TRUE(s.Blue(230, 25)) << "past the frame on the left";
+    EXPECT_TRUE(s.Blue(270, 25));
+    EXPECT_TRUE(s.Blue(310, 25));
+    EXPECT_TRUE(s.Red(318, 25));
     engine::TextureLibrary::ClearLoaded();
 }
 
