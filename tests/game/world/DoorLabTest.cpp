@@ -6,6 +6,8 @@
 
 #include "engine/assets/Content.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "game/player/PlayerController.h"
 #include "game/world/DoorController.h"
 #include "game/world/ElectricBoxControl.h"
@@ -70,6 +72,32 @@ TEST(DoorLab, ThePlayersKeyLeavesTheHandAndTheListWhenItOpensItsDoor) {
     EXPECT_TRUE(player->listItemCaring.empty());
     EXPECT_EQ(player->itemCaring.Get(), nullptr);
     EXPECT_TRUE(door->isUsed);
+}
+
+// The boss's way through a closed door: her agent stops at the shut leaf, she uses the
+// door, and once it is open she walks on through the doorway.
+TEST(DoorLab, AnAgentStopsAtTheClosedDoorAndGoesThroughOnceItIsOpened) {
+    Harness h;
+    LoadLab(h);
+    h.Step(3);
+    engine::GameObject* boss = engine::GameObject::Create("boss_test");
+    boss->transform()->SetPosition({0.2f, 0, 6});
+    auto* agent = boss->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 2.5f;
+    agent->radius = 0.3f;
+    h.Step(1);
+    ASSERT_TRUE(agent->SetDestination({0.2f, 0, -5}));
+    for (int i = 0; i < 400 && !agent->isBlocked(); ++i) h.Step(1);
+    auto* door = Harness::Find("door_boss")->GetComponent<DoorController>();
+    ASSERT_TRUE(agent->isBlocked()) << "the closed door is in the way";
+    EXPECT_EQ(agent->blockingObstacle(), door->navMeshModel.Get());
+    EXPECT_GT(boss->transform()->position().z, 0.2f);
+
+    door->Use(nullptr, nullptr, boss->transform());
+    ASSERT_TRUE(door->isDoorOpen);
+    for (int i = 0; i < 1500 && boss->transform()->position().z > -4.5f; ++i) h.Step(1);
+    EXPECT_LT(boss->transform()->position().z, -4.5f) << "she went through";
+    EXPECT_TRUE(door->navMeshModel->isCarved());
 }
 
 double Yaw(const engine::Value& findReply) { return findReply["rotation"].AsArray()[1].AsDouble(); }
