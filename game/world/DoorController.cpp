@@ -30,6 +30,11 @@ constexpr float kCarveDelay = 0.5f;
 void DoorController::Awake() {
     isDoorOpen = false;
     startAngle = targetAngle = CurrentYaw();
+    closedPosition_ = transform()->position();
+    closedRotation_ = transform()->rotation();
+    // A door built without references: the leaf is the first child and carries the collider.
+    if (!doorModel && transform()->childCount() > 0) doorModel.Reset(transform()->GetChild(0)->gameObject());
+    if (!modelCollider && doorModel) modelCollider.Reset(doorModel->GetComponent<engine::Collider>());
     navMeshModel.Reset(doorModel ? doorModel->GetComponent<engine::NavMeshObstacle>() : nullptr);
     CheckMeshForBoss();
 }
@@ -44,8 +49,8 @@ void DoorController::SetYaw(float yaw) {
 // The user's position in the frame of the centre marker: its local z is how far in
 // front of the door they stand, whichever way the door faces in the house.
 float DoorController::SideOf(const Vector3& worldPos) const {
-    const engine::Transform* c = center ? center.Get() : transform();
-    return c->InverseTransformPoint(worldPos).z;
+    if (center) return center->InverseTransformPoint(worldPos).z;
+    return (engine::Quaternion::Inverse(closedRotation_) * (worldPos - closedPosition_)).z;
 }
 
 bool DoorController::IsOnUnlockSide(const engine::Transform* user) const {

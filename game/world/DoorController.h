@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/BoundEvent.h"
 #include "game/world/DoorBase.h"
 #include "game/world/IUse.h"
@@ -84,6 +85,11 @@ protected:
     virtual void SnapToRest();
     float CurrentYaw() const;
     void SetYaw(float yaw);
+
+private:
+    // Without a centre marker the door's closed pose is its front.
+    engine::Vector3 closedPosition_;
+    engine::Quaternion closedRotation_;
 };
 
 }  // namespace Assets::Scripts

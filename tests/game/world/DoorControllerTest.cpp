@@ -225,3 +225,29 @@ TEST_F(DoorTest, AStoneDoorSlidesOnceUnlockedAndStopsOfferingItsUse) {
 
 }  // namespace
 }  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// A door built without references (as a template may build it): its first child is the leaf,
+// its closed pose is its front.
+TEST_F(SaveFixture, ADoorWithoutReferencesFindsItsLeafAndItsFront) {
+    StartDriver();
+    Enter("GamePlay", R"({"name": "door_plain", "transform": {"rotation": [0, 90, 0]},
+        "components": [{"type": "DoorController", "fields": {"doorStatus": 1, "sideUnlock": 1}}],
+        "children": [{"name": "Leaf", "transform": {"position": [-0.48, 1.05, 0]}, "components": [
+            {"type": "BoxCollider", "fields": {"size": [0.96, 2.1, 0.06]}}, {"type": "NavMeshObstacle"}]}]},
+        {"name": "behind", "transform": {"position": [-1.5, 1, -0.48]}},
+        {"name": "front", "transform": {"position": [1.5, 1, -0.48]}})");
+    auto* door = Get<Assets::Scripts::DoorController>("door_plain");
+    EXPECT_EQ(door->DoorModel(), Harness::Find("door_plain/Leaf"));
+    EXPECT_NE(door->navMeshModel.Get(), nullptr);
+    door->Use(nullptr, nullptr, T("behind"));
+    EXPECT_FALSE(door->isDoorOpen);
+    door->Use(nullptr, nullptr, T("front"));
+    EXPECT_TRUE(door->isDoorOpen);
+    EXPECT_FALSE(Get<engine::BoxCollider>("door_plain/Leaf")->enabled());
+}
+
+}  // namespace
+}  // namespace wmtest
