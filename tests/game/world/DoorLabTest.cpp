@@ -100,6 +100,37 @@ TEST(DoorLab, AnAgentStopsAtTheClosedDoorAndGoesThroughOnceItIsOpened) {
     EXPECT_TRUE(door->navMeshModel->isCarved());
 }
 
+// The clips of the last voice started after each action.
+TEST(DoorLab, DoorsSoundLockedOpenAndClosedAndTheScareStings) {
+    auto run = RunGameScript(MakeTestHome(), R"(wait 3
+scene load DoorLab
+step 2
+call door_key#DoorController.UseFrom PLAYER
+step 1
+audio dump
+call door_boss#DoorController.UseFrom PLAYER
+step 1
+audio dump
+wait 2
+call door_boss#DoorController.UseFrom PLAYER
+step 1
+audio dump
+call scare_figure#JumpScareHeat.JumpScare
+step 1
+audio dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    std::vector<std::string> latest;
+    for (const auto& r : run.replies)
+        if (r.Has("sources")) {
+            std::string clip;
+            for (const auto& src : r["sources"].AsArray()) clip = src["clip"].AsString();
+            latest.push_back(clip);
+        }
+    const std::vector<std::string> expected = {"door_locked", "door_open", "door_close", "jumpscare_sting_2"};
+    EXPECT_EQ(latest, expected) << run.raw;
+}
+
 double Yaw(const engine::Value& findReply) { return findReply["rotation"].AsArray()[1].AsDouble(); }
 
 // Saved by one run of the game, continued by the next: every door, lock and container
