@@ -56,9 +56,12 @@ float DoorController::SideOf(const Vector3& worldPos) const {
 bool DoorController::IsOnUnlockSide(const engine::Transform* user) const {
     if (!user) return false;
     switch (sideUnlock) {
-        case SideUnLock::Front: return SideOf(user->position()) > 0;
-        case SideUnLock::Behind: return SideOf(user->position()) < 0;
-        default: return false;
+        case SideUnLock::Front:
+            return SideOf(user->position()) > 0;
+        case SideUnLock::Behind:
+            return SideOf(user->position()) < 0;
+        default:
+            return false;
     }
 }
 
@@ -92,8 +95,10 @@ engine::GameObject* DoorController::Use(engine::GameObject* itemCaring, engine::
             WorldUse::ShowHelpText("InteractiveLockDoor", timeShowRequireHelperString);
         return itemCaring;
     }
-    if (isDoorOpen) CloseDoor();
-    else OpenDoor(charactorPos);
+    if (isDoorOpen)
+        CloseDoor();
+    else
+        OpenDoor(charactorPos);
     return itemCaring;
 }
 
@@ -209,7 +214,8 @@ void DoorController::OnLoad() {
     // Leaves go straight to their saved pose: a continue does not replay the swing.
     if (open) {
         isDoorOpen = true;
-        targetAngle = r->Has("doorAngle") ? r->Get<float>("doorAngle") : OpenAngleAwayFrom(transform()->position());
+        targetAngle =
+            r->Has("doorAngle") ? r->Get<float>("doorAngle") : OpenAngleAwayFrom(transform()->position());
         if (modelCollider) modelCollider->SetEnabled(false);
     } else {
         isDoorOpen = false;
@@ -256,7 +262,8 @@ void DoorController::Describe(engine::Fields& f) {
     f.Field("audioClipClose", audioClipClose);
     f.Operation("Use", [this] { Use(nullptr, nullptr, nullptr); });
     // The console's way to act as someone standing somewhere: `call D#DoorController.UseFrom PLAYER`.
-    f.Operation("UseFrom", [this](engine::Ref<engine::Transform> user) { Use(nullptr, nullptr, user.Get()); });
+    f.Operation("UseFrom",
+                [this](engine::Ref<engine::Transform> user) { Use(nullptr, nullptr, user.Get()); });
     f.Operation("UnlockDoor", [this] { UnlockDoor(); });
     f.Operation("DoorShutdownElectric", [this] { DoorShutdownElectric(); });
     f.Operation("EnableNavMesh", [this] { EnableNavMesh(); });
