@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,6 +27,22 @@ using engine::Vector3;
 namespace {
 constexpr float kUnlockTextTime = 3;
 constexpr float kCarveDelay = 0.5f;
+
+int EnumValue(const engine::Value& v, std::initializer_list<const char*> names) {
+    const int count = static_cast<int>(names.size());
+    if (v.IsNumber()) {
+        const int i = static_cast<int>(v.AsInt());
+        if (i >= 0 && i < count) return i;
+        throw std::runtime_error("value " + std::to_string(i) + " is out of range");
+    }
+    std::string all;
+    int i = 0;
+    for (const char* n : names) {
+        if (v.IsString() && v.AsString() == n) return i;
+        all += (i++ ? ", " : "") + std::string(n);
+    }
+    throw std::runtime_error("expected a number or one of " + all);
+}
 }  // namespace
 
 void DoorController::Awake() {
@@ -239,8 +257,15 @@ void DoorController::OnLoad() {
 void DoorController::Describe(engine::Fields& f) {
     DoorBase::Describe(f);
     f.Field("center", center);
-    f.Field("doorStatus", doorStatus);
-    f.Field("sideUnlock", sideUnlock);
+    // Numbers as the save file has them, or the names the level design writes ("Lock", "Behind").
+    f.Property(
+        "doorStatus", [this] { return engine::Value(static_cast<int>(doorStatus)); },
+        [this](const engine::Value& v) { doorStatus = static_cast<DoorState>(EnumValue(v, {"Unlock", "Lock"})); });
+    f.Property(
+        "sideUnlock", [this] { return engine::Value(static_cast<int>(sideUnlock)); },
+        [this](const engine::Value& v) {
+            sideUnlock = static_cast<SideUnLock>(EnumValue(v, {"NoSide", "Front", "Behind"}));
+        });
     f.Field("isElectricDoor", isElectricDoor);
     f.Field("requireItemName", requireItemName);
     f.Field("requireHelperString", requireHelperString);

@@ -251,3 +251,31 @@ TEST_F(SaveFixture, ADoorWithoutReferencesFindsItsLeafAndItsFront) {
 
 }  // namespace
 }  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// Scene files may name the states as the level design does; anything else is a load error.
+TEST(DoorFields, StatesAndSidesReadAsNumbersOrNames) {
+    Harness h;
+    h.LoadSceneText("Doors", R"({"objects": [
+        {"name": "a", "components": [{"type": "DoorController", "fields": {"doorStatus": "Lock", "sideUnlock": "Behind"}}]},
+        {"name": "b", "components": [{"type": "DoorController", "fields": {"doorStatus": 1, "sideUnlock": 1}}]}]})");
+    auto* a = Get<Assets::Scripts::DoorController>("a");
+    auto* b = Get<Assets::Scripts::DoorController>("b");
+    EXPECT_EQ(a->doorStatus, DoorController::DoorState::Lock);
+    EXPECT_EQ(a->sideUnlock, DoorController::SideUnLock::Behind);
+    EXPECT_EQ(b->doorStatus, DoorController::DoorState::Lock);
+    EXPECT_EQ(b->sideUnlock, DoorController::SideUnLock::Front);
+    for (const char* bad : {R"("doorStatus": "Locked")", R"("sideUnlock": 3)"}) {
+        std::vector<std::string> errors;
+        h.LoadSceneText("Bad", std::string(R"({"objects": [{"name": "c", "components": [{"type": "DoorController", "fields": {)") +
+                                   bad + "}}]}]}",
+                        &errors);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find(bad[1] == 'd' ? "doorStatus" : "sideUnlock"), std::string::npos) << errors[0];
+    }
+}
+
+}  // namespace
+}  // namespace wmtest
