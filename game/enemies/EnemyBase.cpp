@@ -192,8 +192,11 @@ bool EnemyBase::CheckNavMesh() {
         navComponent->ResetPath();
         PlayerController* p = Player();
         if (!p) return false;
-        return navComponent->SetDestination(p->transform()->position()) &&
-               navComponent->pathStatus() == engine::NavMeshPathStatus::PathComplete;
+        engine::NavMeshPath path;
+        if (!engine::NavMesh::CalculatePath(navComponent->nextPosition(), p->transform()->position(), path) ||
+            path.status != engine::NavMeshPathStatus::PathComplete)
+            return false;
+        return navComponent->SetPath(path);
     }
     return navComponent->pathStatus() == engine::NavMeshPathStatus::PathComplete;
 }
