@@ -56,6 +56,8 @@ struct Scene {
         rt->StepFrames(3, 0.02f);
         boss = Assets::Scripts::EnemyBase::Instance();
         boss->targetMask = engine::LayerMask::GetMask({"Player"});
+        boss->detectRange = 12;  // the mode's tuning replaced the scene's values at creation
+        boss->viewRadius = 20;
         boss->transform()->SetRotation(engine::Quaternion::LookRotation({0, 0, 1}));
         engine::Physics::SyncTransforms();
     }
@@ -63,6 +65,10 @@ struct Scene {
 
 void BM_BossDecideAndAct_PlayerInView(benchmark::State& state) {
     Scene s;
+    s.boss->Decide();
+    if (s.boss->currentState != Assets::Scripts::TypeBehavior::ChasePlayer) {
+        state.SkipWithError("the boss does not see the player");
+    }
     for (auto _ : state) {
         s.boss->Decide();
         s.boss->currentState = Assets::Scripts::TypeBehavior::ChasePlayer;  // stays in view, not moving in
