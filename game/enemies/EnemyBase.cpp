@@ -28,6 +28,7 @@
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/SceneLookup.h"
 #include "game/enemies/BossBehaviours.h"
+#include "game/enemies/BossFootsteps.h"
 #include "game/enemies/EnemyMoverment.h"
 #include "game/i18n/LanguageManager.h"
 #include "game/player/PlayerController.h"
@@ -262,6 +263,7 @@ void EnemyBase::OpenDoor(engine::GameObject* door) {
     // The leaf collider may sit below the object that answers the use.
     for (; body && !use; body = body->parent()) use = body->GetComponent<IUse>();
     if (use) use->Use(nullptr, nullptr, transform());
+    BossNoise::OnCue.Invoke(door->transform()->position(), NoiseCue::Door);
     isRunCountDownOpenDoor = false;
     timeCountDownToOpen = 0;
 }
@@ -273,6 +275,7 @@ void EnemyBase::UpdateSounds() {
         nextLaughTime = engine::Random::Range(minNextLaughTime, maxNextLaughTime);
         startLaughTime = static_cast<float>(now);
         if (assignAudio && bossAudioSource) assignAudio->Play();
+        BossNoise::OnCue.Invoke(transform()->position(), NoiseCue::Laugh);
     }
     auto* music = Tallowby::AudioSystem::AudioBackGround::Instance();
     if (currentState == TypeBehavior::Pantrol && isChasePlayer && !isPatrol) {

@@ -322,3 +322,36 @@ TEST_F(BossSave, TheRecordKeepsTheModeAndAContinueTunesHerByIt) {
 }  // namespace
 
 WM_REGISTER_COMPONENT(TestDoor, "TestDoor");
+
+#include "game/enemies/BossFootsteps.h"
+#include "game/ui/SoundCueIndicator.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+TEST(SoundCues, SayWhatWasHeardAndFromWhichSideOnlyWhenSwitchedOn) {
+    using Assets::Scripts::SoundCueIndicator;
+    const std::pair<engine::Vector3, const char*> sides[] = {
+        {{0, 0, 5}, "ahead"}, {{0, 0, -5}, "behind"}, {{5, 0, 0}, "right"}, {{-5, 0, 0}, "left"}, {{3, 0, 3.5f}, "ahead"}};
+    for (auto [at, side] : sides) EXPECT_EQ(SoundCueIndicator::SideOf({0, 0, 0}, {0, 0, 1}, at), side) << at.x << "," << at.z;
+
+    wmtest::Harness h;
+    h.LoadSceneText("Cues", R"({"objects": [
+      {"name": "PLAYER", "tag": "Player", "components": [{"type": "CharacterController"}, {"type": "PlayerController"}]},
+      {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+        {"name": "Cue", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "SoundCueIndicator", "fields": {"caption": "HUD/Cue#Text"}}]}]}
+    ]})");
+    h.Step(1);
+    auto* text = wmtest::Harness::Find("HUD/Cue")->GetComponent<engine::Text>();
+    Assets::Scripts::BossNoise::OnCue.Invoke({-4, 0, 0}, Assets::Scripts::NoiseCue::Laugh);
+    EXPECT_TRUE(text->text.empty()) << "off by default";
+    engine::PlayerPrefs::SetInt(SoundCueIndicator::kSettingKey, 1);
+    Assets::Scripts::BossNoise::OnCue.Invoke({-4, 0, 0}, Assets::Scripts::NoiseCue::Laugh);
+    EXPECT_EQ(text->text, "Laughter · to your left");
+    Assets::Scripts::BossNoise::OnCue.Invoke({0, 0, 80}, Assets::Scripts::NoiseCue::Door);
+    EXPECT_EQ(text->text, "Laughter · to your left") << "too far away to matter";
+    h.RunFor(1.6f);
+    EXPECT_TRUE(text->text.empty()) << "it fades";
+}
+
+}  // namespace
