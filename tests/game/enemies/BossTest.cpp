@@ -13,6 +13,7 @@
 #include "game/core/GunConfig.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -352,6 +353,77 @@ TEST(SoundCues, SayWhatWasHeardAndFromWhichSideOnlyWhenSwitchedOn) {
     EXPECT_EQ(text->text, "Laughter · to your left") << "too far away to matter";
     h.RunFor(1.6f);
     EXPECT_TRUE(text->text.empty()) << "it fades";
+}
+
+}  // namespace
+
+#include "engine/input/Input.h"
+
+namespace {
+
+// A scripted chase in the enemy lab: the player runs along the north room, the boss
+// starts 2 m behind. Up to Normal the gap grows (from Hard on she is the faster; the
+// mode test checks her speeds).
+TEST(EnemyLabChase, UpToNormalThePlayerOutrunsHer) {
+    struct Case {
+        int mode;
+        bool playerGetsAway;
+    };
+    for (Case c : {Case{0, true}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE(c.mode);
+        wmtest::Harness h;
+        engine::PlayerPrefs::SetInt(Assets::Scripts::PlayerPrefsKey::Current_Game_Mode, c.mode);
+        h.LoadScene("EnemyLab");
+        h.Step(2);
+        auto* boss = EnemyBase::Instance();
+        auto* player = PlayerController::Instance();
+        ASSERT_TRUE(boss && player);
+        for (auto* z : {wmtest::Harness::Find("Zombie1"), wmtest::Harness::Find("Zombie2")}) z->SetActive(false);
+        player->TelePort({-6, 1.02f, 4.5f});
+        boss->GetComponent<engine::NavMeshAgent>()->Warp({-8.2f, 0, 4.5f});
+        boss->transform()->SetRotation(engine::Quaternion::LookRotation({1, 0, 0}));
+        h.Step(10);
+        ASSERT_EQ(boss->currentState, TypeBehavior::ChasePlayer);
+        auto gap = [&] {
+            Vector3 a = boss->transform()->position(), b = player->transform()->position();
+            a.y = b.y = 0;
+            return Vector3::Distance(a, b);
+        };
+        float before = gap();
+        engine::Input::SetJoystick({1, 0});  // the player faces north: the stick's right runs east
+        for (int i = 0; i < 90; ++i) h.Step(1, 1.0f / 90);
+        float after = gap();
+        engine::Input::SetJoystick({0, 0});
+        EXPECT_EQ(after > before, c.playerGetsAway) << before << " -> " << after;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnemyLabChase, SheReachesAPlayerUpstairsByTheStairsAndStaysOnTheMesh) {
+    wmtest::Harness h;
+    engine::PlayerPrefs::SetInt(Assets::Scripts::PlayerPrefsKey::Current_Game_Mode, 2);
+    h.LoadScene("EnemyLab");
+    h.Step(2);
+    auto* boss = EnemyBase::Instance();
+    for (auto* z : {wmtest::Harness::Find("Zombie1"), wmtest::Harness::Find("Zombie2")}) z->SetActive(false);
+    PlayerController::Instance()->TelePort({-8, 4.02f, -5});  // on the loft, 3 m up
+    boss->GetComponent<engine::NavMeshAgent>()->Warp({6, 0, -5});
+    boss->detectRange = 40;  // she knows where the player is; the way up is the question
+    float lowest = 1e9f, closest = 1e9f;
+    for (int i = 0; i < 15 * 50; ++i) {
+        h.Step(1, 0.02f);
+        Vector3 b = boss->transform()->position();
+        Vector3 on;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(b, on, 0.3f)) << "off the mesh at frame " << i;
+        lowest = std::min(lowest, b.y);
+        closest = std::min(closest, Vector3::Distance(b, PlayerController::Instance()->transform()->position()));
+    }
+    EXPECT_GT(lowest, -0.1f);
+    EXPECT_LT(closest, 2.5f) << "she came up the stairs";
+    EXPECT_GT(boss->transform()->position().y, 2.5f);
 }
 
 }  // namespace
