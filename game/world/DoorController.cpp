@@ -1,5 +1,6 @@
 #include "game/world/DoorController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
@@ -54,6 +55,16 @@ void DoorController::Awake() {
     if (!doorModel && transform()->childCount() > 0) doorModel.Reset(transform()->GetChild(0)->gameObject());
     if (!modelCollider && doorModel) modelCollider.Reset(doorModel->GetComponent<engine::Collider>());
     navMeshModel.Reset(doorModel ? doorModel->GetComponent<engine::NavMeshObstacle>() : nullptr);
+    // No obstacle authored: the door's own collider, thickened enough to cut the mesh, is one.
+    if (!navMeshModel)
+        if (auto* box = GetComponent<engine::BoxCollider>()) {
+            auto* ob = gameObject()->AddComponent<engine::NavMeshObstacle>();
+            ob->center = box->center;
+            ob->size = box->size;
+            float& thin = box->size.x < box->size.z ? ob->size.x : ob->size.z;
+            thin = std::max(thin, 0.4f);
+            navMeshModel.Reset(ob);
+        }
     CheckMeshForBoss();
 }
 

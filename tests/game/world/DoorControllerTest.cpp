@@ -279,3 +279,23 @@ TEST(DoorFields, StatesAndSidesReadAsNumbersOrNames) {
 
 }  // namespace
 }  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// A door with only its own collider still tells the boss's navigation about an open leaf.
+TEST_F(SaveFixture, ADoorWithoutAnObstacleCarvesWithItsOwnCollider) {
+    StartDriver();
+    Enter("GamePlay", R"({"name": "door_bare", "components": [{"type": "BoxCollider", "fields": {"size": [0.05, 2.1, 0.9],
+        "center": [0, 1.05, -0.45]}}, {"type": "DoorController"}], "children": [{"name": "Model"}]})");
+    auto* door = Get<Assets::Scripts::DoorController>("door_bare");
+    ASSERT_NE(door->navMeshModel.Get(), nullptr);
+    EXPECT_FLOAT_EQ(door->navMeshModel->size.x, 0.4f);
+    EXPECT_FLOAT_EQ(door->navMeshModel->size.z, 0.9f);
+    door->Use(nullptr, nullptr, nullptr);
+    h->RunFor(0.6f);
+    EXPECT_TRUE(door->navMeshModel->carving);
+}
+
+}  // namespace
+}  // namespace wmtest
