@@ -102,10 +102,17 @@ TEST(DoorLab, AnAgentStopsAtTheClosedDoorAndGoesThroughOnceItIsOpened) {
 }
 
 // The clips of the last voice started after each action.
-TEST(DoorLab, DoorsSoundLockedOpenAndClosedAndTheScareStings) {
+TEST(DoorLab, DoorsSoundLockedOpenAndShutDrawersWhenTheyShutAndTheScareStings) {
     auto run = RunGameScript(MakeTestHome(), R"(wait 3
 scene load DoorLab
 step 2
+call cabinet_lab#CabinetMulti.Use
+step 1
+audio dump
+call cabinet_lab#CabinetMulti.Use
+step 1
+audio dump
+wait 1
 call door_key#DoorController.UseFrom PLAYER
 step 1
 audio dump
@@ -128,7 +135,9 @@ audio dump
             for (const auto& src : r["sources"].AsArray()) clip = src["clip"].AsString();
             latest.push_back(clip);
         }
-    const std::vector<std::string> expected = {"door_locked", "door_open", "door_close", "jumpscare_sting_2"};
+    // A cabinet sounds only when a drawer shuts.
+    const std::vector<std::string> expected = {"", "door_close", "door_locked", "door_open", "door_close",
+                                               "jumpscare_sting_2"};
     EXPECT_EQ(latest, expected) << run.raw;
 }
 
