@@ -11,6 +11,7 @@
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -112,6 +113,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.content.empty()) engine::Content::SetRoot(args.content);
+    // Two copies writing one home would interleave settings and saves.
+    if (!args.home.empty()) engine::Paths::SetHome(args.home);
+    if (std::string why; !engine::LockHome(&why)) {
+        std::fprintf(stderr, "wraithmoor: %s; not starting a second one\n", why.c_str());
+        return 1;
+    }
     if (!args.script.empty()) engine::Debug::SetStderrEnabled(false);  // the console prints log lines itself
 
     std::unique_ptr<engine::Window> window;

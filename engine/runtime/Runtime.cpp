@@ -113,7 +113,7 @@ void Runtime::Step(float dt) {
     MainThread::Drain();
     scenes_->StepLoading();
     for (auto& s : subsystems_) s->OnEndOfFrame();
-    if (PlayerPrefs::IsDirty()) PlayerPrefs::Save();
+    PlayerPrefs::SaveAtEndOfFrame();
 }
 
 void Runtime::StepFrames(int n, float dt) {
