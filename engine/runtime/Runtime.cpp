@@ -73,7 +73,7 @@ Runtime::~Runtime() {
 Runtime* Runtime::Current() { return g_runtime; }
 
 void Runtime::Step(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0)) dt = 0;  // also NaN
     Time::unscaledDeltaTime = dt;
     Time::unscaledTime += dt;
     float scaled = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
