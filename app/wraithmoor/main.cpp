@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Project.h"
@@ -115,6 +117,22 @@ bool Parse(int argc, char** argv, Args& a) {
     return true;
 }
 
+// Log lines kept until the console can reply with them.
+struct EarlyLog {
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    int sink = -1;
+    void Start() {
+        sink = engine::Debug::AddSink([this](engine::LogLevel level, const std::string& text) {
+            lines.emplace_back(level, text);
+        });
+    }
+    void Stop() {
+        if (sink >= 0) engine::Debug::RemoveSink(sink);
+        sink = -1;
+    }
+    ~EarlyLog() { Stop(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +150,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!args.script.empty()) engine::Debug::SetStderrEnabled(false);  // the console prints log lines itself
+    // A scripted run reports what start-up and the first load log as its first replies, not nowhere.
+    EarlyLog early;
+    if (!args.script.empty()) early.Start();
 
     std::unique_ptr<engine::Window> window;
     if (!args.headless) {
@@ -188,7 +209,14 @@ int main(int argc, char** argv) {
     }
 
     if (!args.script.empty()) {
+        early.Stop();
         engine::Console console(runtime, std::cout, dt);
+        for (const auto& [level, text] : early.lines) {
+            engine::Value v = engine::Value::MakeObject();
+            v.Set("log", level == engine::LogLevel::Error ? "error" : "info");
+            v.Set("text", text);
+            console.Write(v);
+        }
         if (!error.empty()) {
             engine::Value v = engine::Value::MakeObject();
             v.Set("ok", false);
