@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     };
     start();
     std::srand(static_cast<unsigned>(seed));
-    auto rnd = [](float lo, float hi) { return lo + (hi - lo) * (static_cast<float>(std::rand()) / RAND_MAX); };
+    auto rnd = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(static_cast<double>(std::rand()) / RAND_MAX); };
     const char* keys[] = {"W", "A", "S", "D", "Space", "LeftShift", "LeftControl", "Escape", "E", "F", "Tab", "Return"};
 
     std::map<std::string, long> framesIn;
