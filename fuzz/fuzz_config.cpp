@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/render/Material.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Reachability.h"
+#include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
 #include "game/core/BossLevelConfig.h"
@@ -57,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)Decode<Tallowby::PoolSystem::PoolableType>(v);
     (void)Decode<Tallowby::PoolSystem::PoolManager>(v);
     (void)Decode<engine::Material>(v);
+    (void)Decode<engine::ReachabilityConfig>(v);
+    (void)Decode<engine::AnalyticsConfig>(v);
+    (void)Decode<engine::RewardedPlacements>(v);
     quiet.Clear();
     return 0;
 }

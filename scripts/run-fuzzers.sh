@@ -22,6 +22,15 @@ seed fuzz_savefile content/config/*.json
 seed fuzz_obj content/meshes/*.obj
 seed fuzz_config content/config/*.json
 seed fuzz_project content/project.json
+seed fuzz_picture /usr/share/pixmaps/*.png content/*.png
+# Databases as the game leaves them: a short headless run makes a pair.
+if [ -x build/wraithmoor ] && [ ! -d "$work/fuzz_gamedb" ]; then
+  dbhome=$(mktemp -d)
+  printf 'wait 2\n' | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/wraithmoor --headless --home "$dbhome" --script - >/dev/null 2>&1 || true
+  seed fuzz_gamedb "$dbhome"/data/services/*.db
+  seed fuzz_picture "$dbhome"/data/services/profiles/*.png
+  rm -rf "$dbhome"
+fi
 seed fuzz_mixer content/audio/mixer.json
 mkdir -p "$work/fuzz_mixer"
 [ -n "$(ls -A "$work/fuzz_mixer")" ] || cat >"$work/fuzz_mixer/seed-1" <<'MIXER'
