@@ -79,6 +79,7 @@ bool KeepBackup(const std::string& path, const std::string& backup) {
 }
 }  // namespace
 
+namespace {
 // Temporaries are named PATH.tmp-PID-N so two writers never share one.
 std::string TemporaryName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -112,6 +113,7 @@ void SweepTemporaries(const std::string& path) {
         if (stale && it->is_regular_file(rmEc)) fs::remove(it->path(), rmEc);
     }
 }
+}  // namespace
 
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error,
                      const AtomicWriteOptions& options) {
