@@ -149,7 +149,37 @@ bool TileFits(const unsigned char* data, int size, const dtTileCacheParams& tc, 
         return false;
     if (!Finite({h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2]})) return false;
     (void)tc;
-    return size == headerSize + 3 * h.width * h.height;
+    const int w = h.width, d = h.height;
+    if (size != headerSize + 3 * w * d) return false;
+    // The cells must be what Recast makes: Detour walks them trusting that. A
+    // connection out of the layer or to an empty cell, or more regions than its
+    // region ids can tell from edge markers, sends its contour code astray.
+    const unsigned char* heights = data + headerSize;
+    const unsigned char* areas = heights + w * d;
+    const unsigned char* cons = areas + w * d;
+    static const int dx[4] = {-1, 0, 1, 0}, dz[4] = {0, 1, 0, -1};
+    int runs = 0;
+    for (int z = 0; z < d; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const int i = x + z * w;
+            if (areas[i] == DT_TILECACHE_NULL_AREA) {
+                if (cons[i] & 0xf) return false;
+                continue;
+            }
+            if (areas[i] != DT_TILECACHE_WALKABLE_AREA) return false;
+            if (heights[i] > h.hmax - h.hmin) return false;
+            for (int dir = 0; dir < 4; ++dir) {
+                if (!(cons[i] & (1 << dir))) continue;
+                const int nx = x + dx[dir], nz = z + dz[dir];
+                if (nx < 0 || nz < 0 || nx >= w || nz >= d) return false;
+                const int n = nx + nz * w;
+                if (areas[n] == DT_TILECACHE_NULL_AREA || !(cons[n] & (1 << ((dir + 2) & 3)))) return false;
+            }
+            // A run of cells joined along the row starts a region at most.
+            if (!(cons[i] & 1)) ++runs;
+        }
+    }
+    return runs <= 240;
 }
 
 inline void ToF(Vector3 v, float* f) {

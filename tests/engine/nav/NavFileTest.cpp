@@ -76,4 +76,59 @@ TEST(NavigationFile, CraftedHeadersAreRefused) {
     }
 }
 
+// The first tile's cells as stored: heights, areas, then connections (4 bits, -x +z +x -z).
+struct FirstTile {
+    size_t cells = 0;
+    int w = 0, d = 0;
+    explicit FirstTile(const std::string& bytes) {
+        const size_t data = 144;  // after the tile count and the first tile's size
+        w = static_cast<unsigned char>(bytes[data + 48]);
+        d = static_cast<unsigned char>(bytes[data + 49]);
+        cells = data + 56;
+    }
+    size_t Area(int x, int z) const { return cells + static_cast<size_t>(w * d + x + z * w); }
+    size_t Con(int x, int z) const { return cells + static_cast<size_t>(2 * w * d + x + z * w); }
+};
+
+TEST(NavigationFile, CraftedCellsAreRefused) {
+    const std::string good = SmallMesh();
+    const FirstTile t(good);
+    ASSERT_GT(t.w, 2);
+    auto at = [&](size_t off) { return static_cast<unsigned char>(good[off]); };
+    // A walkable cell on the layer's right edge, and a walkable pair joined along a row.
+    int edgeZ = -1, pairX = -1, pairZ = -1;
+    for (int z = 0; z < t.d && edgeZ < 0; ++z)
+        if (at(t.Area(t.w - 1, z)) == 63) edgeZ = z;
+    for (int z = 0; z < t.d && pairX < 0; ++z)
+        for (int x = 0; x + 1 < t.w && pairX < 0; ++x)
+            if (at(t.Area(x, z)) == 63 && (at(t.Con(x, z)) & 4)) pairX = x, pairZ = z;
+    ASSERT_GE(edgeZ, 0);
+    ASSERT_GE(pairX, 0);
+
+    std::string isolated = good;  // every cell walkable and alone: a region each
+    for (int i = 0; i < t.w * t.d; ++i) {
+        isolated[t.cells + static_cast<size_t>(i)] = 0;
+        isolated[t.Area(0, 0) + static_cast<size_t>(i)] = 63;
+        isolated[t.Con(0, 0) + static_cast<size_t>(i)] = 0;
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an unknown area", Patched<unsigned char>(good, t.Area(pairX, pairZ), 7)},
+        {"a connection out of the layer",
+         Patched<unsigned char>(good, t.Con(t.w - 1, edgeZ), static_cast<unsigned char>(at(t.Con(t.w - 1, edgeZ)) | 4))},
+        {"a one-way connection",
+         Patched<unsigned char>(good, t.Con(pairX + 1, pairZ), static_cast<unsigned char>(at(t.Con(pairX + 1, pairZ)) & ~1))},
+        {"a height above the layer's range", Patched<unsigned char>(good, t.cells + static_cast<size_t>(pairX + pairZ * t.w), 250)},
+        {"more regions than ids", Patched<unsigned char>(isolated, 0, 'W')},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_FALSE(engine::NavMeshData::Load(c.bytes, 0, &err)) << c.what;
+        EXPECT_NE(err.find("bad tile"), std::string::npos) << c.what << ": " << err;
+    }
+}
+
 }  // namespace
