@@ -56,6 +56,10 @@ for run in $(seq 1 "$runs"); do
     echo "kill-test: run $run: a damaged file after the kill"
     continue
   fi
+  if ! grep -q '"key": "Counter"' <<<"$out"; then
+    echo "kill-test: run $run: the reader did not answer:"; printf '%s\n' "$out" | tail -3
+    exit 2
+  fi
   value=$(sed -n 's/.*"key": "Counter", "type": "int", "value": \([0-9]*\).*/\1/p' <<<"$out")
   if [ "$confirmed" -gt 0 ] && { [ -z "$value" ] || [ "$value" -lt "$confirmed" ]; }; then
     lost=$((lost + 1))
