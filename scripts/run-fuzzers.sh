@@ -66,6 +66,8 @@ echo "quoted # text" # comment
 nav path MarkerA MarkerB
 audio dump
 LINES
+# Undefined behaviour counts as a finding, like a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 for bin in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$bin")
