@@ -19,6 +19,9 @@ seed fuzz_wav content/audio/*.wav
 seed fuzz_navfile content/scenes/*.nav
 seed fuzz_navfile_sum content/scenes/*.nav
 seed fuzz_savefile content/config/*.json
+seed fuzz_clip content/anim/*.json
+seed fuzz_controller content/animators/*.json
+seed fuzz_timeline content/timelines/*.json
 seed fuzz_obj content/meshes/*.obj
 seed fuzz_config content/config/*.json
 seed fuzz_project content/project.json

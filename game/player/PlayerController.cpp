@@ -99,6 +99,7 @@ void PlayerController::Awake() {
         sensitivity = 0.5f;
         Prefs::SetFloat(PlayerPrefsKey::Sensitivity, 0.5f);
     }
+    AwakeInteraction();
 }
 
 void PlayerController::Update() {
@@ -117,6 +118,7 @@ void PlayerController::Update() {
         return;
     }
     UpdateMovePlayer();
+    UpdateRaycast();
 }
 
 void PlayerController::UpdateMovePlayer() {
@@ -345,6 +347,7 @@ void PlayerController::Describe(engine::Fields& f) {
     f.Operation("SetSensitivity", [this](float value) { SetSensitivity(value); });
     f.Operation("TurnToAttacker", [this] { TurnToAttacker(); });
     f.Operation("TurnToAttackerAt", [this](Vector3 point) { TurnToAttacker(point); });
+    DescribeInteraction(f);
 }
 
 }  // namespace Assets::Scripts

@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
@@ -25,6 +28,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
 
@@ -55,6 +59,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
+        {"DataForHint", Loads<DataForHint>},
     };
     return m;
 }
@@ -84,6 +89,22 @@ TEST(ContentFiles, EveryConfigurationAssetDecodesIntoItsRecord) {
         EXPECT_TRUE(it->second(f.stem().string())) << f << " does not decode as " << type;
     }
     EXPECT_EQ(h.log().CountErrors(), 0) << "decoding logged errors";
+}
+
+// Clips, controllers and timelines live in folders of their own, one reader each.
+TEST(ContentFiles, EveryClipControllerAndTimelineReads) {
+    wmtest::Harness h;
+    const std::pair<const char*, std::function<bool(const std::string&)>> kinds[] = {
+        {"anim", [](const std::string& n) { return engine::AnimationClips::Get(n) != nullptr; }},
+        {"animators", [](const std::string& n) { return engine::AnimatorControllers::Get(n) != nullptr; }},
+        {"timelines", [](const std::string& n) { return engine::TimelineAssets::Get(n) != nullptr; }},
+    };
+    for (const auto& [folder, load] : kinds) {
+        auto files = Files(folder, ".json");
+        EXPECT_FALSE(files.empty()) << "content/" << folder;
+        for (auto& f : files) EXPECT_TRUE(load(f.stem().string())) << f;
+    }
+    EXPECT_EQ(h.log().CountErrors(), 0) << "reading logged errors";
 }
 
 TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {
