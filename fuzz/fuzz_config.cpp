@@ -21,6 +21,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 
 namespace {
@@ -63,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)Decode<engine::ReachabilityConfig>(v);
     (void)Decode<engine::AnalyticsConfig>(v);
     (void)Decode<engine::RewardedPlacements>(v);
+    (void)Decode<DataForHint>(v);
     quiet.Clear();
     return 0;
 }
