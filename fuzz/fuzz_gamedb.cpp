@@ -19,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string db = dir + "/games.db";
-    std::ofstream(db, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(db, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         engine::LocalGameServices services(db);
         services.Initialise();
         services.ReportScore("fuzz", 42);
         services.LoadScores("fuzz", [](const std::string&, std::vector<engine::LeaderboardScore>) {});
-        services.LoadLocalUserScore("fuzz", [](const std::string&, std::optional<engine::LeaderboardScore>) {});
+        services.LoadLocalUserScore("fuzz",
+                                    [](const std::string&, std::optional<engine::LeaderboardScore>) {});
         services.LoadUsers({"a", "b"}, [](std::vector<engine::UserProfile>) {});
         services.Flush();
         engine::MainThread::Drain();
@@ -34,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string events = dir + "/analytics.db";
-    std::ofstream(events, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(events, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         engine::LocalAnalytics analytics(events, engine::AnalyticsConfig{});
         analytics.LogEvent("fuzz", {engine::AnalyticsParameter::Of("n", int64_t{1})});

@@ -31,7 +31,8 @@ bool Resources::ReadAsset(const std::string& name, const std::string& type, Valu
     const Value* t = v.Find("type");
     if (!t) return wrong("field 'type' is missing (expected \"" + type + "\")");
     if (!t->IsString()) return wrong("field 'type' is not a string (expected \"" + type + "\")");
-    if (t->AsString() != type) return wrong("field 'type' is \"" + t->AsString() + "\", not \"" + type + "\"");
+    if (t->AsString() != type)
+        return wrong("field 'type' is \"" + t->AsString() + "\", not \"" + type + "\"");
     v.Erase("type");
     fields = std::move(v);
     return true;

@@ -24,7 +24,9 @@ AudioMixer& AudioMixer::Main() {
 
 namespace {
 // Levels from a file follow the same rule as levels set at run time.
-float ClampDb(float db) { return std::isnan(db) ? AudioMixer::kMinDb : std::clamp(db, AudioMixer::kMinDb, 20.0f); }
+float ClampDb(float db) {
+    return std::isnan(db) ? AudioMixer::kMinDb : std::clamp(db, AudioMixer::kMinDb, 20.0f);
+}
 }  // namespace
 
 std::unique_ptr<AudioMixer> AudioMixer::FromText(const std::string& text, const std::string& source) {

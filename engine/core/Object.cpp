@@ -44,7 +44,9 @@ namespace {
 struct SlotId {
     uint32_t slot = 0, generation = 0;
 };
-uint64_t KeyOf(uint32_t slot, uint32_t generation) { return (static_cast<uint64_t>(slot) << 32) | generation; }
+uint64_t KeyOf(uint32_t slot, uint32_t generation) {
+    return (static_cast<uint64_t>(slot) << 32) | generation;
+}
 std::unordered_map<uint64_t, SlotId>& StandIns() {
     static std::unordered_map<uint64_t, SlotId> m;
     return m;

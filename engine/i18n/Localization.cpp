@@ -144,8 +144,8 @@ bool ValidUtf8(const std::string& s) {
 }
 }  // namespace
 
-bool Localization::ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows, std::string* error,
-                            std::vector<int>* rowLines) {
+bool Localization::ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows,
+                            std::string* error, std::vector<int>* rowLines) {
     rows.clear();
     if (rowLines) rowLines->clear();
     size_t i = 0, n = text.size();
@@ -250,11 +250,13 @@ bool Localization::LoadTermsFromText(const std::string& csv, std::string* error)
         // language: it is kept as before, but reported with its line.
         std::string problem;
         if (rows[r].size() != rows[0].size())
-            problem = std::to_string(rows[r].size()) + " fields where the header has " + std::to_string(rows[0].size());
+            problem = std::to_string(rows[r].size()) + " fields where the header has " +
+                      std::to_string(rows[0].size());
         for (size_t c = 0; c < rows[r].size() && problem.empty(); ++c)
             if (!ValidUtf8(rows[r][c])) problem = "field " + std::to_string(c + 1) + " is not UTF-8 text";
         if (!problem.empty())
-            Debug::LogError("Localization: terms line " + std::to_string(lines[r]) + " (" + term + "): " + problem);
+            Debug::LogError("Localization: terms line " + std::to_string(lines[r]) + " (" + term +
+                            "): " + problem);
         std::vector<std::string> texts(t.languages.size());
         for (size_t c = 1; c < rows[r].size() && c - 1 < texts.size(); ++c) texts[c - 1] = rows[r][c];
         if (t.terms.count(term)) {

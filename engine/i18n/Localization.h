@@ -52,8 +52,8 @@ public:
 
     // RFC 4180 rows: quoted fields may hold commas, doubled quotes and line breaks.
     // rowLines, when given, gets the line each row starts on.
-    static bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows, std::string* error,
-                         std::vector<int>* rowLines = nullptr);
+    static bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows,
+                         std::string* error, std::vector<int>* rowLines = nullptr);
 };
 
 }  // namespace engine

@@ -67,7 +67,8 @@ Vector2 Input::lookDelta() { return S().look; }
 void Input::AddLook(const Vector2& d) {
     if (!std::isfinite(d.x) || !std::isfinite(d.y)) return;
     auto& p = S().lookPending;
-    p = {std::clamp(p.x + d.x, -kMaxLookDelta, kMaxLookDelta), std::clamp(p.y + d.y, -kMaxLookDelta, kMaxLookDelta)};
+    p = {std::clamp(p.x + d.x, -kMaxLookDelta, kMaxLookDelta),
+         std::clamp(p.y + d.y, -kMaxLookDelta, kMaxLookDelta)};
 }
 void Input::BeginFrame() {
     auto& s = S();

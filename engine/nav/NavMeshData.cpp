@@ -103,7 +103,8 @@ void MeshParamsFor(const dtTileCacheParams& tc, const NavBuildSettings& s, dtNav
     dtVcopy(mp.orig, tc.orig);
     mp.tileWidth = s.tileSize * tc.cs;
     mp.tileHeight = s.tileSize * tc.cs;
-    const int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tc.maxTiles)))), 14);
+    const int tileBits =
+        std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tc.maxTiles)))), 14);
     mp.maxTiles = 1 << tileBits;
     mp.maxPolys = 1 << (22 - tileBits);
 }
@@ -117,12 +118,14 @@ bool Finite(std::initializer_list<float> values) {
 // A header read from a file must describe a mesh Build could have made.
 std::string CheckHeader(const NavBuildSettings& s, int tilesX, int tilesZ, const dtTileCacheParams& tc,
                         const dtNavMeshParams& mp) {
-    if (!Finite({s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea}) ||
+    if (!Finite({s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight,
+                 s.minRegionArea}) ||
         s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0 || s.agentRadius < 0)
         return "bad settings";
     // The tile cache stores layer sizes in bytes.
     if (s.tileSize < 8 || s.tileSize > 240) return "bad tile size";
-    if (tilesX <= 0 || tilesZ <= 0 || static_cast<int64_t>(tilesX) * tilesZ > kMaxTileColumns) return "bad tile grid";
+    if (tilesX <= 0 || tilesZ <= 0 || static_cast<int64_t>(tilesX) * tilesZ > kMaxTileColumns)
+        return "bad tile grid";
     if (!Finite({tc.orig[0], tc.orig[1], tc.orig[2], tc.walkableHeight, tc.walkableRadius, tc.walkableClimb,
                  tc.maxSimplificationError}) ||
         tc.cs != s.cellSize || tc.ch != s.cellHeight || tc.width != s.tileSize || tc.height != s.tileSize)
@@ -142,7 +145,8 @@ bool TileFits(const unsigned char* data, int size, const dtTileCacheParams& tc, 
     dtTileCacheLayerHeader h;
     std::memcpy(&h, data, sizeof h);
     if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) return false;
-    if (h.tx < 0 || h.tx >= tilesX || h.ty < 0 || h.ty >= tilesZ || h.tlayer < 0 || h.tlayer >= kMaxLayersPerTile)
+    if (h.tx < 0 || h.tx >= tilesX || h.ty < 0 || h.ty >= tilesZ || h.tlayer < 0 ||
+        h.tlayer >= kMaxLayersPerTile)
         return false;
     if (h.width == 0 || h.height == 0 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
         h.maxy >= h.height || h.hmin > h.hmax)
@@ -519,8 +523,8 @@ std::unique_ptr<NavMeshData> NavMeshData::Load(const std::string& bytes, uint64_
         const int size = r.Get<int>();
         if (!r.ok || r.pos > bodySize || size <= 0 || static_cast<size_t>(size) > bodySize - r.pos)
             return fail("truncated tile");
-        if (!TileFits(reinterpret_cast<const unsigned char*>(bytes.data() + r.pos), size, m.tcParams, m.tilesX,
-                      m.tilesZ))
+        if (!TileFits(reinterpret_cast<const unsigned char*>(bytes.data() + r.pos), size, m.tcParams,
+                      m.tilesX, m.tilesZ))
             return fail("bad tile");
         auto* tileData = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
         if (!tileData) return fail("out of memory");

@@ -8,9 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -234,8 +234,9 @@ bool LockHome(std::string* why) {
         ::close(fd);
         const long pid = n > 0 ? std::strtol(buf, nullptr, 10) : 0;
         if (why)
-            *why = "another copy of the game" + (pid > 0 ? " (pid " + std::to_string(pid) + ")" : std::string()) +
-                   " is using " + Paths::ConfigPath();
+            *why = "another copy of the game" +
+                   (pid > 0 ? " (pid " + std::to_string(pid) + ")" : std::string()) + " is using " +
+                   Paths::ConfigPath();
         return false;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";

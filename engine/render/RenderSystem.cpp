@@ -350,7 +350,8 @@ std::string RenderSystem::ScreenshotPathProblem(const std::string& file) {
         return true;
     };
     if (inside(Paths::ConfigPath())) return "will not write a picture inside the settings folder: " + file;
-    if (inside(Paths::PersistentDataPath())) return "will not write a picture inside the data folder: " + file;
+    if (inside(Paths::PersistentDataPath()))
+        return "will not write a picture inside the data folder: " + file;
     const fs::path parent = target.parent_path();
     if (!fs::is_directory(parent, ec)) return "no folder " + parent.string() + " for " + file;
     if (fs::exists(target, ec)) {

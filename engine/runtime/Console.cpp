@@ -137,7 +137,8 @@ void RegisterBuiltins() {
 
     c["step"] = [](Console& con, const std::vector<std::string>& a) {
         const double n = a.empty() ? 1 : Number(a[0], 0, kMaxStepFrames, "step's frame count");
-        if (n != std::floor(n)) throw ConsoleError("step's frame count must be a whole number, got '" + a[0] + "'");
+        if (n != std::floor(n))
+            throw ConsoleError("step's frame count must be a whole number, got '" + a[0] + "'");
         con.runtime().StepFrames(static_cast<int>(n), con.dt());
         return FrameReply();
     };
@@ -327,7 +328,8 @@ void RegisterBuiltins() {
             // Beyond ±1 is full tilt, as a real stick gives.
             const double x = Number(a[1], -kMaxConsoleNumber, kMaxConsoleNumber, "joystick X");
             const double y = Number(a[2], -kMaxConsoleNumber, kMaxConsoleNumber, "joystick Y");
-            Input::SetJoystick({static_cast<float>(std::clamp(x, -1.0, 1.0)), static_cast<float>(std::clamp(y, -1.0, 1.0))});
+            Input::SetJoystick(
+                {static_cast<float>(std::clamp(x, -1.0, 1.0)), static_cast<float>(std::clamp(y, -1.0, 1.0))});
         } else if (a[0] == "look") {
             Need(a, 3, "input look DX DY");
             const double lim = Input::kMaxLookDelta;

@@ -62,7 +62,8 @@ TEST(ConsoleLimits, OutOfRangeValuesAreRefusedAndThePlayerStaysFinite) {
 
 TEST(ConsoleLimits, FrameTimesThatWouldNeverEndAreRefused) {
     const std::string home = wmtest::MakeTestHome();
-    for (const char* args : {"--dt 1e-30", "--dt 0", "--dt nan", "--dt 5", "--seconds 1e30", "--seconds inf"}) {
+    for (const char* args :
+         {"--dt 1e-30", "--dt 0", "--dt nan", "--dt 5", "--seconds 1e30", "--seconds inf"}) {
         auto run = wmtest::RunGameScript(home, "echo hi\n", args);
         EXPECT_EQ(run.exitCode, 2) << args << ": " << run.raw;
         EXPECT_NE(run.raw.find("outside"), std::string::npos) << args << ": " << run.raw;

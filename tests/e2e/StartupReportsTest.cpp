@@ -53,7 +53,8 @@ TEST(StartupReports, AScriptedRunRepliesFirstWithWhatTheFirstLoadLogged) {
 
 TEST(StartupReports, EnteringStartupAgainStillLeadsToTheMenu) {
     const std::string home = wmtest::MakeTestHome();
-    auto run = wmtest::RunGameScript(home, "wait 3\nscene active\nscene load Startup\nwait 3\nscene active\n");
+    auto run =
+        wmtest::RunGameScript(home, "wait 3\nscene active\nscene load Startup\nwait 3\nscene active\n");
     ASSERT_EQ(run.replies.size(), 5u) << run.raw;
     EXPECT_EQ(run.replies[1]["scene"].AsString(), "MainMenu");
     EXPECT_EQ(run.replies[4]["scene"].AsString(), "MainMenu") << run.raw;
@@ -106,9 +107,14 @@ TEST(StartupReports, AGarbledTermsTableNamesTheLine) {
     const std::string head = "Term,English,German\n";
     const Case cases[] = {
         {"too few fields", head + "Use,Use,Benutzen\nGrab,Grab\n", "terms line 3 (Grab): 2 fields"},
-        {"an unquoted comma", head + "Use,Use,Benutzen\nOpen,Open, the door,Tür\n", "terms line 3 (Open): 4 fields"},
-        {"after a quoted line break", head + "Use,\"Use\nit\",Benutzen\nGrab,Grab,Nehmen,x\n", "terms line 4 (Grab)"},
-        {"bytes that are no text", head + "Use,Use,Ben\xff\xfe" "zen\n", "terms line 2 (Use): field 3 is not UTF-8"},
+        {"an unquoted comma", head + "Use,Use,Benutzen\nOpen,Open, the door,Tür\n",
+         "terms line 3 (Open): 4 fields"},
+        {"after a quoted line break", head + "Use,\"Use\nit\",Benutzen\nGrab,Grab,Nehmen,x\n",
+         "terms line 4 (Grab)"},
+        {"bytes that are no text",
+         head + "Use,Use,Ben\xff\xfe"
+                "zen\n",
+         "terms line 2 (Use): field 3 is not UTF-8"},
         {"a control byte", head + "Use,Use,Ben\x01zen\n", "terms line 2 (Use): field 3 is not UTF-8"},
     };
     for (const auto& c : cases) {
@@ -120,7 +126,8 @@ TEST(StartupReports, AGarbledTermsTableNamesTheLine) {
     EXPECT_FALSE(engine::Localization::LoadTermsFromText(head + "Use,Use,Benutzen\nUse,Use,Nutzen\n", &err));
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
     engine::LogCapture clean;
-    EXPECT_TRUE(engine::Localization::LoadTermsFromText(head + "Use,Use,Benutzen\nGrab,\"Grab, now\",Nehmen\n"));
+    EXPECT_TRUE(
+        engine::Localization::LoadTermsFromText(head + "Use,Use,Benutzen\nGrab,\"Grab, now\",Nehmen\n"));
     EXPECT_EQ(clean.CountErrors(), 0);
     engine::Localization::Reset();
 }

@@ -70,10 +70,14 @@ int main(int argc, char** argv) {
     float dt = 1.0f / 90;
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
-        if (k == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
-        else if (k == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (k == "--home" && i + 1 < argc) home = argv[++i];
-        else if (k == "--dt" && i + 1 < argc) dt = std::strtof(argv[++i], nullptr);
+        if (k == "--frames" && i + 1 < argc)
+            frames = std::atol(argv[++i]);
+        else if (k == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (k == "--home" && i + 1 < argc)
+            home = argv[++i];
+        else if (k == "--dt" && i + 1 < argc)
+            dt = std::strtof(argv[++i], nullptr);
         else {
             std::fprintf(stderr, "usage: soak [--frames N] [--seed N] [--home DIR] [--dt SECONDS]\n");
             return 2;
@@ -114,8 +118,11 @@ int main(int argc, char** argv) {
     };
     start();
     std::srand(static_cast<unsigned>(seed));
-    auto rnd = [](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(static_cast<double>(std::rand()) / RAND_MAX); };
-    const char* keys[] = {"W", "A", "S", "D", "Space", "LeftShift", "LeftControl", "Escape", "E", "F", "Tab", "Return"};
+    auto rnd = [](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(static_cast<double>(std::rand()) / RAND_MAX);
+    };
+    const char* keys[] = {"W",           "A",      "S", "D", "Space", "LeftShift",
+                          "LeftControl", "Escape", "E", "F", "Tab",   "Return"};
 
     std::map<std::string, long> framesIn;
     long presses = 0, pressed = 0, loads = 0, failedLoads = 0, restarts = 0, nonFinite = 0;
@@ -134,7 +141,8 @@ int main(int argc, char** argv) {
         if (r >= 20 && r < 50) engine::Input::AddLook({rnd(-60, 60), rnd(-60, 60)});
         if (r >= 50 && r < 60) engine::Input::SetKey(keys[std::rand() % 12], std::rand() % 2 == 0);
         if (r >= 60 && r < 70)
-            engine::Input::SetTouch(std::rand() % 2, {rnd(0, engine::Screen::width), rnd(0, engine::Screen::height)},
+            engine::Input::SetTouch(std::rand() % 2,
+                                    {rnd(0, engine::Screen::width), rnd(0, engine::Screen::height)},
                                     std::rand() % 3 != 0);
         if (r == 70 || r == 71) {
             std::vector<engine::GameObject*> targets;
@@ -143,7 +151,8 @@ int main(int argc, char** argv) {
             if (!targets.empty()) {
                 ++presses;
                 std::string why;
-                auto* p = targets[static_cast<size_t>(std::rand()) % targets.size()]->GetComponent<engine::IPressable>();
+                auto* p = targets[static_cast<size_t>(std::rand()) % targets.size()]
+                              ->GetComponent<engine::IPressable>();
                 if (p && p->Press(why)) ++pressed;
             }
         }
@@ -165,10 +174,11 @@ int main(int argc, char** argv) {
     runtime.reset();
     engine::Debug::RemoveSink(sink);
 
-    std::printf("soak: %ld frames (%.1f s of game time at dt %.4f) in %.1f s wall, %.0f frames/s, seed %llu\n",
-                frames, frames * dt, dt, wall, frames / wall, static_cast<unsigned long long>(seed));
-    std::printf("soak: %zu scenes, %ld loads by the soak (%ld failed), %ld restarts after a quit\n", scenes.size(),
-                loads, failedLoads, restarts);
+    std::printf(
+        "soak: %ld frames (%.1f s of game time at dt %.4f) in %.1f s wall, %.0f frames/s, seed %llu\n",
+        frames, frames * dt, dt, wall, frames / wall, static_cast<unsigned long long>(seed));
+    std::printf("soak: %zu scenes, %ld loads by the soak (%ld failed), %ld restarts after a quit\n",
+                scenes.size(), loads, failedLoads, restarts);
     for (auto& [name, n] : framesIn) std::printf("soak:   %-16s %ld frames\n", name.c_str(), n);
     std::printf("soak: %ld presses tried, %ld pressed\n", presses, pressed);
     std::printf("soak: player pose not finite on %ld frames\n", nonFinite);
@@ -178,7 +188,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<long, std::string>> top;
     for (auto& [text, n] : errors) top.push_back({n, text});
     std::sort(top.rbegin(), top.rend());
-    for (size_t i = 0; i < top.size() && i < 10; ++i) std::printf("soak:   %6ld x %s\n", top[i].first, top[i].second.c_str());
+    for (size_t i = 0; i < top.size() && i < 10; ++i)
+        std::printf("soak:   %6ld x %s\n", top[i].first, top[i].second.c_str());
     std::error_code ec;
     fs::remove_all(home, ec);
     return nonFinite > 0 ? 1 : 0;

@@ -190,7 +190,8 @@ TEST_F(AudioMixTest, ConsoleDumpShowsParametersAndPlayingSources) {
 
 TEST(AudioMixerFile, LevelsFromAFileAreHeldToTheRangeOfLevelsSetInPlay) {
     auto m = engine::AudioMixer::FromText(R"({"groups": [{"name": "Master", "volume": 1e39},
-        {"name": "Music", "volumeParameter": "Music"}], "parameters": {"Music": -1e39}})", "test");
+        {"name": "Music", "volumeParameter": "Music"}], "parameters": {"Music": -1e39}})",
+                                          "test");
     ASSERT_NE(m->master(), nullptr);
     EXPECT_TRUE(std::isfinite(m->GroupGain(m->master())));
     EXPECT_FLOAT_EQ(m->GroupGain(m->master()), engine::AudioMixer::DbToLinear(20.0f));

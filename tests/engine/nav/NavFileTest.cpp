@@ -118,10 +118,13 @@ TEST(NavigationFile, CraftedCellsAreRefused) {
     const Case cases[] = {
         {"an unknown area", Patched<unsigned char>(good, t.Area(pairX, pairZ), 7)},
         {"a connection out of the layer",
-         Patched<unsigned char>(good, t.Con(t.w - 1, edgeZ), static_cast<unsigned char>(at(t.Con(t.w - 1, edgeZ)) | 4))},
+         Patched<unsigned char>(good, t.Con(t.w - 1, edgeZ),
+                                static_cast<unsigned char>(at(t.Con(t.w - 1, edgeZ)) | 4))},
         {"a one-way connection",
-         Patched<unsigned char>(good, t.Con(pairX + 1, pairZ), static_cast<unsigned char>(at(t.Con(pairX + 1, pairZ)) & ~1))},
-        {"a height above the layer's range", Patched<unsigned char>(good, t.cells + static_cast<size_t>(pairX + pairZ * t.w), 250)},
+         Patched<unsigned char>(good, t.Con(pairX + 1, pairZ),
+                                static_cast<unsigned char>(at(t.Con(pairX + 1, pairZ)) & ~1))},
+        {"a height above the layer's range",
+         Patched<unsigned char>(good, t.cells + static_cast<size_t>(pairX + pairZ * t.w), 250)},
         {"more regions than ids", Patched<unsigned char>(isolated, 0, 'W')},
     };
     for (const auto& c : cases) {

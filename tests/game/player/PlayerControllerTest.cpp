@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/assets/Content.h"
-
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -248,12 +247,32 @@ TEST_F(MovementLab, PoseStaysFiniteWhateverTheInput) {
         std::function<void()> poke;
     };
     const Case cases[] = {
-        {"look inf", [&] { Input::AddLook({inf, 0}); }},
-        {"look nan", [&] { Input::AddLook({0, nan}); }},
-        {"look 3e38 twice", [] { Input::AddLook({3e38f, 3e38f}); Input::AddLook({3e38f, 3e38f}); }},
-        {"joystick nan", [&] { Input::SetJoystick({nan, nan}); }},
-        {"huge sensitivity", [&] { pc->sensitivity = 3e38f; Input::AddLook({1e4f, 1e4f}); }},
-        {"position set to inf", [&] { body->SetPosition({inf, 0, 0}); }},
+        {"look inf",
+         [&] {
+             Input::AddLook({inf, 0});
+         }},
+        {"look nan",
+         [&] {
+             Input::AddLook({0, nan});
+         }},
+        {"look 3e38 twice",
+         [] {
+             Input::AddLook({3e38f, 3e38f});
+             Input::AddLook({3e38f, 3e38f});
+         }},
+        {"joystick nan",
+         [&] {
+             Input::SetJoystick({nan, nan});
+         }},
+        {"huge sensitivity",
+         [&] {
+             pc->sensitivity = 3e38f;
+             Input::AddLook({1e4f, 1e4f});
+         }},
+        {"position set to inf",
+         [&] {
+             body->SetPosition({inf, 0, 0});
+         }},
     };
     auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
     for (const auto& c : cases) {
