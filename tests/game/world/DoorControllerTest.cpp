@@ -190,6 +190,12 @@ TEST_F(DoorTest, AContinueRestoresEachDoorInItsSavedPose) {
     ASSERT_TRUE(section.Has("door_b2"));
     EXPECT_EQ(section["door_b2"]["doorStatus"].AsInt(), 1);
     EXPECT_TRUE(section["door_a1"]["isDoorOpen"].AsBool());
+    std::vector<std::string> fields;
+    for (const auto& [k, v] : section["door_a1"].AsObject()) fields.push_back(k);
+    const std::vector<std::string> order = {"doorStatus", "isDoorOpen",
+                                            "questID", "isShowHintActive", "isHadShowAd", "isCompleteQuest",
+                                            "TimeActive", "isUsed", "doorAngle"};
+    EXPECT_EQ(fields, order);
 
     Restart();
     StartDriver();
