@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -85,6 +86,8 @@ struct Decoder {
     AVCodecContext* vctx = nullptr;
     AVCodecContext* actx = nullptr;
     SwsContext* sws = nullptr;
+    int swsW = 0, swsH = 0, swsFormat = -1;
+    AVFrame* dst = nullptr;
     SwrContext* swr = nullptr;
     AVPacket* pkt = nullptr;
     AVFrame* frame = nullptr;
@@ -102,6 +105,7 @@ struct Decoder {
     explicit Decoder(VideoStream& st) : s(st) {}
     ~Decoder() {
         av_frame_free(&frame);
+        av_frame_free(&dst);
         av_packet_free(&pkt);
         sws_freeContext(sws);
         swr_free(&swr);
@@ -190,6 +194,42 @@ struct Decoder {
         astart = as->start_time != AV_NOPTS_VALUE ? as->start_time * atb : 0;
     }
 
+    // The picture into RGBA. The scaler runs on threads of its own (it costs about as
+    // much as decoding), writing straight into the queued buffer.
+    bool Convert(std::vector<uint8_t>& rgba, int w, int h) {
+        if (!sws || swsW != frame->width || swsH != frame->height || swsFormat != frame->format) {
+            sws_freeContext(sws);
+            sws = sws_alloc_context();
+            av_opt_set_int(sws, "srcw", frame->width, 0);
+            av_opt_set_int(sws, "srch", frame->height, 0);
+            av_opt_set_int(sws, "src_format", frame->format, 0);
+            av_opt_set_int(sws, "dstw", w, 0);
+            av_opt_set_int(sws, "dsth", h, 0);
+            av_opt_set_int(sws, "dst_format", AV_PIX_FMT_RGBA, 0);
+            av_opt_set_int(sws, "sws_flags", SWS_BILINEAR, 0);
+            av_opt_set_int(sws, "threads", 1, 0);
+            if (sws_init_context(sws, nullptr, nullptr) < 0) {
+                sws_freeContext(sws);
+                sws = nullptr;
+                return false;
+            }
+            swsW = frame->width;
+            swsH = frame->height;
+            swsFormat = frame->format;
+        }
+        if (!dst) dst = av_frame_alloc();
+        dst->format = AV_PIX_FMT_RGBA;
+        dst->width = w;
+        dst->height = h;
+        dst->data[0] = rgba.data();
+        dst->linesize[0] = w * 4;
+        // The scaler wants counted buffers; this one belongs to the queue.
+        dst->buf[0] = av_buffer_create(rgba.data(), static_cast<int>(rgba.size()), [](void*, uint8_t*) {}, nullptr, 0);
+        int r = dst->buf[0] ? sws_scale_frame(sws, dst, frame) : -1;
+        av_frame_unref(dst);
+        return r >= 0;
+    }
+
     // Waits for room in the queue and returns a buffer for one picture.
     bool TakeBuffer(std::vector<uint8_t>& out) {
         std::unique_lock lock(s.m);
@@ -207,15 +247,10 @@ struct Decoder {
         if (!TakeBuffer(p.rgba)) return false;
         const int w = vctx->width, h = vctx->height;
         p.rgba.resize(static_cast<size_t>(w) * h * 4);
-        sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
-                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!sws) {
+        if (!Convert(p.rgba, w, h)) {
             Fail("its picture format cannot be converted");
             return false;
         }
-        uint8_t* dst[4] = {p.rgba.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {w * 4, 0, 0, 0};
-        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
         const double frameTime = 1.0 / std::max(1.0, s.fps);
         double t = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp * vtb - vstart
                                                                    : static_cast<double>(index) * frameTime;
