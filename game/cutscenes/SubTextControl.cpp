@@ -54,8 +54,9 @@ void SubTextControl::OnEnable() {
 
 void SubTextControl::OnDisable() {
     languageChanged_.Cancel();
-    // Routines stop with the component; a label left behind would stay up.
+    // A label left behind would stay up; the track goes with it.
     ClearLine();
+    if (displayer) StopCoroutine(displayer);
     displayer = {};
 }
 
