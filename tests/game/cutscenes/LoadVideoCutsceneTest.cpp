@@ -31,6 +31,8 @@ struct VideoCase {
     bool errorLogged;
 };
 
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.what; }
+
 class LoadVideoCutsceneTest : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(LoadVideoCutsceneTest, FinishesTheCutsceneAndHandsOver) {
