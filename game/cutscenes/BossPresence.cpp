@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/SceneLookup.h"
 
 namespace Assets::Scripts {
 
@@ -29,11 +30,6 @@ engine::GameObject* BossPresence::Object() {
     return c ? c->gameObject() : nullptr;
 }
 
-bool BossPresence::Call(const std::string& operation) {
-    engine::Component* c = Find();
-    if (!c || !engine::HasOperation(*c, operation)) return false;
-    engine::CallOperation(*c, operation, {});
-    return true;
-}
+bool BossPresence::Call(const std::string& operation) { return SceneLookup::Call(Find(), operation.c_str()); }
 
 }  // namespace Assets::Scripts

@@ -10,6 +10,7 @@ namespace Assets::Scripts {
 
 // Reaches the boss by its registered component name, so cutscenes work in scenes
 // without one (the opening, the labs) and need no compile-time tie to the enemy code.
+// Unlike SceneLookup it also finds a boss whose object is switched off.
 class BossPresence {
 public:
     // The boss's registered component name (tests point it at a stand-in).

@@ -6,8 +6,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "game/core/Prefs.h"
 #include "game/core/GameConstant.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneLookup.h"
+#include "game/cutscenes/BossPresence.h"
 #include "game/core/LoadScene.h"
 #include "game/core/PlayerPrefsKey.h"
 
@@ -60,7 +63,10 @@ void CutSceneManager::Describe(engine::Fields& f) {
     f.Operation("EndingCutSceneRescueDaughter", [this] { EndingCutSceneRescueDaughter(); });
 }
 
-void CutSceneManager::DuringPlayCutScene() { inCutscene_ = true; }
+void CutSceneManager::DuringPlayCutScene() {
+    inCutscene_ = true;
+    if (GameManager* gm = GameManager::Instance()) gm->DuringPlayCutScene();
+}
 
 void CutSceneManager::Play(const char* operation, engine::Ref<engine::GameObject>& slot,
                            const std::function<void()>& before, const std::function<void()>& after) {
@@ -79,10 +85,19 @@ void CutSceneManager::Play(const char* operation, engine::Ref<engine::GameObject
 void CutSceneManager::PlayCutSceneLostDaughter() { Play("PlayCutSceneLostDaughter", cutSceneLostDaughter, {}, {}); }
 void CutSceneManager::PlayCutSceneMeetMom() { Play("PlayCutSceneMeetMom", cutSceneMeetMom, {}, {}); }
 void CutSceneManager::PlayCutSceneOuijaTable() { Play("PlayCutSceneOuijaTable", cutSceneKeyBlood, {}, {}); }
-void CutSceneManager::PlayCutSceneGameOver() { Play("PlayCutSceneGameOver", cutSceneGameOver, {}, {}); }
-void CutSceneManager::PlayCutSceneEndingBeta() { Play("PlayCutSceneEndingBeta", cutSceneEndingBeta, {}, {}); }
-void CutSceneManager::PlayCutSceneWakeUp() { Play("PlayCutSceneWakeUp", cutSceneWakeUp, {}, {}); }
-void CutSceneManager::PlayCutSceneRescuedaughter() { Play("PlayCutSceneRescuedaughter", cutSceneRescuedaughter, {}, {}); }
+namespace {
+void SwitchBossOff() {
+    if (engine::GameObject* boss = BossPresence::Object()) boss->SetActive(false);
+}
+void DisableEnemy() { BossPresence::Call("DisableEnemy"); }
+}  // namespace
+
+void CutSceneManager::PlayCutSceneGameOver() { Play("PlayCutSceneGameOver", cutSceneGameOver, SwitchBossOff, {}); }
+void CutSceneManager::PlayCutSceneEndingBeta() { Play("PlayCutSceneEndingBeta", cutSceneEndingBeta, {}, DisableEnemy); }
+void CutSceneManager::PlayCutSceneWakeUp() { Play("PlayCutSceneWakeUp", cutSceneWakeUp, {}, DisableEnemy); }
+void CutSceneManager::PlayCutSceneRescuedaughter() {
+    Play("PlayCutSceneRescuedaughter", cutSceneRescuedaughter, {}, DisableEnemy);
+}
 void CutSceneManager::PlayCutSceneMeetTheBoy() { Play("PlayCutSceneMeetTheBoy", cutSceneMeetTheBoy, {}, {}); }
 void CutSceneManager::PlayCutsceneEvilgirl() { Play("PlayCutsceneEvilgirl", cutsceneEvilgirl, {}, {}); }
 void CutSceneManager::PlayMiniCutsceneDungeonBlood() { Play("PlayMiniCutsceneDungeonBlood", miniCutsceneDungeonBlood, {}, {}); }
@@ -94,13 +109,27 @@ void CutSceneManager::PlayMiniCutsceneValakBlood() { Play("PlayMiniCutsceneValak
 void CutSceneManager::PlayCutScenePreAttack() { Play("PlayCutScenePreAttack", cutScenePreAttack, {}, {}); }
 void CutSceneManager::PlayCutSceneUsePepperSpray() { Play("PlayCutSceneUsePepperSpray", cutSceneUsePepperSpray, {}, {}); }
 
-void CutSceneManager::EndCutSceneNormal() { inCutscene_ = false; }
+void CutSceneManager::EndCutSceneNormal() {
+    inCutscene_ = false;
+    if (GameManager* gm = GameManager::Instance()) gm->ResumeGame();
+}
 
-void CutSceneManager::EndingCutSceneGameOver() { inCutscene_ = false; }
+void CutSceneManager::EndingCutSceneGameOver() {
+    inCutscene_ = false;
+    try {
+        if (GameManager* gm = GameManager::Instance())
+            gm->ShowEndGameUI();
+        else
+            throw std::runtime_error("no game manager");
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("CutSceneManager.EndingCutSceneGameOver: ") + e.what());
+    }
+}
 
 void CutSceneManager::EndingCutSceneEndingBeta() { PlayCutSceneWakeUp(); }
 
 void CutSceneManager::EndingCutScenePreAttack() {
+    inCutscene_ = false;
     try {
         if (engine::GameObject* go = cutScenePreAttack.Get()) go->SetActive(false);
     } catch (const std::exception& e) {
@@ -109,8 +138,10 @@ void CutSceneManager::EndingCutScenePreAttack() {
 }
 
 void CutSceneManager::EndingCutSceneRescueDaughter() {
+    inCutscene_ = false;
     try {
-        engine::PlayerPrefs::SetInt(PlayerPrefsKey::HasSaveGame, 0);
+        SceneLookup::Call(SceneLookup::FindByTypeName("GameOptionsManager"), "ReportScore");
+        Prefs::SetInt(PlayerPrefsKey::HasSaveGame, 0);
         if (LoadScene* loader = LoadScene::Instance())
             loader->Load(GameConstant::SceneCredit);
         else
