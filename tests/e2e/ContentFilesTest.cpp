@@ -7,6 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
@@ -15,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Reachability.h"
+#include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
 #include "game/core/BossLevelConfig.h"
@@ -53,6 +57,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"Material", Loads<engine::Material>},
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
+        {"RewardedPlacements", Loads<engine::RewardedPlacements>},
     };
     return m;
 }
@@ -82,6 +87,22 @@ TEST(ContentFiles, EveryConfigurationAssetDecodesIntoItsRecord) {
         EXPECT_TRUE(it->second(f.stem().string())) << f << " does not decode as " << type;
     }
     EXPECT_EQ(h.log().CountErrors(), 0) << "decoding logged errors";
+}
+
+// Clips, controllers and timelines live in folders of their own, one reader each.
+TEST(ContentFiles, EveryClipControllerAndTimelineReads) {
+    wmtest::Harness h;
+    const std::pair<const char*, std::function<bool(const std::string&)>> kinds[] = {
+        {"anim", [](const std::string& n) { return engine::AnimationClips::Get(n) != nullptr; }},
+        {"animators", [](const std::string& n) { return engine::AnimatorControllers::Get(n) != nullptr; }},
+        {"timelines", [](const std::string& n) { return engine::TimelineAssets::Get(n) != nullptr; }},
+    };
+    for (const auto& [folder, load] : kinds) {
+        auto files = Files(folder, ".json");
+        EXPECT_FALSE(files.empty()) << "content/" << folder;
+        for (auto& f : files) EXPECT_TRUE(load(f.stem().string())) << f;
+    }
+    EXPECT_EQ(h.log().CountErrors(), 0) << "reading logged errors";
 }
 
 TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {

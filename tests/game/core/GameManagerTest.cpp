@@ -19,6 +19,7 @@
 #include "game/core/ItemLoad.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ItemKinds.h"
 #include "support/Harness.h"
 
 namespace {
@@ -37,7 +38,7 @@ struct InteractionProbe : engine::Component {
     std::string itemCaring;
     void Describe(engine::Fields& f) override {
         f.Field("itemCaring", itemCaring);
-        for (const char* op : {"PickUpItem", "UseItem", "DropItem", "Attack", "HideInBed", "GetOutBed"})
+        for (const char* op : {"HideInBed", "GetOutBed"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
         f.Operation("GetBulletCount", [](int type) { return type == 1 ? 7 : 0; });
     }
@@ -81,6 +82,12 @@ struct ShellLab : ::testing::Test {
     static bool Shown(const char* button) {
         auto* go = Harness::Find("HUD/SafeArea/GamePlayUI/" + std::string(button));
         return go && go->activeInHierarchy();
+    }
+    // Makes a lab object a real carried item.
+    static engine::GameObject* MakeItem(const char* path) {
+        engine::GameObject* go = Harness::Find(path);
+        if (!go->GetComponent<Assets::Scripts::ItemBase>()) go->AddComponent<Assets::Scripts::KeyItem>();
+        return go;
     }
     static std::string Label() { return Harness::Find("HUD/SafeArea/GamePlayUI/UseLabel")->GetComponent<engine::Text>()->text; }
     static std::string ItemNameText() { return Harness::Find("HUD/SafeArea/GamePlayUI/ItemName")->GetComponent<engine::Text>()->text; }
@@ -128,44 +135,68 @@ TEST_F(ShellLab, LookingAwayAfterADoorKeepsTheDoorTagAndClearsTheButtons) {
     EXPECT_FALSE(Shown("Use"));
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(ItemNameText(), "");
-    // The use button still reaches the door: the tag stayed.
+    // The use button still reaches the last object hit.
+    engine::GameObject* item = MakeItem("Item");
+    PlayerController::Instance()->interactingObject.Reset(item);
     gm->Use();
-    EXPECT_EQ(probe->calls, std::vector<std::string>{"UseItem"});
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), item);
 }
 
 TEST_F(ShellLab, UseOnAWeaponPicksItUpLikeAnItem) {
+    engine::GameObject* weapon = MakeItem("Weapon");
     gm->RaycastItemProcess("Weapon");
+    EXPECT_EQ(gm->currentTagActive, "Item");
+    PlayerController::Instance()->interactingObject.Reset(weapon);
     gm->Use();
-    gm->RaycastItemProcess("Interact");
-    gm->Use();
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"PickUpItem", "UseItem"}));
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), weapon);
+    EXPECT_EQ(weapon->transform()->parent(), PlayerController::Instance()->HoldItemPoint());
 }
 
 TEST_F(ShellLab, ButtonsRouteToThePlayer) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"HUD/SafeArea/GamePlayUI/Drop", "DropItem"}, {"HUD/SafeArea/GamePlayUI/AttackNormal", "Attack"},
-        {"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"}, {"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}};
-    for (auto [path, op] : cases) {
-        probe->calls.clear();
+    auto press = [](const char* path) {
         auto* go = Harness::Find(path);
-        ASSERT_TRUE(go) << path;
+        EXPECT_TRUE(go) << path;
+        if (!go) return;
         go->SetActive(true);
+        auto* button = go->GetComponent<engine::Button>();
+        button->interactable = true;  // the routing, not the HUD's rules for when it is offered
         std::string why;
-        ASSERT_TRUE(go->GetComponent<engine::Button>()->Press(why)) << path << ": " << why;
+        EXPECT_TRUE(button->Press(why)) << path << ": " << why;
+    };
+    PlayerController* p = PlayerController::Instance();
+    engine::GameObject* item = MakeItem("Item");
+    p->interactingObject.Reset(item);
+    gm->RaycastItemProcess("Item");
+    gm->Use();
+    ASSERT_EQ(p->ItemCaring(), item);
+    press("HUD/SafeArea/GamePlayUI/Drop");
+    EXPECT_EQ(p->ItemCaring(), nullptr) << "Drop reached the player";
+    p->isRaycastToBoss = true;
+    p->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
+    press("HUD/SafeArea/GamePlayUI/AttackNormal");
+    EXPECT_FALSE(p->isRaycastToBoss) << "Attack cast the player's attack ray";
+    // Hiding arrives with its own part of the game; until then its operations are reached by name.
+    for (auto [path, op] : {std::pair{"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"},
+                            std::pair{"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}}) {
+        probe->calls.clear();
+        press(path);
         ASSERT_FALSE(probe->calls.empty()) << path;
         EXPECT_EQ(probe->calls.back(), op) << path;
     }
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {
-    for (const char* carried : {"", "Key"}) {
-        probe->itemCaring = carried;
+    for (bool carried : {false, true}) {
+        if (carried) {
+            PlayerController::Instance()->interactingObject.Reset(MakeItem("Item"));
+            PlayerController::Instance()->PickUpItem();
+        }
         ui->DisableDropBtn();
         gm->HideInBed();
         EXPECT_TRUE(ui->Has(UIManager::States::Hide));
         gm->GetOutBed();
         EXPECT_FALSE(ui->Has(UIManager::States::Hide));
-        EXPECT_EQ(Shown("Drop"), *carried != 0) << carried;
+        EXPECT_EQ(Shown("Drop"), carried) << carried;
     }
 }
 
