@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/anim/PlayableDirector.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@ void SubTextControl::Describe(engine::Fields& f) {
     f.Field("mySub", mySub);
     f.Field("textSub", textSub);
     f.Field("background", background);
+    f.Field("director", director);
     f.Property("currentTerm", [this] { return current_; }, [](std::string) {});
     f.Operation("SkipCutscene", [this] { SkipCutscene(); });
     f.Operation("DisplaySubtitles", [this] { BeginTrack(); });
@@ -42,7 +44,18 @@ void SubTextControl::Awake() {
 }
 
 void SubTextControl::Start() {
-    if (StartsByItself()) BeginTrack();
+    if (StartsByItself() && !director) BeginTrack();
+}
+
+void SubTextControl::FollowDirector() {
+    engine::PlayableDirector* d = director.Get();
+    if (!d || skipped_) return;
+    // Lines do not overlap on screen: the one that began last is shown.
+    auto lines = d->ActiveSubtitles();
+    if (lines.empty())
+        ClearLine();
+    else
+        ShowLine(lines.back().term);
 }
 
 void SubTextControl::OnEnable() {
@@ -50,10 +63,16 @@ void SubTextControl::OnEnable() {
     languageChanged_ = engine::Localization::languageChanged().Subscribe([this] {
         if (!current_.empty()) ShowLine(current_);
     });
+    skipped_ = false;
+    if (engine::PlayableDirector* d = director.Get()) {
+        subtitlesChanged_ = d->subtitlesChanged.Subscribe([this](engine::PlayableDirector*) { FollowDirector(); });
+        FollowDirector();
+    }
 }
 
 void SubTextControl::OnDisable() {
     languageChanged_.Cancel();
+    subtitlesChanged_.Cancel();
     // A label left behind would stay up; the track goes with it.
     ClearLine();
     if (displayer) StopCoroutine(displayer);
@@ -61,12 +80,14 @@ void SubTextControl::OnDisable() {
 }
 
 void SubTextControl::SkipCutscene() {
+    skipped_ = true;
     ClearLine();
     if (displayer) StopCoroutine(displayer);
     displayer = {};
 }
 
 void SubTextControl::BeginTrack() {
+    skipped_ = false;
     if (displayer) StopCoroutine(displayer);
     ClearLine();
     displayer = StartCoroutine(DisplaySubtitles());

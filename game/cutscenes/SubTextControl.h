@@ -8,8 +8,9 @@
 #include "game/cutscenes/SubData.h"
 
 namespace engine {
+class PlayableDirector;
 class Text;
-}
+}  // namespace engine
 
 namespace Assets::Scripts {
 
@@ -23,6 +24,9 @@ public:
     engine::Ref<engine::GameObject> background;
     engine::Ref<engine::Text> label;
     engine::Coroutine displayer;
+    // When set, the lines come from this timeline's subtitle track and follow its
+    // clock (pauses, jumps and skips included) instead of mySub.
+    engine::Ref<engine::PlayableDirector> director;
 
     void Describe(engine::Fields& f) override;
     void Awake() override;
@@ -49,8 +53,11 @@ protected:
     void ClearLine();
 
 private:
+    void FollowDirector();
     std::string current_;
+    bool skipped_ = false;
     engine::Subscription languageChanged_;
+    engine::Subscription subtitlesChanged_;
 };
 
 }  // namespace Assets::Scripts

@@ -2,7 +2,10 @@
 // it to .mp4 with sound, so the game and its tests play videos the project made.
 //   videomake --out FILE.mp4 [--scene RenderLab] [--seconds 3] [--size 1280x720]
 //             [--fps 25] [--sound tone|none|CLIP] [--quality 18]
-//             [--keep-frame N FILE.pam]
+//             [--call PATH#Component.Operation] [--keep-frame N FILE.pam]
+// --call runs an operation once the scene is loaded (a cutscene's play operation):
+// the scene's own cameras and timelines then make the picture, and the default
+// camera walk is left out.
 // --keep-frame (repeatable) also writes the source picture of frame N (netpbm PAM, RGBA), so a
 // decoded frame can be compared with what was rendered.
 #include <chrono>
@@ -18,6 +21,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -29,13 +33,14 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/video/VideoEncoder.h"
 
 namespace {
 
 struct Args {
-    std::string out, scene = "RenderLab", sound = "tone";
+    std::string out, scene = "RenderLab", sound = "tone", call;
     float seconds = 3;
     int width = 1280, height = 720, fps = 25, quality = 18;
     std::vector<std::pair<long, std::string>> keep;
@@ -44,7 +49,8 @@ struct Args {
 int Usage() {
     std::fprintf(stderr,
                  "usage: videomake --out FILE.mp4 [--scene NAME] [--seconds S] [--size WxH] [--fps N]\n"
-                 "                 [--sound tone|none|CLIP] [--quality Q] [--keep-frame N FILE.pam]\n");
+                 "                 [--sound tone|none|CLIP] [--quality Q] [--call PATH#Component.Operation]\n"
+                 "                 [--keep-frame N FILE.pam]\n");
     return 2;
 }
 
@@ -63,6 +69,7 @@ bool Parse(int argc, char** argv, Args& a) {
         else if (k == "--fps" && next(v)) a.fps = std::atoi(v);
         else if (k == "--quality" && next(v)) a.quality = std::atoi(v);
         else if (k == "--sound" && next(v)) a.sound = v;
+        else if (k == "--call" && next(v)) a.call = v;
         else if (k == "--size" && next(v)) {
             if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2) return false;
         } else if (k == "--keep-frame" && next(v)) {
@@ -96,6 +103,29 @@ bool WritePam(const std::string& file, int w, int h, const std::vector<uint8_t>&
     return static_cast<bool>(f);
 }
 
+// PATH#Component.Operation on the loaded scene, without arguments.
+bool Call(const std::string& spec, std::string& why) {
+    const auto hash = spec.find('#'), dot = spec.rfind('.');
+    if (hash == std::string::npos || dot == std::string::npos || dot < hash) {
+        why = "expected PATH#Component.Operation";
+        return false;
+    }
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    engine::GameObject* go = scene ? scene->FindPath(spec.substr(0, hash)) : nullptr;
+    engine::Component* c = go ? go->GetComponentByTypeName(spec.substr(hash + 1, dot - hash - 1)) : nullptr;
+    if (!c || !engine::HasOperation(*c, spec.substr(dot + 1))) {
+        why = "no such object, component or operation";
+        return false;
+    }
+    try {
+        engine::CallOperation(*c, spec.substr(dot + 1), {});
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
+}
+
 int Make(const Args& a) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Window::Options wo;
@@ -125,6 +155,10 @@ int Make(const Args& a) {
             std::fprintf(stderr, "videomake: %s: %s\n", a.scene.c_str(), why.c_str());
             return 1;
         }
+        if (!a.call.empty() && !Call(a.call, why)) {
+            std::fprintf(stderr, "videomake: --call %s: %s\n", a.call.c_str(), why.c_str());
+            return 1;
+        }
         std::shared_ptr<engine::AudioClip> sound;
         if (a.sound == "tone")
             sound = Tone(a.seconds);
@@ -149,7 +183,7 @@ int Make(const Args& a) {
             return 1;
         }
 
-        engine::Camera* cam = engine::Camera::main();
+        engine::Camera* cam = a.call.empty() ? engine::Camera::main() : nullptr;
         engine::Vector3 start = cam ? cam->transform()->position() : engine::Vector3{};
         engine::Vector3 euler = cam ? cam->transform()->eulerAngles() : engine::Vector3{};
         const long frames = std::lround(a.seconds * a.fps);
