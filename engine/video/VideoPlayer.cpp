@@ -573,7 +573,7 @@ void VideoPlayer::Update() {
         // starts, the first picture is shown so a prepared video is not blank.
         while (!s.pictures.empty()) {
             const VideoPicture& front = s.pictures.front();
-            bool due = front.clock <= clock_ + 1e-6 || frameIndex_ < 0;
+            bool due = (playing_ && front.clock <= clock_ + 1e-6) || frameIndex_ < 0;
             if (!due) break;
             if (shown) s.spare.push_back(std::move(pic.rgba));
             pic = std::move(s.pictures.front());
