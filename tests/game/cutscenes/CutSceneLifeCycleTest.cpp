@@ -156,16 +156,18 @@ TEST_F(CutsceneLab, StartPausesAndEndGivesBackExactlyWhatWasRunning) {
 }
 
 TEST_F(CutsceneLab, SkipButtonShowsOnlyWhereTheCutsceneAllowsIt) {
+    int n = 0;
     for (const Slot& s : kNormalSlots) {
         SCOPED_TRACE(s.path);
         Play(s.play);
         h.Step(1, 0.02f);
         auto* button = Harness::Find("CutsceneUI/SafeArea/SkipPanel/SkipButton");
         EXPECT_EQ(button->activeInHierarchy(), s.skippable);
-        // Esc skips where the button shows, and does nothing where it does not.
-        engine::Input::SetKey("Escape", true);
+        // Esc or the pad's B skips where the button shows, and does nothing where it does not.
+        const char* key = n++ % 2 ? "GamepadB" : "Escape";
+        engine::Input::SetKey(key, true);
         h.Step(1, 0.02f);
-        engine::Input::SetKey("Escape", false);
+        engine::Input::SetKey(key, false);
         h.Step(1, 0.02f);
         EXPECT_EQ(Harness::Find(s.path)->activeSelf(), !s.skippable);
         if (Harness::Find(s.path)->activeSelf()) SlotAt(s.path)->SkipCutScene();
