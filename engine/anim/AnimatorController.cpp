@@ -21,6 +21,9 @@ int StringToHash(std::string_view s) {
 int AnimatorController::FindState(std::string_view n) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == n) return static_cast<int>(i);
+    // A full path ("Base Layer.Idle") names the same state.
+    if (n.size() > layerName.size() + 1 && n.substr(0, layerName.size()) == layerName && n[layerName.size()] == '.')
+        return FindState(n.substr(layerName.size() + 1));
     return -1;
 }
 

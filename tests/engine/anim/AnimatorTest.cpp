@@ -236,7 +236,7 @@ TEST_F(AnimatorFixture, PlayRestartsAndSpeedZeroFreezes) {
     Animator* a = Figure("w");
     h.RunFor(0.6f, 0.05f);
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.6f, 0.03f);
-    a->Play("Idle");
+    a->Play("Base Layer.Idle");
     h.Step(1, 0.05f);
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.05f, 0.01f) << "Play restarts a running state";
     EXPECT_NEAR(arm->transform()->localPosition().x, 0.05f, 0.01f);
