@@ -50,7 +50,8 @@ void BM_CutsceneStart(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         lab.m->PlayCutSceneMeetMom();
         director->Evaluate();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         state.PauseTiming();
         root->SetActive(false);
         lab.m->EndCutSceneNormal();

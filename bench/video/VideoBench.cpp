@@ -31,11 +31,12 @@ namespace {
 
 const std::string& Clip() {
     static std::string file = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("wraithmoor-bench-video-" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("wraithmoor-bench-video-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::string out = (dir / "clip720.mp4").string();
-        std::string cmd = std::string("SDL_VIDEODRIVER=offscreen '") + WM_VIDEOMAKE_BINARY + "' --out '" + out +
-                          "' --seconds 4 --size 1280x720 --fps 25 > /dev/null 2>&1";
+        std::string cmd = std::string("SDL_VIDEODRIVER=offscreen '") + WM_VIDEOMAKE_BINARY + "' --out '" +
+                          out + "' --seconds 4 --size 1280x720 --fps 25 > /dev/null 2>&1";
         return std::system(cmd.c_str()) == 0 ? out : std::string();
     }();
     return file;
@@ -59,8 +60,9 @@ int64_t RawDecode(const std::string& file) {
     int64_t pictures = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(ctx, frame) >= 0) {
-            sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                       ctx->width, ctx->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            sws = sws_getCachedContext(sws, frame->width, frame->height,
+                                       static_cast<AVPixelFormat>(frame->format), ctx->width, ctx->height,
+                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
             int stride[4] = {ctx->width * 4, 0, 0, 0};
             sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);

@@ -87,11 +87,13 @@ struct VideoEncoder::Impl {
         const int ch = o.channels;
         for (int c = 0; c < 2; ++c) {
             float* dst = reinterpret_cast<float*>(aframe->data[c]);
-            for (int i = 0; i < frames; ++i) dst[i] = pendingSound[static_cast<size_t>(i) * ch + std::min(c, ch - 1)];
+            for (int i = 0; i < frames; ++i)
+                dst[i] = pendingSound[static_cast<size_t>(i) * ch + std::min(c, ch - 1)];
         }
         aframe->pts = apts;
         apts += frames;
-        pendingSound.erase(pendingSound.begin(), pendingSound.begin() + static_cast<std::ptrdiff_t>(frames) * ch);
+        pendingSound.erase(pendingSound.begin(),
+                           pendingSound.begin() + static_cast<std::ptrdiff_t>(frames) * ch);
         return Encode(actx, ast, aframe, error);
     }
 };
@@ -135,7 +137,8 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
         m.vctx->flags |= AV_CODEC_FLAG_QSCALE;
         m.vctx->global_quality = FF_QP2LAMBDA * std::clamp(options.quality / 6, 2, 31);
     }
-    if ((r = avcodec_open2(m.vctx, vc, nullptr)) < 0) return m.Fail(error, "cannot open the picture encoder: " + AvErrorText(r));
+    if ((r = avcodec_open2(m.vctx, vc, nullptr)) < 0)
+        return m.Fail(error, "cannot open the picture encoder: " + AvErrorText(r));
     m.vst = avformat_new_stream(m.oc, nullptr);
     m.vst->time_base = m.vctx->time_base;
     avcodec_parameters_from_context(m.vst->codecpar, m.vctx);
@@ -153,7 +156,8 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
         m.actx->bit_rate = 160000;
         m.actx->time_base = AVRational{1, options.sampleRate};
         if (m.oc->oformat->flags & AVFMT_GLOBALHEADER) m.actx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if ((r = avcodec_open2(m.actx, ac, nullptr)) < 0) return m.Fail(error, "cannot open the AAC encoder: " + AvErrorText(r));
+        if ((r = avcodec_open2(m.actx, ac, nullptr)) < 0)
+            return m.Fail(error, "cannot open the AAC encoder: " + AvErrorText(r));
         m.ast = avformat_new_stream(m.oc, nullptr);
         m.ast->time_base = m.actx->time_base;
         avcodec_parameters_from_context(m.ast->codecpar, m.actx);
@@ -173,8 +177,10 @@ bool VideoEncoder::Open(const std::string& path, const Options& options, std::st
     m.sws = sws_getContext(options.width, options.height, AV_PIX_FMT_RGBA, options.width, options.height,
                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     m.pkt = av_packet_alloc();
-    if ((r = avio_open(&m.oc->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) return m.Fail(error, "cannot write: " + AvErrorText(r));
-    if ((r = avformat_write_header(m.oc, nullptr)) < 0) return m.Fail(error, "cannot write the header: " + AvErrorText(r));
+    if ((r = avio_open(&m.oc->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return m.Fail(error, "cannot write: " + AvErrorText(r));
+    if ((r = avformat_write_header(m.oc, nullptr)) < 0)
+        return m.Fail(error, "cannot write the header: " + AvErrorText(r));
     m.headerWritten = true;
     return true;
 }
@@ -200,7 +206,8 @@ bool VideoEncoder::AddSound(const float* samples, int frames, std::string* error
     }
     Impl& m = *impl_;
     if (!m.actx || frames <= 0) return true;
-    m.pendingSound.insert(m.pendingSound.end(), samples, samples + static_cast<size_t>(frames) * m.o.channels);
+    m.pendingSound.insert(m.pendingSound.end(), samples,
+                          samples + static_cast<size_t>(frames) * m.o.channels);
     const int frameSize = m.aframe->nb_samples > 0 ? m.actx->frame_size : 1024;
     while (static_cast<int>(m.pendingSound.size() / m.o.channels) >= frameSize)
         if (!m.EncodeSoundFrame(frameSize, error)) return false;

@@ -138,7 +138,8 @@ struct Decoder {
         const AVCodec* vcodec = nullptr;
         vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &vcodec, 0);
         if (vi < 0) {
-            Fail(vi == AVERROR_DECODER_NOT_FOUND ? "no decoder for its picture format" : "it holds no picture");
+            Fail(vi == AVERROR_DECODER_NOT_FOUND ? "no decoder for its picture format"
+                                                 : "it holds no picture");
             return false;
         }
         AVStream* vs = fmt->streams[vi];
@@ -155,7 +156,8 @@ struct Decoder {
         double fps = fr.num > 0 && fr.den > 0 ? av_q2d(fr) : 25;
         double duration = fmt->duration > 0 ? static_cast<double>(fmt->duration) / AV_TIME_BASE
                                             : (vs->duration > 0 ? vs->duration * vtb : 0);
-        int64_t frames = vs->nb_frames > 0 ? vs->nb_frames : static_cast<int64_t>(std::llround(duration * fps));
+        int64_t frames =
+            vs->nb_frames > 0 ? vs->nb_frames : static_cast<int64_t>(std::llround(duration * fps));
 
         if (s.wantSound) OpenSound();
         std::lock_guard lock(s.m);
@@ -180,11 +182,13 @@ struct Decoder {
         avcodec_parameters_to_context(actx, as->codecpar);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         if (avcodec_open2(actx, acodec, nullptr) < 0 ||
-            swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSoundRate, &actx->ch_layout, actx->sample_fmt,
-                                actx->sample_rate, 0, nullptr) < 0 ||
+            swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, kSoundRate, &actx->ch_layout,
+                                actx->sample_fmt, actx->sample_rate, 0, nullptr) < 0 ||
             swr_init(swr) < 0) {
             const std::string path = s.path;
-            MainThread::Post([path] { Debug::LogError("Video: the sound of '" + path + "' cannot be decoded; playing it silent"); });
+            MainThread::Post([path] {
+                Debug::LogError("Video: the sound of '" + path + "' cannot be decoded; playing it silent");
+            });
             avcodec_free_context(&actx);
             swr_free(&swr);
             ai = -1;
@@ -224,7 +228,8 @@ struct Decoder {
         dst->data[0] = rgba.data();
         dst->linesize[0] = w * 4;
         // The scaler wants counted buffers; this one belongs to the queue.
-        dst->buf[0] = av_buffer_create(rgba.data(), static_cast<int>(rgba.size()), [](void*, uint8_t*) {}, nullptr, 0);
+        dst->buf[0] = av_buffer_create(
+            rgba.data(), static_cast<int>(rgba.size()), [](void*, uint8_t*) {}, nullptr, 0);
         int r = dst->buf[0] ? sws_scale_frame(sws, dst, frame) : -1;
         av_frame_unref(dst);
         return r >= 0;
@@ -252,8 +257,9 @@ struct Decoder {
             return false;
         }
         const double frameTime = 1.0 / std::max(1.0, s.fps);
-        double t = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp * vtb - vstart
-                                                                   : static_cast<double>(index) * frameTime;
+        double t = frame->best_effort_timestamp != AV_NOPTS_VALUE
+                       ? frame->best_effort_timestamp * vtb - vstart
+                       : static_cast<double>(index) * frameTime;
         t = std::max(0.0, t);
         passEnd = std::max(passEnd, t + frameTime);
         p.clock = loopStart + t;
@@ -299,7 +305,8 @@ struct Decoder {
             if (ctx == vctx)
                 ok = EmitPicture();
             else
-                EmitSound(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples, frame->best_effort_timestamp);
+                EmitSound(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples,
+                          frame->best_effort_timestamp);
             av_frame_unref(frame);
             if (!ok) return false;
         }
@@ -322,8 +329,10 @@ struct Decoder {
                     return;
                 }
                 if (s.loop && passEnd > 0) {
-                    av_seek_frame(fmt, vi, fmt->streams[vi]->start_time != AV_NOPTS_VALUE ? fmt->streams[vi]->start_time : 0,
-                                  AVSEEK_FLAG_BACKWARD);
+                    av_seek_frame(
+                        fmt, vi,
+                        fmt->streams[vi]->start_time != AV_NOPTS_VALUE ? fmt->streams[vi]->start_time : 0,
+                        AVSEEK_FLAG_BACKWARD);
                     avcodec_flush_buffers(vctx);
                     if (actx) avcodec_flush_buffers(actx);
                     ++loop;
@@ -371,14 +380,22 @@ void VideoPlayer::Describe(Fields& f) {
     f.Field("skipOnDrop", skipOnDrop);
     f.Field("targetAudioSource", targetAudioSource);
     f.Field("audioTrackEnabled", audioTrackEnabled);
-    f.Property("isPrepared", [this] { return isPrepared(); }, [](bool) {});
-    f.Property("isPlaying", [this] { return isPlaying(); }, [](bool) {});
-    f.Property("time", [this] { return time(); }, [](double) {});
-    f.Property("frame", [this] { return static_cast<double>(frame()); }, [](double) {});
-    f.Property("frameCount", [this] { return static_cast<double>(frameCount()); }, [](double) {});
-    f.Property("length", [this] { return length(); }, [](double) {});
-    f.Property("width", [this] { return width(); }, [](int) {});
-    f.Property("height", [this] { return height(); }, [](int) {});
+    f.Property(
+        "isPrepared", [this] { return isPrepared(); }, [](bool) {});
+    f.Property(
+        "isPlaying", [this] { return isPlaying(); }, [](bool) {});
+    f.Property(
+        "time", [this] { return time(); }, [](double) {});
+    f.Property(
+        "frame", [this] { return static_cast<double>(frame()); }, [](double) {});
+    f.Property(
+        "frameCount", [this] { return static_cast<double>(frameCount()); }, [](double) {});
+    f.Property(
+        "length", [this] { return length(); }, [](double) {});
+    f.Property(
+        "width", [this] { return width(); }, [](int) {});
+    f.Property(
+        "height", [this] { return height(); }, [](int) {});
     f.Operation("Prepare", [this] { Prepare(); });
     f.Operation("Play", [this] { Play(); });
     f.Operation("Pause", [this] { Pause(); });
@@ -467,7 +484,8 @@ void VideoPlayer::Pause() {
     playRequested_ = false;
     if (!playing_) return;
     playing_ = false;
-    if (AudioSource* src = targetAudioSource.Get(); src && audioClip_ && src->clip == audioClip_) src->Pause();
+    if (AudioSource* src = targetAudioSource.Get(); src && audioClip_ && src->clip == audioClip_)
+        src->Pause();
 }
 
 void VideoPlayer::Stop() {

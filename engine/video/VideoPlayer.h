@@ -24,7 +24,7 @@ struct VideoSound;
 // picture is decoded. A file that is missing, unreadable or of no kind we can
 // decode raises errorReceived with a message naming it and is never prepared.
 class VideoPlayer : public Component {
-public:
+  public:
     std::string url;
     bool playOnAwake = true;
     bool isLooping = false;
@@ -83,7 +83,7 @@ public:
     // Main-thread cost of the last Update in seconds (benchmarks).
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
 
-private:
+  private:
     void Close();
     void Fail(const std::string& message);
     void PumpSound(std::deque<VideoSound>& sounds);

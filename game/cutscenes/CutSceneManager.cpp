@@ -6,13 +6,13 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/Prefs.h"
 #include "game/core/GameConstant.h"
 #include "game/core/GameManager.h"
-#include "game/core/SceneLookup.h"
-#include "game/cutscenes/BossPresence.h"
 #include "game/core/LoadScene.h"
 #include "game/core/PlayerPrefsKey.h"
+#include "game/core/Prefs.h"
+#include "game/core/SceneLookup.h"
+#include "game/cutscenes/BossPresence.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::CutSceneManager, "CutSceneManager");
 
@@ -37,7 +37,8 @@ void CutSceneManager::Describe(engine::Fields& f) {
     f.Field("cutScenePreAttack", cutScenePreAttack);
     f.Field("cutSceneUsePepperSpray", cutSceneUsePepperSpray);
     f.Field("IsFinishCutSceneEngdingBeta", IsFinishCutSceneEngdingBeta);
-    f.Property("inCutscene", [this] { return inCutscene_; }, [](bool) {});
+    f.Property(
+        "inCutscene", [this] { return inCutscene_; }, [](bool) {});
     f.Operation("DuringPlayCutScene", [this] { DuringPlayCutScene(); });
     f.Operation("PlayCutSceneLostDaughter", [this] { PlayCutSceneLostDaughter(); });
     f.Operation("PlayCutSceneMeetMom", [this] { PlayCutSceneMeetMom(); });
@@ -82,7 +83,9 @@ void CutSceneManager::Play(const char* operation, engine::Ref<engine::GameObject
     }
 }
 
-void CutSceneManager::PlayCutSceneLostDaughter() { Play("PlayCutSceneLostDaughter", cutSceneLostDaughter, {}, {}); }
+void CutSceneManager::PlayCutSceneLostDaughter() {
+    Play("PlayCutSceneLostDaughter", cutSceneLostDaughter, {}, {});
+}
 void CutSceneManager::PlayCutSceneMeetMom() { Play("PlayCutSceneMeetMom", cutSceneMeetMom, {}, {}); }
 void CutSceneManager::PlayCutSceneOuijaTable() { Play("PlayCutSceneOuijaTable", cutSceneKeyBlood, {}, {}); }
 namespace {
@@ -92,22 +95,40 @@ void SwitchBossOff() {
 void DisableEnemy() { BossPresence::Call("DisableEnemy"); }
 }  // namespace
 
-void CutSceneManager::PlayCutSceneGameOver() { Play("PlayCutSceneGameOver", cutSceneGameOver, SwitchBossOff, {}); }
-void CutSceneManager::PlayCutSceneEndingBeta() { Play("PlayCutSceneEndingBeta", cutSceneEndingBeta, {}, DisableEnemy); }
+void CutSceneManager::PlayCutSceneGameOver() {
+    Play("PlayCutSceneGameOver", cutSceneGameOver, SwitchBossOff, {});
+}
+void CutSceneManager::PlayCutSceneEndingBeta() {
+    Play("PlayCutSceneEndingBeta", cutSceneEndingBeta, {}, DisableEnemy);
+}
 void CutSceneManager::PlayCutSceneWakeUp() { Play("PlayCutSceneWakeUp", cutSceneWakeUp, {}, DisableEnemy); }
 void CutSceneManager::PlayCutSceneRescuedaughter() {
     Play("PlayCutSceneRescuedaughter", cutSceneRescuedaughter, {}, DisableEnemy);
 }
 void CutSceneManager::PlayCutSceneMeetTheBoy() { Play("PlayCutSceneMeetTheBoy", cutSceneMeetTheBoy, {}, {}); }
 void CutSceneManager::PlayCutsceneEvilgirl() { Play("PlayCutsceneEvilgirl", cutsceneEvilgirl, {}, {}); }
-void CutSceneManager::PlayMiniCutsceneDungeonBlood() { Play("PlayMiniCutsceneDungeonBlood", miniCutsceneDungeonBlood, {}, {}); }
-void CutSceneManager::PlayMiniCutsceneFreshlookDf() { Play("PlayMiniCutsceneFreshlookDf", miniCutsceneFreshlookDf, {}, {}); }
-void CutSceneManager::PlayMiniCutsceneLibraryBlood() { Play("PlayMiniCutsceneLibraryBlood", miniCutsceneLibraryBlood, {}, {}); }
-void CutSceneManager::PlayMiniCutScenePaimonblood() { Play("PlayMiniCutScenePaimonblood", miniCutscenePaimonblood, {}, {}); }
-void CutSceneManager::PlayMiniCutSceneSatanblood() { Play("PlayMiniCutSceneSatanblood", miniCutsceneSatanblood, {}, {}); }
-void CutSceneManager::PlayMiniCutsceneValakBlood() { Play("PlayMiniCutsceneValakBlood", miniCutsceneValakBlood, {}, {}); }
+void CutSceneManager::PlayMiniCutsceneDungeonBlood() {
+    Play("PlayMiniCutsceneDungeonBlood", miniCutsceneDungeonBlood, {}, {});
+}
+void CutSceneManager::PlayMiniCutsceneFreshlookDf() {
+    Play("PlayMiniCutsceneFreshlookDf", miniCutsceneFreshlookDf, {}, {});
+}
+void CutSceneManager::PlayMiniCutsceneLibraryBlood() {
+    Play("PlayMiniCutsceneLibraryBlood", miniCutsceneLibraryBlood, {}, {});
+}
+void CutSceneManager::PlayMiniCutScenePaimonblood() {
+    Play("PlayMiniCutScenePaimonblood", miniCutscenePaimonblood, {}, {});
+}
+void CutSceneManager::PlayMiniCutSceneSatanblood() {
+    Play("PlayMiniCutSceneSatanblood", miniCutsceneSatanblood, {}, {});
+}
+void CutSceneManager::PlayMiniCutsceneValakBlood() {
+    Play("PlayMiniCutsceneValakBlood", miniCutsceneValakBlood, {}, {});
+}
 void CutSceneManager::PlayCutScenePreAttack() { Play("PlayCutScenePreAttack", cutScenePreAttack, {}, {}); }
-void CutSceneManager::PlayCutSceneUsePepperSpray() { Play("PlayCutSceneUsePepperSpray", cutSceneUsePepperSpray, {}, {}); }
+void CutSceneManager::PlayCutSceneUsePepperSpray() {
+    Play("PlayCutSceneUsePepperSpray", cutSceneUsePepperSpray, {}, {});
+}
 
 void CutSceneManager::EndCutSceneNormal() {
     inCutscene_ = false;

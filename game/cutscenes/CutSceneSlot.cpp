@@ -23,7 +23,8 @@ void CutSceneSlot::Describe(engine::Fields& f) {
                     ending = static_cast<Ending>(i);
                     return;
                 }
-            throw std::runtime_error("ending must be Normal, GameOver, EndingBeta, PreAttack or RescueDaughter, not '" + n + "'");
+            throw std::runtime_error(
+                "ending must be Normal, GameOver, EndingBeta, PreAttack or RescueDaughter, not '" + n + "'");
         });
     f.Field("skippable", skippable);
     f.Field("jumpToEndOnSkip", jumpToEndOnSkip);
@@ -39,15 +40,26 @@ void CutSceneSlot::OnEnable() {
 void CutSceneSlot::OnFinishCutscene() {
     CutSceneManager* m = CutSceneManager::Instance();
     if (!m) {
-        engine::Debug::LogError("Cutscene " + gameObject()->name + ": no cutscene manager to hand control back to");
+        engine::Debug::LogError("Cutscene " + gameObject()->name +
+                                ": no cutscene manager to hand control back to");
         return;
     }
     switch (ending) {
-        case Ending::Normal: m->EndCutSceneNormal(); break;
-        case Ending::GameOver: m->EndingCutSceneGameOver(); break;
-        case Ending::EndingBeta: m->EndingCutSceneEndingBeta(); break;
-        case Ending::PreAttack: m->EndingCutScenePreAttack(); break;
-        case Ending::RescueDaughter: m->EndingCutSceneRescueDaughter(); break;
+        case Ending::Normal:
+            m->EndCutSceneNormal();
+            break;
+        case Ending::GameOver:
+            m->EndingCutSceneGameOver();
+            break;
+        case Ending::EndingBeta:
+            m->EndingCutSceneEndingBeta();
+            break;
+        case Ending::PreAttack:
+            m->EndingCutScenePreAttack();
+            break;
+        case Ending::RescueDaughter:
+            m->EndingCutSceneRescueDaughter();
+            break;
     }
 }
 

@@ -18,7 +18,9 @@ void CutsceneTrigger::OnTriggerEnter(engine::Collider* other) {
     PlayCutscene();
 }
 
-void RememberingCutsceneTrigger::Describe(engine::Fields& f) { f.Field("isFinishCutScene", isFinishCutScene); }
+void RememberingCutsceneTrigger::Describe(engine::Fields& f) {
+    f.Field("isFinishCutScene", isFinishCutScene);
+}
 
 SaveRecord RememberingCutsceneTrigger::OnSave() {
     SaveRecord r;

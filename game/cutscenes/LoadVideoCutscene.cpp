@@ -25,7 +25,8 @@ void LoadVideoCutscene::OnEnable() {
     finished_ = false;
     // The name is joined to a folder: a path in it would reach outside.
     if (!engine::Content::IsSafeName(videoName)) {
-        engine::Debug::LogError("Video cutscene: '" + videoName + "' is not a file name; finishing the cutscene");
+        engine::Debug::LogError("Video cutscene: '" + videoName +
+                                "' is not a file name; finishing the cutscene");
         Finish();
         return;
     }
@@ -37,7 +38,8 @@ void LoadVideoCutscene::OnEnable() {
 void LoadVideoCutscene::PlayStreamingClip(const std::string& videoFile) {
     engine::VideoPlayer* vp = videoComponent.Get();
     if (!vp) {
-        engine::Debug::LogError("Video cutscene: " + gameObject()->name + " has no video player; finishing the cutscene");
+        engine::Debug::LogError("Video cutscene: " + gameObject()->name +
+                                " has no video player; finishing the cutscene");
         Finish();
         return;
     }
@@ -58,7 +60,8 @@ engine::Routine LoadVideoCutscene::Playing() {
     player->Prepare();
     // A file that cannot be played never becomes prepared: finish as if it had played
     // rather than leave the game in the cutscene for good.
-    co_await engine::WaitUntil([player] { return !player || player->isPrepared() || !player->lastError().empty(); });
+    co_await engine::WaitUntil(
+        [player] { return !player || player->isPrepared() || !player->lastError().empty(); });
     if (!player || !player->isPrepared()) {
         engine::Debug::LogError("Video cutscene: " + videoName + " could not be played; going on without it");
     } else {

@@ -7,10 +7,10 @@ namespace Assets::Scripts {
 
 // One spoken line of a subtitle track.
 class Sub {
-public:
-    std::string textSub;         // localisation key
-    float startAfterTime = 0;    // pause before the line, from the end of the previous one
-    float duration = 0;          // how long the line stays
+  public:
+    std::string textSub;       // localisation key
+    float startAfterTime = 0;  // pause before the line, from the end of the previous one
+    float duration = 0;        // how long the line stays
 
     void Describe(engine::Fields& f) {
         f.Field("textSub", textSub);

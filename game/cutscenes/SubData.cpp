@@ -12,7 +12,8 @@ std::shared_ptr<SubData> SubData::Load(const std::string& name) {
         return nullptr;
     }
     auto data = engine::Resources::Load<SubData>(name);
-    if (!data) engine::Debug::LogError("Subtitles: no track '" + name + "' (content/config/" + name + ".json)");
+    if (!data)
+        engine::Debug::LogError("Subtitles: no track '" + name + "' (content/config/" + name + ".json)");
     return data;
 }
 

@@ -22,7 +22,8 @@ std::string SubTextControl::LineText(const std::string& term) {
     if (term.empty()) return term;
     if (!engine::Localization::TermExists(term)) {
         static std::set<std::string> reported;
-        if (reported.insert(term).second) engine::Debug::LogError("Subtitles: no term '" + term + "'; showing its key");
+        if (reported.insert(term).second)
+            engine::Debug::LogError("Subtitles: no term '" + term + "'; showing its key");
         return term;
     }
     return I18nManager::TextFor(term, {});
@@ -33,7 +34,8 @@ void SubTextControl::Describe(engine::Fields& f) {
     f.Field("textSub", textSub);
     f.Field("background", background);
     f.Field("director", director);
-    f.Property("currentTerm", [this] { return current_; }, [](std::string) {});
+    f.Property(
+        "currentTerm", [this] { return current_; }, [](std::string) {});
     f.Operation("SkipCutscene", [this] { SkipCutscene(); });
     f.Operation("DisplaySubtitles", [this] { BeginTrack(); });
 }
@@ -65,7 +67,8 @@ void SubTextControl::OnEnable() {
     });
     skipped_ = false;
     if (engine::PlayableDirector* d = director.Get()) {
-        subtitlesChanged_ = d->subtitlesChanged.Subscribe([this](engine::PlayableDirector*) { FollowDirector(); });
+        subtitlesChanged_ =
+            d->subtitlesChanged.Subscribe([this](engine::PlayableDirector*) { FollowDirector(); });
         FollowDirector();
     }
 }
@@ -115,10 +118,12 @@ engine::Routine SubTextControl::DisplaySubtitles() {
     for (size_t i = 0; i < track->subs.size(); ++i) {
         const Sub& line = track->subs[i];
         at += std::max(0.f, line.startAfterTime);
-        if (engine::Time::timeAsDouble < at) co_await engine::WaitUntil([at] { return engine::Time::timeAsDouble >= at; });
+        if (engine::Time::timeAsDouble < at)
+            co_await engine::WaitUntil([at] { return engine::Time::timeAsDouble >= at; });
         ShowLine(line.textSub);
         at += std::max(0.f, line.duration);
-        if (engine::Time::timeAsDouble < at) co_await engine::WaitUntil([at] { return engine::Time::timeAsDouble >= at; });
+        if (engine::Time::timeAsDouble < at)
+            co_await engine::WaitUntil([at] { return engine::Time::timeAsDouble >= at; });
         ClearLine();
     }
     displayer = {};

@@ -17,7 +17,8 @@ void SubTextControlForIntro::OnTrackFinished() {
     engine::Component* stage = BlackScreenCutScene.Get();
     if (!stage) return;
     if (!stage->CallByName("SkipCutScene"))
-        engine::Debug::LogError("Subtitles: " + stage->gameObject()->name + " has no SkipCutScene to end the intro");
+        engine::Debug::LogError("Subtitles: " + stage->gameObject()->name +
+                                " has no SkipCutScene to end the intro");
 }
 
 }  // namespace Assets::Scripts

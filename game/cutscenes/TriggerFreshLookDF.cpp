@@ -12,7 +12,8 @@ void TriggerFreshLookDF::PlayCutscene() {
     if (CutSceneManager* m = CutSceneManager::Instance())
         m->PlayMiniCutsceneFreshlookDf();
     else
-        engine::Debug::LogError(std::string("TriggerFreshLookDF: no cutscene manager for ") + OperationName());
+        engine::Debug::LogError(std::string("TriggerFreshLookDF: no cutscene manager for ") +
+                                OperationName());
 }
 
 }  // namespace Assets::Scripts

@@ -12,7 +12,8 @@ void TriggerLostDaughterCutScene::PlayCutscene() {
     if (CutSceneManager* m = CutSceneManager::Instance())
         m->PlayCutSceneLostDaughter();
     else
-        engine::Debug::LogError("TriggerLostDaughterCutScene: no cutscene manager for PlayCutSceneLostDaughter");
+        engine::Debug::LogError(
+            "TriggerLostDaughterCutScene: no cutscene manager for PlayCutSceneLostDaughter");
 }
 
 }  // namespace Assets::Scripts

@@ -12,7 +12,8 @@ void TriggerMeetTheBoyCutScene::PlayCutscene() {
     if (CutSceneManager* m = CutSceneManager::Instance())
         m->PlayCutSceneMeetTheBoy();
     else
-        engine::Debug::LogError(std::string("TriggerMeetTheBoyCutScene: no cutscene manager for ") + OperationName());
+        engine::Debug::LogError(std::string("TriggerMeetTheBoyCutScene: no cutscene manager for ") +
+                                OperationName());
 }
 
 }  // namespace Assets::Scripts

@@ -40,13 +40,14 @@ inline const VideoClip& MadeVideoClip() {
         std::filesystem::create_directories(dir, ec);
         c.file = dir + "/made_clip.mp4";
         std::ostringstream cmd;
-        cmd << "SDL_VIDEODRIVER=offscreen '" << WM_VIDEOMAKE_BINARY << "' --out '" << c.file << "' --seconds " << c.seconds
-            << " --size " << c.width << "x" << c.height << " --fps " << c.fps << " --keep-frame " << c.keptFrame << " '"
-            << dir << "/mid.pam' --keep-frame " << (c.keptFrame - 10) << " '" << dir << "/before.pam' > '" << dir
-            << "/videomake.log' 2>&1";
+        cmd << "SDL_VIDEODRIVER=offscreen '" << WM_VIDEOMAKE_BINARY << "' --out '" << c.file << "' --seconds "
+            << c.seconds << " --size " << c.width << "x" << c.height << " --fps " << c.fps << " --keep-frame "
+            << c.keptFrame << " '" << dir << "/mid.pam' --keep-frame " << (c.keptFrame - 10) << " '" << dir
+            << "/before.pam' > '" << dir << "/videomake.log' 2>&1";
         if (std::system(cmd.str().c_str()) != 0) {
             std::ifstream log(dir + "/videomake.log");
-            c.error = "videomake failed: " + std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            c.error = "videomake failed: " +
+                      std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
             return c;
         }
         if (!ReadPam(dir + "/mid.pam", c.width, c.height, c.kept) ||

@@ -8,6 +8,8 @@
 // camera walk is left out.
 // --keep-frame (repeatable) also writes the source picture of frame N (netpbm PAM, RGBA), so a
 // decoded frame can be compared with what was rendered.
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,8 +18,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioClip.h"
@@ -63,13 +63,20 @@ bool Parse(int argc, char** argv, Args& a) {
             return true;
         };
         const char* v = nullptr;
-        if (k == "--out" && next(v)) a.out = v;
-        else if (k == "--scene" && next(v)) a.scene = v;
-        else if (k == "--seconds" && next(v)) a.seconds = std::strtof(v, nullptr);
-        else if (k == "--fps" && next(v)) a.fps = std::atoi(v);
-        else if (k == "--quality" && next(v)) a.quality = std::atoi(v);
-        else if (k == "--sound" && next(v)) a.sound = v;
-        else if (k == "--call" && next(v)) a.call = v;
+        if (k == "--out" && next(v))
+            a.out = v;
+        else if (k == "--scene" && next(v))
+            a.scene = v;
+        else if (k == "--seconds" && next(v))
+            a.seconds = std::strtof(v, nullptr);
+        else if (k == "--fps" && next(v))
+            a.fps = std::atoi(v);
+        else if (k == "--quality" && next(v))
+            a.quality = std::atoi(v);
+        else if (k == "--sound" && next(v))
+            a.sound = v;
+        else if (k == "--call" && next(v))
+            a.call = v;
         else if (k == "--size" && next(v)) {
             if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2) return false;
         } else if (k == "--keep-frame" && next(v)) {
@@ -89,7 +96,8 @@ std::shared_ptr<engine::AudioClip> Tone(float seconds) {
     for (size_t i = 0; i < s.size() / 2; ++i) {
         double t = static_cast<double>(i) / rate;
         double env = 0.5 + 0.5 * std::sin(2 * M_PI * 1.5 * t);
-        float x = static_cast<float>(0.35 * env * (std::sin(2 * M_PI * 220 * t) + 0.3 * std::sin(2 * M_PI * 330 * t)));
+        float x = static_cast<float>(0.35 * env *
+                                     (std::sin(2 * M_PI * 220 * t) + 0.3 * std::sin(2 * M_PI * 330 * t)));
         s[2 * i] = x;
         s[2 * i + 1] = x;
     }
@@ -194,7 +202,8 @@ int Make(const Args& a) {
             // A slow walk in with a sway and a turn across the room.
             float u = frames > 1 ? static_cast<float>(k) / (frames - 1) : 0.f;
             if (cam) {
-                cam->transform()->SetPosition(start + engine::Vector3{0.9f * std::sin(u * 3.14159f * 1.5f), 0.05f * std::sin(u * 20.f), 1.6f * u});
+                cam->transform()->SetPosition(start + engine::Vector3{0.9f * std::sin(u * 3.14159f * 1.5f),
+                                                                      0.05f * std::sin(u * 20.f), 1.6f * u});
                 cam->transform()->SetEulerAngles(engine::Vector3{euler.x, euler.y - 25 + 50 * u, euler.z});
             }
             rt.Step(dt);
@@ -215,7 +224,8 @@ int Make(const Args& a) {
                 std::vector<float> chunk(static_cast<size_t>(to - from) * sound->channels, 0.f);
                 for (long i = from; i < to && i < len; ++i)
                     for (int c = 0; c < sound->channels; ++c)
-                        chunk[static_cast<size_t>(i - from) * sound->channels + c] = sound->samples[static_cast<size_t>(i) * sound->channels + c];
+                        chunk[static_cast<size_t>(i - from) * sound->channels + c] =
+                            sound->samples[static_cast<size_t>(i) * sound->channels + c];
                 if (!enc.AddSound(chunk.data(), static_cast<int>(to - from), &why)) rc = 1;
             }
             if (rc == 0 && !enc.AddPicture(px.data(), &why)) rc = 1;
@@ -224,8 +234,8 @@ int Make(const Args& a) {
         if (rc != 0 && !why.empty()) std::fprintf(stderr, "videomake: %s\n", why.c_str());
         if (rc == 0) {
             double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            std::printf("%s: %ld frames %dx%d at %d fps, %s%s, made in %.1f s\n", a.out.c_str(), frames, a.width, a.height,
-                        a.fps, enc.videoCodecName().c_str(), sound ? " + aac" : "", s);
+            std::printf("%s: %ld frames %dx%d at %d fps, %s%s, made in %.1f s\n", a.out.c_str(), frames,
+                        a.width, a.height, a.fps, enc.videoCodecName().c_str(), sound ? " + aac" : "", s);
         }
     }
     std::error_code ec;

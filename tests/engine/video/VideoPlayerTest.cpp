@@ -40,7 +40,8 @@ struct Rig {
         subs.push_back(vp->prepareCompleted.Subscribe([this](VideoPlayer*) { ++prepared; }));
         subs.push_back(vp->loopPointReached.Subscribe([this](VideoPlayer*) { ++ended; }));
         subs.push_back(vp->frameReady.Subscribe([this](VideoPlayer*) { ++shown; }));
-        subs.push_back(vp->errorReceived.Subscribe([this](VideoPlayer*, const std::string& e) { errors.push_back(e); }));
+        subs.push_back(
+            vp->errorReceived.Subscribe([this](VideoPlayer*, const std::string& e) { errors.push_back(e); }));
     }
     // Frames until pred holds; the decoder runs in the background, so this waits in real time too.
     bool StepUntil(const std::function<bool()>& pred, double realSeconds = 20) {

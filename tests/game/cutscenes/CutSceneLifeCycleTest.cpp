@@ -44,8 +44,8 @@ struct GameState {
     bool operator==(const GameState&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const GameState& s) {
-    return os << "{pause " << s.pause << ", boss paused " << s.bossPaused << ", play controls " << s.playControls
-              << ", music " << s.musicPlaying << "}";
+    return os << "{pause " << s.pause << ", boss paused " << s.bossPaused << ", play controls "
+              << s.playControls << ", music " << s.musicPlaying << "}";
 }
 
 struct Slot {
@@ -97,10 +97,13 @@ struct CutsceneLab : ::testing::Test {
 
     GameState State() const {
         auto* controls = Harness::Find("HUD/SafeArea/GamePlayUI");
-        return {gm->IsGamePause(), boss->paused, controls && controls->activeInHierarchy(), music && music->isPlaying()};
+        return {gm->IsGamePause(), boss->paused, controls && controls->activeInHierarchy(),
+                music && music->isPlaying()};
     }
     void Play(const char* op) { engine::CallOperation(*m, op, {}); }
-    static CutSceneSlot* SlotAt(const char* path) { return Harness::Find(path)->GetComponent<CutSceneSlot>(); }
+    static CutSceneSlot* SlotAt(const char* path) {
+        return Harness::Find(path)->GetComponent<CutSceneSlot>();
+    }
     // Frames until the cutscene's object goes off; false after the limit.
     bool RunUntilOff(const char* path, float limit) {
         auto* go = Harness::Find(path);
@@ -115,7 +118,9 @@ TEST_F(CutsceneLab, StartPausesAndEndGivesBackExactlyWhatWasRunning) {
     enum How { Full, SkipFirstFrame, SkipLastFrame };
     for (const Slot& s : kNormalSlots)
         for (How how : {Full, SkipFirstFrame, SkipLastFrame}) {
-            SCOPED_TRACE(std::string(s.path) + (how == Full ? " played" : how == SkipFirstFrame ? " skipped at once" : " skipped at its end"));
+            SCOPED_TRACE(std::string(s.path) + (how == Full             ? " played"
+                                                : how == SkipFirstFrame ? " skipped at once"
+                                                                        : " skipped at its end"));
             CutSceneSlot* slot = SlotAt(s.path);
             Play(s.play);
             EXPECT_TRUE(Harness::Find(s.path)->activeSelf());
@@ -125,7 +130,8 @@ TEST_F(CutsceneLab, StartPausesAndEndGivesBackExactlyWhatWasRunning) {
             if (how == SkipFirstFrame) {
                 slot->SkipCutScene();
                 h.Step(1, 0.02f);
-                EXPECT_FALSE(Harness::Find(s.path)->activeSelf()) << "a skip ends the cutscene on the next frame";
+                EXPECT_FALSE(Harness::Find(s.path)->activeSelf())
+                    << "a skip ends the cutscene on the next frame";
             } else if (how == SkipLastFrame) {
                 // Up to the frame in which the cutscene would end by itself, then the skip in that frame.
                 const double end = engine::Time::timeAsDouble + length;

@@ -47,16 +47,22 @@ struct CutsceneTriggerTest : wmtest::SaveFixture {
           {"name": "Crate", "tag": "Item", "components": [{"type": "BoxCollider"}]})");
         h->Step(1);
     }
-    static engine::Collider* ColliderOf(const std::string& path) { return Harness::Find(path)->GetComponent<engine::Collider>(); }
-    static CutsceneTrigger* TriggerOf(const std::string& path) { return Harness::Find(path)->GetComponent<CutsceneTrigger>(); }
+    static engine::Collider* ColliderOf(const std::string& path) {
+        return Harness::Find(path)->GetComponent<engine::Collider>();
+    }
+    static CutsceneTrigger* TriggerOf(const std::string& path) {
+        return Harness::Find(path)->GetComponent<CutsceneTrigger>();
+    }
     static bool Active(const std::string& path) { return Harness::Find(path)->activeSelf(); }
 };
 
 const struct {
     const char* trigger;
     const char* slot;
-} kTriggers[] = {{"MomTrigger", "Slots/MeetMom"}, {"BoyTrigger", "Slots/MeetTheBoy"},
-                 {"FreshTrigger", "Slots/FreshLook"}, {"DaughterTrigger", "Slots/LostDaughter"}};
+} kTriggers[] = {{"MomTrigger", "Slots/MeetMom"},
+                 {"BoyTrigger", "Slots/MeetTheBoy"},
+                 {"FreshTrigger", "Slots/FreshLook"},
+                 {"DaughterTrigger", "Slots/LostDaughter"}};
 
 TEST_F(CutsceneTriggerTest, OnlyThePlayerStartsTheCutsceneAndOnlyOnce) {
     StartDriver();
@@ -79,14 +85,15 @@ TEST_F(CutsceneTriggerTest, OnlyThePlayerStartsTheCutsceneAndOnlyOnce) {
     EXPECT_FALSE(Active("Slots/MeetMom"));
     EXPECT_FALSE(Active("Slots/MeetTheBoy"));
     EXPECT_FALSE(Active("Slots/FreshLook"));
-    EXPECT_TRUE(Active("Slots/LostDaughter")) << "the lost-daughter trigger remembers nothing but its collider";
+    EXPECT_TRUE(Active("Slots/LostDaughter"))
+        << "the lost-daughter trigger remembers nothing but its collider";
 }
 
 TEST_F(CutsceneTriggerTest, AContinuedGameKeepsFiredTriggersAndBringsTheBossBack) {
     struct Case {
         const char* what;
-        const char* fire;         // trigger walked into before the save
-        bool afterFirstEnding;    // the first ending had started when the game was saved
+        const char* fire;       // trigger walked into before the save
+        bool afterFirstEnding;  // the first ending had started when the game was saved
         bool bossBack;
     } cases[] = {
         {"nothing fired", nullptr, false, false},
@@ -110,7 +117,8 @@ TEST_F(CutsceneTriggerTest, AContinuedGameKeepsFiredTriggersAndBringsTheBossBack
         EXPECT_EQ(Active("Boss"), c.bossBack);
         if (c.fire) {
             TriggerOf(c.fire)->OnTriggerEnter(ColliderOf("Player"));
-            EXPECT_FALSE(CutSceneManager::Instance()->inCutscene()) << "a trigger that fired before the save starts nothing";
+            EXPECT_FALSE(CutSceneManager::Instance()->inCutscene())
+                << "a trigger that fired before the save starts nothing";
         }
     }
 }

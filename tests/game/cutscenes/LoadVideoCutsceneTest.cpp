@@ -26,8 +26,8 @@ struct VideoCase {
     std::string videoName;
     enum { Made, Missing, Damaged } file;
     bool playOnAwake;
-    bool wakeUp;     // hands over to the wake-up cutscene
-    bool plays;      // the picture is seen playing on the way
+    bool wakeUp;  // hands over to the wake-up cutscene
+    bool plays;   // the picture is seen playing on the way
     bool errorLogged;
 };
 
@@ -50,8 +50,10 @@ TEST_P(LoadVideoCutsceneTest, FinishesTheCutsceneAndHandsOver) {
       {"name": "WakeUp", "active": false},
       {"name": "VideoCut", "active": false, "components": [
         {"type": "AudioSource"},
-        {"type": "VideoPlayer", "fields": {"playOnAwake": )" + std::string(c.playOnAwake ? "true" : "false") + R"(, "skipOnDrop": false}},
-        {"type": "LoadVideoCutscene", "fields": {"videoComponent": "VideoCut#VideoPlayer", "videoName": ")" + c.videoName + R"(",
+        {"type": "VideoPlayer", "fields": {"playOnAwake": )" +
+                                std::string(c.playOnAwake ? "true" : "false") + R"(, "skipOnDrop": false}},
+        {"type": "LoadVideoCutscene", "fields": {"videoComponent": "VideoCut#VideoPlayer", "videoName": ")" +
+                                c.videoName + R"(",
            "objectCutScene": "VideoCut"}}]}]})");
     h.Step(1);
     auto* cut = Harness::Find("VideoCut");
@@ -76,20 +78,23 @@ TEST_P(LoadVideoCutsceneTest, FinishesTheCutsceneAndHandsOver) {
     EXPECT_EQ(h.log().ContainsError(c.videoName), c.errorLogged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Videos, LoadVideoCutsceneTest,
-    ::testing::Values(
-        VideoCase{"first ending", "ending_beta_cutscene.mp4", VideoCase::Made, true, true, true, false},
-        VideoCase{"another video", "cellar_flashback.mp4", VideoCase::Made, true, false, true, false},
-        VideoCase{"first ending missing", "ending_beta_cutscene.mp4", VideoCase::Missing, true, true, false, true},
-        VideoCase{"first ending damaged", "ending_beta_cutscene.mp4", VideoCase::Damaged, true, true, false, true},
-        VideoCase{"player that does not start", "cellar_flashback.mp4", VideoCase::Made, false, false, false, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (auto& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Videos, LoadVideoCutsceneTest,
+                         ::testing::Values(VideoCase{"first ending", "ending_beta_cutscene.mp4",
+                                                     VideoCase::Made, true, true, true, false},
+                                           VideoCase{"another video", "cellar_flashback.mp4", VideoCase::Made,
+                                                     true, false, true, false},
+                                           VideoCase{"first ending missing", "ending_beta_cutscene.mp4",
+                                                     VideoCase::Missing, true, true, false, true},
+                                           VideoCase{"first ending damaged", "ending_beta_cutscene.mp4",
+                                                     VideoCase::Damaged, true, true, false, true},
+                                           VideoCase{"player that does not start", "cellar_flashback.mp4",
+                                                     VideoCase::Made, false, false, false, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (auto& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST(LoadVideoCutscene, NameThatIsAPathIsRefused) {
     Harness h;

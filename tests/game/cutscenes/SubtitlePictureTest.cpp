@@ -60,7 +60,8 @@ TEST(SubtitlePicture, BoxedLineSitsAtTheBottomOfTheSafeAreaInEveryLanguage) {
     volume->profile.TryGetFilmGrain()->active = false;
     volume->profile.TryGetVignette()->active = false;
     h.Step(2);
-    CutSceneManager::Instance()->PlayMiniCutsceneLibraryBlood();  // no subtitles of its own: a bright flash at 2.2 s
+    CutSceneManager::Instance()
+        ->PlayMiniCutsceneLibraryBlood();  // no subtitles of its own: a bright flash at 2.2 s
     h.Step(1);
     auto* label = Harness::Find("CutsceneUI/SafeArea/SubtitleBox/Label")->GetComponent<engine::Text>();
     // The longest line of the meet-the-boss track, over the brightest moment of the shot.
@@ -74,7 +75,9 @@ TEST(SubtitlePicture, BoxedLineSitsAtTheBottomOfTheSafeAreaInEveryLanguage) {
         h.Step(1, 0.001f);
         Shot s;
         ASSERT_TRUE(view.Draw(true, s.w, s.h, s.px));
-        const engine::Rect box = Harness::Find("CutsceneUI/SafeArea/SubtitleBox")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect box = Harness::Find("CutsceneUI/SafeArea/SubtitleBox")
+                                     ->GetComponent<engine::RectTransform>()
+                                     ->ScreenRect();
         EXPECT_GE(box.xMin(), safe.xMin());
         EXPECT_LE(box.xMax(), safe.xMax());
         EXPECT_GE(box.yMin(), safe.yMin()) << "above the home bar";
@@ -89,7 +92,8 @@ TEST(SubtitlePicture, BoxedLineSitsAtTheBottomOfTheSafeAreaInEveryLanguage) {
         double aboveBack = 0;
         s.Split({box.xMin(), box.yMax() + 6, box.width, 30}, 255, aboveBright, aboveBack);
         EXPECT_GT(aboveBack, back + 20);
-        if (std::string(language) == "Chinese") view.rs->Screenshot(std::string(WM_TEST_TMP_DIR) + "/subtitle-chinese.png", &error);
+        if (std::string(language) == "Chinese")
+            view.rs->Screenshot(std::string(WM_TEST_TMP_DIR) + "/subtitle-chinese.png", &error);
     }
     engine::Localization::SetCurrentLanguage("English");
     view.Close();

@@ -20,7 +20,9 @@ using wmtest::Harness;
 // Stands in for the intro's black-screen stage: counts its skips.
 struct FakeStage : engine::Component {
     int skips = 0;
-    void Describe(engine::Fields& f) override { f.Operation("SkipCutScene", [this] { ++skips; }); }
+    void Describe(engine::Fields& f) override {
+        f.Operation("SkipCutScene", [this] { ++skips; });
+    }
 };
 WM_REGISTER_COMPONENT(FakeStage, "SubtitlesTestStage");
 
@@ -45,11 +47,15 @@ struct SubtitlesTest : ::testing::Test {
     SubTextControl* Make(const std::string& type, const std::string& subsJson, bool inactive = false) {
         h.LoadSceneText("Subs", R"({"objects": [
           {"name": "Stage", "components": [{"type": "SubtitlesTestStage"}]},
-          {"name": "Cut", "active": )" + std::string(inactive ? "false" : "true") + R"(, "components": [
-            {"type": ")" + type + R"(", "fields": {"mySub": {"subs": )" + subsJson + R"(},
+          {"name": "Cut", "active": )" +
+                                    std::string(inactive ? "false" : "true") + R"(, "components": [
+            {"type": ")" + type + R"(", "fields": {"mySub": {"subs": )" +
+                                    subsJson + R"(},
               "textSub": "Cut/Box/Label", "background": "Cut/Box")" +
-                                        (type == "SubTextControlForIntro" ? R"(, "BlackScreenCutScene": "Stage#SubtitlesTestStage")" : "") +
-                                        R"(}}],
+                                    (type == "SubTextControlForIntro"
+                                         ? R"(, "BlackScreenCutScene": "Stage#SubtitlesTestStage")"
+                                         : "") +
+                                    R"(}}],
             "children": [{"name": "Box", "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.6]}}],
               "children": [{"name": "Label", "components": [{"type": "Text", "fields": {"text": "placeholder"}}]}]}]}]})");
         auto* go = Harness::Find("Cut");
@@ -84,16 +90,23 @@ TEST_F(SubtitlesTest, LinesShowAtTheirTimesWithinAFrame) {
         std::string subs;
         std::vector<Line> want;
     } cases[] = {
-        {"delays 1, 0, 2 and durations 3, 2, 1", 0.02f,
+        {"delays 1, 0, 2 and durations 3, 2, 1",
+         0.02f,
          R"([{"textSub": "L1", "startAfterTime": 1, "duration": 3}, {"textSub": "L2", "startAfterTime": 0, "duration": 2},
              {"textSub": "L3", "startAfterTime": 2, "duration": 1}])",
          {{"L1", 1, 4}, {"L2", 4, 6}, {"L3", 8, 9}}},
         // Frames that do not divide the times: late frames must not add up line after line.
-        {"uneven frames", 0.033f,
+        {"uneven frames",
+         0.033f,
          R"([{"textSub": "L1", "startAfterTime": 0.25, "duration": 0.3}, {"textSub": "L2", "startAfterTime": 0.25, "duration": 0.3},
              {"textSub": "L3", "startAfterTime": 0.25, "duration": 0.3}, {"textSub": "L1", "startAfterTime": 0.25, "duration": 0.3},
              {"textSub": "L2", "startAfterTime": 0.25, "duration": 0.3}, {"textSub": "L3", "startAfterTime": 0.25, "duration": 0.3}])",
-         {{"L1", 0.25, 0.55}, {"L2", 0.8, 1.1}, {"L3", 1.35, 1.65}, {"L1", 1.9, 2.2}, {"L2", 2.45, 2.75}, {"L3", 3.0, 3.3}}},
+         {{"L1", 0.25, 0.55},
+          {"L2", 0.8, 1.1},
+          {"L3", 1.35, 1.65},
+          {"L1", 1.9, 2.2},
+          {"L2", 2.45, 2.75},
+          {"L3", 3.0, 3.3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +155,8 @@ TEST_F(SubtitlesTest, SkipClearsAtOnceAndNoLaterLineShows) {
 }
 
 TEST_F(SubtitlesTest, MissingTermShowsItsKeyAndIsLoggedOnce) {
-    SubTextControl* sub = Make("SubTextControl", R"([{"textSub": "NoSuchLine_Sub", "startAfterTime": 0, "duration": 0.2},
+    SubTextControl* sub =
+        Make("SubTextControl", R"([{"textSub": "NoSuchLine_Sub", "startAfterTime": 0, "duration": 0.2},
         {"textSub": "NoSuchLine_Sub", "startAfterTime": 0.1, "duration": 0.2}])");
     h.Step(2);
     EXPECT_EQ(label->text, "NoSuchLine_Sub");
@@ -154,7 +168,8 @@ TEST_F(SubtitlesTest, MissingTermShowsItsKeyAndIsLoggedOnce) {
 }
 
 TEST_F(SubtitlesTest, IntroTrackEndsTheIntroAfterItsLastLineOnly) {
-    SubTextControl* sub = Make("SubTextControlForIntro", R"([{"textSub": "L1", "startAfterTime": 0, "duration": 0.5},
+    SubTextControl* sub =
+        Make("SubTextControlForIntro", R"([{"textSub": "L1", "startAfterTime": 0, "duration": 0.5},
         {"textSub": "L2", "startAfterTime": 0.2, "duration": 0.5}])");
     h.RunFor(1);
     EXPECT_EQ(sub->currentTerm(), "") << "the intro's track waits for its stage";
@@ -175,7 +190,8 @@ TEST_F(SubtitlesTest, IntroTrackEndsTheIntroAfterItsLastLineOnly) {
 }
 
 TEST_F(SubtitlesTest, SwitchingTheCutsceneOffTakesItsLineDown) {
-    SubTextControl* sub = Make("SubTextControl", R"([{"textSub": "L1", "startAfterTime": 0, "duration": 5}])");
+    SubTextControl* sub =
+        Make("SubTextControl", R"([{"textSub": "L1", "startAfterTime": 0, "duration": 5}])");
     h.Step(2);
     ASSERT_EQ(label->text, "The door");
     sub->gameObject()->SetActive(false);
