@@ -57,6 +57,9 @@ struct VideoStream {
     std::atomic<bool> stop{false};
     std::atomic<bool> loop{false};
     std::atomic<bool> wantSound{true};
+    // Probing: decode on the calling thread, count and drop what comes out.
+    int64_t probeLimit = 0;
+    int64_t probedPictures = 0, probedSoundFrames = 0;
 
     std::mutex m;
     std::condition_variable cv;
@@ -268,6 +271,11 @@ struct Decoder {
         p.loop = loop;
         gotPicture = true;
         std::lock_guard lock(s.m);
+        if (s.probeLimit > 0) {
+            s.opened = true;
+            s.spare.push_back(std::move(p.rgba));
+            return ++s.probedPictures < s.probeLimit;
+        }
         s.pictures.push_back(std::move(p));
         s.opened = true;
         s.cv.notify_all();
@@ -291,6 +299,10 @@ struct Decoder {
         snd.clock = soundClock;
         soundClock += static_cast<double>(n) / kSoundRate;
         std::lock_guard lock(s.m);
+        if (s.probeLimit > 0) {
+            s.probedSoundFrames += n;
+            return;
+        }
         s.sounds.push_back(std::move(snd));
     }
 
@@ -363,6 +375,30 @@ void RunDecoder(std::shared_ptr<VideoStream> stream) {
     Decoder d(*stream);
     d.Run();
 }
+
+}  // namespace
+
+VideoPlayer::ProbeResult VideoPlayer::Probe(const std::string& path, int64_t maxPictures) {
+    QuietFfmpegLog();
+    VideoStream s;
+    s.path = path;
+    s.probeLimit = std::max<int64_t>(1, maxPictures);
+    {
+        Decoder d(s);
+        d.Run();
+    }
+    ProbeResult r;
+    r.ok = !s.failed && s.probedPictures > 0;
+    r.error = s.error;
+    r.width = s.width;
+    r.height = s.height;
+    r.pictures = s.probedPictures;
+    r.soundFrames = s.probedSoundFrames;
+    r.length = s.duration;
+    return r;
+}
+
+namespace {
 
 std::string PathOf(const std::string& url) {
     if (url.rfind("file://", 0) == 0) return url.substr(7);

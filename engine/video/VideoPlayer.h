@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <climits>
 #include <deque>
 #include <memory>
 #include <string>
@@ -79,6 +80,17 @@ class VideoPlayer : public Component {
     Event<VideoPlayer*> loopPointReached;
     // Raised on the main thread each time a new picture is shown.
     Event<VideoPlayer*> frameReady;
+
+    // Decodes a file on the calling thread, every picture and its sound, keeping
+    // nothing: what a file holds, or why it cannot be played (tools, fuzzing).
+    struct ProbeResult {
+        bool ok = false;
+        std::string error;
+        int width = 0, height = 0;
+        int64_t pictures = 0, soundFrames = 0;
+        double length = 0;
+    };
+    static ProbeResult Probe(const std::string& path, int64_t maxPictures = INT64_MAX);
 
     // Main-thread cost of the last Update in seconds (benchmarks).
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }

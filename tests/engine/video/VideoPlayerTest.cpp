@@ -112,6 +112,12 @@ TEST(VideoPlayer, MadeClipPlaysToItsEndWithItsSoundInTheMixer) {
     for (float x : r.src->clip->samples) energy += x * x;
     EXPECT_GT(std::sqrt(energy / std::max<size_t>(1, r.src->clip->samples.size())), 0.05);
     EXPECT_TRUE(r.errors.empty());
+
+    // The same file probed on this thread: every picture and the whole sound.
+    auto probe = VideoPlayer::Probe(clip.file);
+    EXPECT_TRUE(probe.ok) << probe.error;
+    EXPECT_EQ(probe.pictures, clip.frames);
+    EXPECT_NEAR(static_cast<double>(probe.soundFrames) / engine::AudioEngine::kOutputRate, clip.seconds, 0.1);
 }
 
 TEST(VideoPlayer, PictureHalfWayMatchesTheRenderedFrame) {
@@ -216,5 +222,8 @@ TEST(VideoPlayer, BadFilesRaiseAnErrorNamingThemAndNeverPrepare) {
         r.h.Step(5, 0.02f);
         EXPECT_FALSE(r.vp->isPrepared());
         EXPECT_EQ(r.prepared, 0);
+        auto probe = VideoPlayer::Probe(c.file);
+        EXPECT_FALSE(probe.ok);
+        EXPECT_NE(probe.error.find(name), std::string::npos) << probe.error;
     }
 }
