@@ -712,9 +712,11 @@ void VideoPlayer::PumpSound(std::deque<VideoSound>& sounds) {
     // Drop what was played long ago so a long video does not keep all its sound.
     if (want > kSoundTrimAt) {
         const size_t drop = static_cast<size_t>((want - kSoundKeep) * kSoundRate);
+        const float at = src->time();
         data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(drop * 2));
         audioClipStart_ += static_cast<double>(drop) / kSoundRate;
-        src->SetTime(static_cast<float>(clock_ - audioClipStart_));
+        // Same sample as before, so the trim is not heard.
+        src->SetTime(at - static_cast<float>(static_cast<double>(drop) / kSoundRate));
     }
 }
 

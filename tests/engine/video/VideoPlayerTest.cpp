@@ -181,6 +181,12 @@ TEST(VideoPlayer, LoopingWrapsToTheStartAndKeepsPlaying) {
     EXPECT_GE(r.vp->frame(), 5);
     EXPECT_LT(r.vp->frame(), 15);
     EXPECT_TRUE(r.src->isPlaying()) << "the sound goes on across the wrap";
+    // Long playing keeps only the sound around the play position.
+    ASSERT_TRUE(r.StepUntil([&] { return r.ended >= 4; }));
+    EXPECT_TRUE(r.vp->isPlaying());
+    ASSERT_TRUE(r.src->clip);
+    EXPECT_LT(r.src->clip->samplesPerChannel(), 8 * engine::AudioEngine::kOutputRate);
+    EXPECT_TRUE(r.src->isPlaying());
 }
 
 TEST(VideoPlayer, BadFilesRaiseAnErrorNamingThemAndNeverPrepare) {
