@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "engine/anim/Timeline.h"
+#include "engine/assets/Content.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
@@ -196,6 +199,35 @@ TEST_F(SubtitlesTest, SwitchingTheCutsceneOffTakesItsLineDown) {
     ASSERT_EQ(label->text, "The door");
     sub->gameObject()->SetActive(false);
     EXPECT_EQ(label->text, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every line a shipped track or timeline shows is a term of the table.
+TEST(ShippedSubtitles, EveryLineIsATerm) {
+    Harness h;
+    engine::Localization::Reset();
+    ASSERT_TRUE(engine::Localization::LoadTerms());
+    int lines = 0;
+    for (const auto& e : std::filesystem::directory_iterator(engine::Content::Path("timelines"))) {
+        if (e.path().extension() != ".json") continue;
+        auto tl = engine::TimelineAssets::Get(e.path().stem().string());
+        ASSERT_TRUE(tl) << e.path();
+        for (const auto& t : tl->tracks)
+            for (const auto& s : t.subtitles) {
+                ++lines;
+                EXPECT_TRUE(engine::Localization::TermExists(s.term)) << e.path().filename() << ": " << s.term;
+            }
+    }
+    auto intro = Assets::Scripts::SubData::Load("sub_intro");
+    ASSERT_TRUE(intro);
+    for (const auto& s : intro->subs) {
+        ++lines;
+        EXPECT_TRUE(engine::Localization::TermExists(s.textSub)) << "sub_intro: " << s.textSub;
+    }
+    EXPECT_GT(lines, 30);
 }
 
 }  // namespace
