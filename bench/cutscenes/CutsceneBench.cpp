@@ -63,6 +63,36 @@ void BM_CutsceneStart(benchmark::State& state) {
 }
 BENCHMARK(BM_CutsceneStart)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
+// The frame log around a start: the frame in which a cutscene starts (play operation,
+// bind, first evaluation, first subtitle and sounds) against the frames before it.
+void BM_CutsceneStartFrame(benchmark::State& state) {
+    Lab lab;
+    if (!lab.m) return state.SkipWithError("CutsceneLab did not load");
+    engine::GameObject* root = lab.Find("Cutscenes/MeetTheBoy");
+    std::vector<double> steady, start;
+    auto frame = [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        lab.rt->Step(1.f / 90);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) steady.push_back(frame());
+        lab.m->PlayCutSceneMeetTheBoy();
+        start.push_back(frame());
+        state.PauseTiming();
+        root->SetActive(false);
+        lab.m->EndCutSceneNormal();
+        lab.rt->Step(1.f / 90);
+        state.ResumeTiming();
+    }
+    std::sort(steady.begin(), steady.end());
+    std::sort(start.begin(), start.end());
+    state.counters["steady_frame_us_median"] = steady[steady.size() / 2];
+    state.counters["start_frame_us_median"] = start[start.size() / 2];
+    state.counters["start_frame_us_max"] = start.back();
+}
+BENCHMARK(BM_CutsceneStartFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 // Frame cost while a cutscene plays against the same lab with none, in one run.
 void BM_CutsceneFrame(benchmark::State& state) {
     Lab lab;
