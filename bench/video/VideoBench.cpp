@@ -25,6 +25,9 @@ extern "C" {
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace {
@@ -94,7 +97,7 @@ struct PlayerRig {
     std::vector<double> shownCost;
     engine::Subscription sub;
 
-    PlayerRig() {
+    explicit PlayerRig(bool toScreen = false) {
         engine::Runtime::Options opt;
         opt.home = (std::filesystem::temp_directory_path() / "wraithmoor-bench-video").string();
         rt = std::make_unique<engine::Runtime>(opt);
@@ -106,6 +109,13 @@ struct PlayerRig {
         vp->skipOnDrop = false;
         vp->url = Clip();
         vp->SetTargetAudioSource(0, src);
+        if (toScreen) {
+            auto* canvas = engine::GameObject::Create("Screen");
+            canvas->AddComponent<engine::Canvas>();
+            auto* picture = engine::GameObject::Create("Picture", canvas);
+            picture->AddComponent<engine::RectTransform>();
+            vp->targetRawImage = picture->AddComponent<engine::RawImage>();
+        }
         sub = vp->frameReady.Subscribe([this](engine::VideoPlayer*) { ++pictures; });
     }
     bool Pass() {
@@ -153,6 +163,20 @@ void BM_VideoPlayerAgainstRawDecode(benchmark::State& state) {
         state.counters["main_us_per_shown_frame"] = c[c.size() / 2] * 1e6;
     }
 }
+// The same with every picture copied into a full-screen UI image: the main thread's
+// share of showing a 1280×720 video.
+void BM_VideoPlayerToScreen(benchmark::State& state) {
+    if (Clip().empty()) return state.SkipWithError("videomake could not make the clip");
+    PlayerRig rig(true);
+    for (auto _ : state)
+        if (!rig.Pass()) return state.SkipWithError(rig.vp->lastError().c_str());
+    auto& c = rig.shownCost;
+    if (c.empty()) return;
+    std::nth_element(c.begin(), c.begin() + c.size() / 2, c.end());
+    state.counters["main_us_per_shown_frame"] = c[c.size() / 2] * 1e6;
+}
+BENCHMARK(BM_VideoPlayerToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
 BENCHMARK(BM_VideoPlayerAgainstRawDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4);
 
 }  // namespace

@@ -26,6 +26,8 @@ extern "C" {
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoCodec.h"
 
 namespace engine {
@@ -416,6 +418,7 @@ void VideoPlayer::Describe(Fields& f) {
     f.Field("skipOnDrop", skipOnDrop);
     f.Field("targetAudioSource", targetAudioSource);
     f.Field("audioTrackEnabled", audioTrackEnabled);
+    f.Field("targetRawImage", targetRawImage);
     f.Property(
         "isPrepared", [this] { return isPrepared(); }, [](bool) {});
     f.Property(
@@ -667,7 +670,11 @@ void VideoPlayer::Update() {
     }
     time_ = std::max(0.0, clock_ - loopStart_);
     PumpSound(sounds);
-    if (shown) frameReady(this);
+    if (shown) {
+        if (RawImage* image = targetRawImage.Get()) image->SetPixels(width_, height_, pixels_.data());
+        if (targetTexture) targetTexture->SetPixels(width_, height_, pixels_.data());
+        frameReady(this);
+    }
     if (stream_ && eof && playing_ && clock_ + 1e-6 >= endClock) {
         bool drained;
         {

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -14,6 +14,8 @@ namespace engine {
 
 class AudioSource;
 class AudioClip;
+class RawImage;
+class Texture2D;
 struct VideoStream;  // the decoder's shared state (VideoPlayer.cpp)
 struct VideoSound;
 
@@ -35,6 +37,10 @@ class VideoPlayer : public Component {
     // Sound: track 0 goes to this source (null: the sound is not played).
     Ref<AudioSource> targetAudioSource;
     bool audioTrackEnabled = true;
+    // Where the picture is shown: a UI image (a full-screen one is the video's
+    // screen), and/or a texture a material draws. Each new picture is copied in.
+    Ref<RawImage> targetRawImage;
+    std::shared_ptr<Texture2D> targetTexture;
 
     ~VideoPlayer() override;
     void Describe(Fields& f) override;

@@ -10,6 +10,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/cutscenes/LoadVideoCutscene.h"
@@ -51,10 +53,15 @@ TEST_P(LoadVideoCutsceneTest, FinishesTheCutsceneAndHandsOver) {
       {"name": "VideoCut", "active": false, "components": [
         {"type": "AudioSource"},
         {"type": "VideoPlayer", "fields": {"playOnAwake": )" +
-                                std::string(c.playOnAwake ? "true" : "false") + R"(, "skipOnDrop": false}},
+                                std::string(c.playOnAwake ? "true" : "false") + R"(, "skipOnDrop": false,
+           "targetRawImage": "VideoCut/Screen/Picture#RawImage"}},
         {"type": "LoadVideoCutscene", "fields": {"videoComponent": "VideoCut#VideoPlayer", "videoName": ")" +
                                 c.videoName + R"(",
-           "objectCutScene": "VideoCut"}}]}]})");
+           "objectCutScene": "VideoCut"}}],
+       "children": [{"name": "Screen", "layer": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+         "children": [{"name": "Picture", "layer": "UI", "components": [
+           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+           {"type": "RawImage"}]}]}]}]})");
     h.Step(1);
     auto* cut = Harness::Find("VideoCut");
     auto* vp = cut->GetComponent<engine::VideoPlayer>();
@@ -75,6 +82,10 @@ TEST_P(LoadVideoCutsceneTest, FinishesTheCutsceneAndHandsOver) {
     EXPECT_EQ(sawPlaying, c.plays);
     EXPECT_EQ(sawSound, c.plays) << "the video's sound goes to the player's own source";
     EXPECT_EQ(Harness::Find("WakeUp")->activeSelf(), c.wakeUp);
+    auto* screen = Harness::Find("VideoCut/Screen/Picture")->GetComponent<engine::RawImage>();
+    EXPECT_EQ(screen->texture() != nullptr && screen->texture()->width() == clip.width,
+              c.file == VideoCase::Made)
+        << "the picture reaches the cutscene's screen";
     EXPECT_EQ(h.log().ContainsError(c.videoName), c.errorLogged);
 }
 
