@@ -592,7 +592,10 @@ void VideoPlayer::Finish() {
 void VideoPlayer::Update() {
     if (!stream_) return;
     const auto t0 = std::chrono::steady_clock::now();
-    VideoStream& s = *stream_;
+    // Handlers raised below may stop or restart the player: keep this stream alive
+    // and notice when it is no longer the current one.
+    const std::shared_ptr<VideoStream> keep = stream_;
+    VideoStream& s = *keep;
     if (!prepared_) {
         bool failed, opened;
         std::string why;
@@ -608,7 +611,7 @@ void VideoPlayer::Update() {
         }
         if (!opened) return;
         OnPrepared();
-        if (!stream_) return;  // a handler stopped it
+        if (stream_ != keep) return;  // a handler stopped it
     }
     s.loop = isLooping;
     if (ended_) return;
@@ -664,7 +667,7 @@ void VideoPlayer::Update() {
             loopIndex_ = pic.loop;
             loopStart_ = pic.loopStart;
             loopPointReached(this);
-            if (!stream_) return;
+            if (stream_ != keep) return;
         }
         ++frameVersion_;
     }
@@ -674,8 +677,9 @@ void VideoPlayer::Update() {
         if (RawImage* image = targetRawImage.Get()) image->SetPixels(width_, height_, pixels_.data());
         if (targetTexture) targetTexture->SetPixels(width_, height_, pixels_.data());
         frameReady(this);
+        if (stream_ != keep) return;
     }
-    if (stream_ && eof && playing_ && clock_ + 1e-6 >= endClock) {
+    if (eof && playing_ && clock_ + 1e-6 >= endClock) {
         bool drained;
         {
             std::lock_guard lock(s.m);
