@@ -233,3 +233,29 @@ TEST(VideoPlayer, BadFilesRaiseAnErrorNamingThemAndNeverPrepare) {
         EXPECT_NE(probe.error.find(name), std::string::npos) << probe.error;
     }
 }
+
+TEST(VideoPlayer, HandlersMayStopAndRestartThePlayer) {
+    const auto& clip = wmtest::MadeVideoClip();
+    ASSERT_TRUE(clip.ok) << clip.error;
+    Rig r(clip.file);
+    int restarts = 0;
+    auto sub = r.vp->frameReady.Subscribe([&](VideoPlayer* vp) {
+        if (vp->frame() == 3 && restarts == 0) {
+            ++restarts;
+            vp->Stop();
+            vp->Play();
+        }
+    });
+    auto again = r.vp->prepareCompleted.Subscribe([&](VideoPlayer* vp) {
+        if (restarts == 1) {
+            ++restarts;
+            vp->Stop();  // from inside the prepared event: the next Play starts over
+            vp->Play();
+        }
+    });
+    r.vp->Play();
+    ASSERT_TRUE(r.StepUntil([&] { return r.ended == 1; }));
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(r.vp->frame(), clip.frames - 1);
+    EXPECT_TRUE(r.errors.empty());
+}
