@@ -1,11 +1,12 @@
 // Renders a short clip of a scene offscreen while its camera moves, and encodes
 // it to .mp4 with sound, so the game and its tests play videos the project made.
 //   videomake --out FILE.mp4 [--scene RenderLab] [--seconds 3] [--size 1280x720]
-//             [--fps 25] [--sound tone|none|CLIP] [--quality 18]
+//             [--fps 25] [--sound tone|none|mix|CLIP] [--quality 18]
 //             [--call PATH#Component.Operation] [--keep-frame N FILE.pam]
 // --call runs an operation once the scene is loaded (a cutscene's play operation):
 // the scene's own cameras and timelines then make the picture, and the default
-// camera walk is left out.
+// camera walk is left out. --sound mix records what the scene itself plays (its
+// timelines' sounds through the mixer).
 // --keep-frame (repeatable) also writes the source picture of frame N (netpbm PAM, RGBA), so a
 // decoded frame can be compared with what was rendered.
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,10 +49,11 @@ struct Args {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: videomake --out FILE.mp4 [--scene NAME] [--seconds S] [--size WxH] [--fps N]\n"
-                 "                 [--sound tone|none|CLIP] [--quality Q] [--call PATH#Component.Operation]\n"
-                 "                 [--keep-frame N FILE.pam]\n");
+    std::fprintf(
+        stderr,
+        "usage: videomake --out FILE.mp4 [--scene NAME] [--seconds S] [--size WxH] [--fps N]\n"
+        "                 [--sound tone|none|mix|CLIP] [--quality Q] [--call PATH#Component.Operation]\n"
+        "                 [--keep-frame N FILE.pam]\n");
     return 2;
 }
 
@@ -170,6 +173,8 @@ int Make(const Args& a) {
         std::shared_ptr<engine::AudioClip> sound;
         if (a.sound == "tone")
             sound = Tone(a.seconds);
+        else if (a.sound == "mix")
+            sound = engine::AudioClip::Create("mix", 2, engine::AudioEngine::kOutputRate, {});
         else if (a.sound != "none" && !(sound = engine::AudioClips::Get(a.sound))) {
             std::fprintf(stderr, "videomake: no sound clip '%s'\n", a.sound.c_str());
             return 1;
@@ -191,6 +196,12 @@ int Make(const Args& a) {
             return 1;
         }
 
+        // The mix of each frame, gathered while the frame runs.
+        std::vector<float> mixed;
+        if (a.sound == "mix")
+            engine::AudioEngine::capture = [&mixed](const float* stereo, int frames) {
+                mixed.insert(mixed.end(), stereo, stereo + 2 * static_cast<size_t>(frames));
+            };
         engine::Camera* cam = a.call.empty() ? engine::Camera::main() : nullptr;
         engine::Vector3 start = cam ? cam->transform()->position() : engine::Vector3{};
         engine::Vector3 euler = cam ? cam->transform()->eulerAngles() : engine::Vector3{};
@@ -218,7 +229,11 @@ int Make(const Args& a) {
                     std::fprintf(stderr, "videomake: cannot write %s\n", file.c_str());
                     rc = 1;
                 }
-            if (sound) {
+            if (a.sound == "mix") {
+                if (!mixed.empty() && !enc.AddSound(mixed.data(), static_cast<int>(mixed.size() / 2), &why))
+                    rc = 1;
+                mixed.clear();
+            } else if (sound) {
                 const long from = k * sound->frequency / a.fps, to = (k + 1) * sound->frequency / a.fps;
                 const long len = sound->samplesPerChannel();
                 std::vector<float> chunk(static_cast<size_t>(to - from) * sound->channels, 0.f);
@@ -230,6 +245,7 @@ int Make(const Args& a) {
             }
             if (rc == 0 && !enc.AddPicture(px.data(), &why)) rc = 1;
         }
+        engine::AudioEngine::capture = nullptr;
         if (rc == 0 && !enc.Close(&why)) rc = 1;
         if (rc != 0 && !why.empty()) std::fprintf(stderr, "videomake: %s\n", why.c_str());
         if (rc == 0) {

@@ -259,3 +259,24 @@ TEST(VideoPlayer, HandlersMayStopAndRestartThePlayer) {
     EXPECT_EQ(r.vp->frame(), clip.frames - 1);
     EXPECT_TRUE(r.errors.empty());
 }
+
+TEST(VideoMake, FilmsACutsceneWithTheSoundItPlays) {
+    const std::string dir = wmtest::MakeTestHome("-film");
+    const std::string file = dir + "/slap.mp4";
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen '") + WM_VIDEOMAKE_BINARY + "' --out '" +
+                            file +
+                            "' --scene CutsceneLab --call 'Cutscenes#CutSceneManager.PlayCutScenePreAttack'"
+                            " --seconds 2 --size 160x90 --sound mix > '" +
+                            dir + "/log.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Rig r(file);
+    ASSERT_TRUE(r.Prepare());
+    EXPECT_EQ(r.vp->frameCount(), 50u);
+    r.vp->Play();
+    ASSERT_TRUE(r.StepUntil([&] { return !r.vp->isPlaying(); }));
+    ASSERT_TRUE(r.src->clip);
+    // The cutscene's sting at 0.9 s is in the film's sound.
+    float peak = 0;
+    for (float x : r.src->clip->samples) peak = std::max(peak, std::abs(x));
+    EXPECT_GT(peak, 0.1f);
+}
