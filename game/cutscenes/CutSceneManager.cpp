@@ -76,6 +76,8 @@ void CutSceneManager::Play(const char* operation, engine::Ref<engine::GameObject
         if (!go) throw std::runtime_error("its cutscene object is not set");
         DuringPlayCutScene();
         if (before) before();
+        // The story as it goes, in headless runs and bug reports.
+        engine::Debug::Log("Cutscene: " + go->name);
         go->SetActive(true);
         if (after) after();
     } catch (const std::exception& e) {
