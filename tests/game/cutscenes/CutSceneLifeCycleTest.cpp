@@ -3,7 +3,10 @@
 // timeline, a damaged timeline.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/Timeline.h"
@@ -13,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AssignAudio.h"
 #include "game/audio/AudioController.h"
@@ -23,6 +28,7 @@
 #include "game/cutscenes/SubTextControl.h"
 #include "support/Harness.h"
 #include "support/TempContent.h"
+#include "support/VideoClip.h"
 
 namespace {
 
@@ -268,6 +274,33 @@ TEST(CutsceneTimeline, DamagedTimelineIsNamedAndTheCutsceneSkipped) {
     EXPECT_FALSE(GameManager::Instance()->IsGamePause()) << "the game goes on";
     EXPECT_TRUE(h.log().ContainsError("the cutscene is skipped"));
     engine::TimelineAssets::ClearCache();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutsceneLab, FirstEndingVideoHandsOverToTheWakeUp) {
+    const auto& clip = wmtest::MadeVideoClip();
+    ASSERT_TRUE(clip.ok) << clip.error;
+    std::filesystem::copy_file(clip.file, engine::Paths::PersistentDataPath() + "/ending_beta_cutscene.mp4");
+    auto* video = Harness::Find("VideoEndingBeta");
+    auto* picture = Harness::Find("VideoEndingBeta/Screen/Picture")->GetComponent<engine::RawImage>();
+    video->SetActive(true);
+    bool shown = false;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (video->activeSelf() && std::chrono::steady_clock::now() < until) {
+        h.Step(1, 0.02f);
+        shown |= picture->texture() != nullptr;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    EXPECT_FALSE(video->activeSelf());
+    EXPECT_TRUE(shown) << "the video was on the screen";
+    EXPECT_TRUE(Harness::Find("Cutscenes/WakeUp")->activeSelf());
+    EXPECT_TRUE(boss->disabled);
+    EXPECT_TRUE(RunUntilOff("Cutscenes/WakeUp", 20));
+    EXPECT_FALSE(gm->IsGamePause());
+    EXPECT_TRUE(Harness::Find("HUD/SafeArea/GamePlayUI")->activeInHierarchy());
 }
 
 }  // namespace
