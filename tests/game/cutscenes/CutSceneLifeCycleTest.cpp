@@ -304,3 +304,43 @@ TEST_F(CutsceneLab, FirstEndingVideoHandsOverToTheWakeUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real boss of the enemy lab, reached by name: paused for a cutscene, continued
+// after it, switched off by the first ending.
+TEST(CutsceneWithTheBoss, BossIsPausedContinuedAndDisabled) {
+    Harness h;
+    ASSERT_NE(h.LoadScene("EnemyLab"), nullptr);
+    h.Step(2);
+    auto* boss = Harness::Find("Boss");
+    ASSERT_TRUE(boss && boss->GetComponentByTypeName("EnemyBase"));
+    auto* m = engine::GameObject::Create("Cutscenes")->AddComponent<CutSceneManager>();
+    auto slot = [&](const char* name, const char* timeline, CutSceneSlot::Ending ending) {
+        auto* go = engine::GameObject::CreateInactive(name, m->gameObject());
+        auto* d = go->AddComponent<engine::PlayableDirector>();
+        d->SetPlayableAsset(timeline);
+        auto* s = go->AddComponent<CutSceneSlot>();
+        s->cutScene = d;
+        s->ending = ending;
+        return go;
+    };
+    m->miniCutsceneDungeonBlood = slot("DungeonBlood", "cs_dungeon_blood", CutSceneSlot::Ending::Normal);
+    m->cutSceneEndingBeta = slot("EndingBeta", "cs_ending_beta", CutSceneSlot::Ending::EndingBeta);
+    m->cutSceneWakeUp = slot("WakeUp", "cs_wake_up", CutSceneSlot::Ending::Normal);
+    auto paused = [&] {
+        engine::Value v;
+        engine::GetField(*boss->GetComponentByTypeName("EnemyBase"), "isPauseGame", v);
+        return v.IsBool() && v.AsBool();
+    };
+    m->PlayMiniCutsceneDungeonBlood();
+    EXPECT_TRUE(paused());
+    h.RunFor(4.2f);
+    EXPECT_FALSE(Harness::Find("Cutscenes/DungeonBlood")->activeSelf());
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(boss->activeSelf());
+    m->PlayCutSceneEndingBeta();
+    EXPECT_FALSE(boss->activeSelf()) << "the first ending switches the boss off";
+}
+
+}  // namespace
