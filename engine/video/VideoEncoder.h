@@ -8,7 +8,7 @@ namespace engine {
 // Writes an .mp4 file from RGBA pictures and float sound: H.264 when the FFmpeg
 // build has an encoder for it, MPEG-4 part 2 otherwise, with AAC sound.
 class VideoEncoder {
-  public:
+public:
     struct Options {
         int width = 1280;
         int height = 720;
@@ -35,7 +35,7 @@ class VideoEncoder {
     // "h264" or "mpeg4", once open.
     std::string videoCodecName() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

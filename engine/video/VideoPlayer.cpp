@@ -538,6 +538,7 @@ void VideoPlayer::Stop() {
     frameIndex_ = -1;
     loopIndex_ = 0;
     pixels_.clear();
+    pictureOnScreen_ = false;
     width_ = height_ = 0;
     if (AudioSource* src = targetAudioSource.Get(); src && audioClip_ && src->clip == audioClip_) {
         src->Stop();
@@ -674,8 +675,7 @@ void VideoPlayer::Update() {
     time_ = std::max(0.0, clock_ - loopStart_);
     PumpSound(sounds);
     if (shown) {
-        if (RawImage* image = targetRawImage.Get()) image->SetPixels(width_, height_, pixels_.data());
-        if (targetTexture) targetTexture->SetPixels(width_, height_, pixels_.data());
+        ShowOnScreen();
         frameReady(this);
         if (stream_ != keep) return;
     }
@@ -688,6 +688,28 @@ void VideoPlayer::Update() {
         if (drained) Finish();
     }
     lastUpdateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+const std::vector<uint8_t>& VideoPlayer::framePixels() const {
+    return pictureOnScreen_ && screen_ ? screen_->pixels() : pixels_;
+}
+
+void VideoPlayer::ShowOnScreen() {
+    RawImage* image = targetRawImage.Get();
+    if (targetTexture) screen_ = targetTexture;
+    if (!image && !targetTexture) {
+        pictureOnScreen_ = false;
+        return;
+    }
+    if (!screen_) {
+        screen_ = std::make_shared<Texture2D>();
+        screen_->name = "video:" + url;
+        screen_->mipmaps = false;
+        screen_->repeat = false;
+    }
+    if (image && image->texture() != screen_.get()) image->SetTexture(screen_);
+    // The picture moves into the texture; its old buffer comes back for the decoder.
+    pictureOnScreen_ = screen_->SwapPixels(width_, height_, pixels_);
 }
 
 void VideoPlayer::PumpSound(std::deque<VideoSound>& sounds) {

@@ -27,7 +27,7 @@ struct VideoSound;
 // picture is decoded. A file that is missing, unreadable or of no kind we can
 // decode raises errorReceived with a message naming it and is never prepared.
 class VideoPlayer : public Component {
-  public:
+public:
     std::string url;
     bool playOnAwake = true;
     bool isLooping = false;
@@ -77,7 +77,10 @@ class VideoPlayer : public Component {
 
     // The picture shown: width × height RGBA8, top row first, for a texture or a
     // full-screen quad. frameVersion changes whenever it does.
-    const std::vector<uint8_t>& framePixels() const { return pixels_; }
+    const std::vector<uint8_t>& framePixels() const;
+    // The texture the pictures go into when a screen is set (targetTexture, or one the
+    // player makes for targetRawImage); null otherwise.
+    const std::shared_ptr<Texture2D>& texture() const { return screen_; }
     uint64_t frameVersion() const { return frameVersion_; }
 
     Event<VideoPlayer*> prepareCompleted;
@@ -101,10 +104,11 @@ class VideoPlayer : public Component {
     // Main-thread cost of the last Update in seconds (benchmarks).
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
 
-  private:
+private:
     void Close();
     void Fail(const std::string& message);
     void PumpSound(std::deque<VideoSound>& sounds);
+    void ShowOnScreen();
     void OnPrepared();
     void Finish();
 
@@ -122,6 +126,10 @@ class VideoPlayer : public Component {
     int width_ = 0, height_ = 0;
     int loopIndex_ = 0;
     std::vector<uint8_t> pixels_;
+    // With a screen the picture lives in this texture; pixels_ then holds the buffer it
+    // gave back, returned to the decoder on the next frame.
+    std::shared_ptr<Texture2D> screen_;
+    bool pictureOnScreen_ = false;
     uint64_t frameVersion_ = 0;
     std::string error_;
     double lastUpdateSeconds_ = 0;

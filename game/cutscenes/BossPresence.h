@@ -12,7 +12,7 @@ namespace Assets::Scripts {
 // without one (the opening, the labs) and need no compile-time tie to the enemy code.
 // Unlike SceneLookup it also finds a boss whose object is switched off.
 class BossPresence {
-  public:
+public:
     // The boss's registered component name (tests point it at a stand-in).
     static inline std::string typeName = "EnemyBase";
     // The boss component in the loaded scenes, inactive objects included; null when none.

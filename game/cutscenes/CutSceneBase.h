@@ -15,7 +15,7 @@ namespace Assets::Scripts {
 // button), switches the timeline's object off, runs the cutscene's own finishing
 // steps and hands control back.
 class CutSceneBase : public engine::Component {
-  public:
+public:
     engine::Ref<engine::PlayableDirector> cutScene;  // its object is the cutscene's root
     float cutSceneTime = 0;
     engine::Ref<engine::Button> skipButton;  // its parent is the skip panel
@@ -34,7 +34,7 @@ class CutSceneBase : public engine::Component {
     // Raised after the finishing steps ran (tests, the frame log).
     engine::Event<CutSceneBase*> finished;
 
-  protected:
+protected:
     // Members differ in these.
     virtual bool ShowsSkipButton() const { return true; }
     virtual bool JumpsToEndOnSkip() const { return false; }
@@ -48,7 +48,7 @@ class CutSceneBase : public engine::Component {
     void JumpToEnd();
     engine::GameObject* SkipPanel() const;
 
-  private:
+private:
     void RunFinishingSteps();
     engine::Subscription skipListener_;
     engine::Coroutine finishing_;

@@ -11,7 +11,7 @@ namespace Assets::Scripts {
 // game into cutscene mode and switches the cutscene's object on; the cutscene then
 // runs itself and hands control back through one of the end operations.
 class CutSceneManager : public SingletonSingle<CutSceneManager> {
-  public:
+public:
     engine::Ref<engine::GameObject> cutSceneLostDaughter;
     engine::Ref<engine::GameObject> cutSceneKeyBlood;
     engine::Ref<engine::GameObject> cutSceneGameOver;
@@ -64,7 +64,7 @@ class CutSceneManager : public SingletonSingle<CutSceneManager> {
     // True between a play operation and the end that hands control back.
     bool inCutscene() const { return inCutscene_; }
 
-  private:
+private:
     // Cutscene mode, the slot's object on, and what the operation does around it;
     // a failure is logged and the game goes on.
     void Play(const char* operation, engine::Ref<engine::GameObject>& slot,

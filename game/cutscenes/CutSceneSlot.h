@@ -7,7 +7,7 @@ namespace Assets::Scripts {
 // manager's end operation for that slot. The story's own cutscene components take
 // a slot's place where it does more.
 class CutSceneSlot : public CutSceneBase {
-  public:
+public:
     enum class Ending { Normal = 0, GameOver = 1, EndingBeta = 2, PreAttack = 3, RescueDaughter = 4 };
     Ending ending = Ending::Normal;
     bool skippable = true;
@@ -16,7 +16,7 @@ class CutSceneSlot : public CutSceneBase {
     void Describe(engine::Fields& f) override;
     void OnEnable() override;
 
-  protected:
+protected:
     bool ShowsSkipButton() const override { return skippable; }
     bool JumpsToEndOnSkip() const override { return jumpToEndOnSkip; }
     void OnFinishCutscene() override;

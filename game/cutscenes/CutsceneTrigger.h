@@ -8,10 +8,10 @@ namespace Assets::Scripts {
 
 // A trigger volume that starts a story cutscene the first time the player walks in.
 class CutsceneTrigger : public engine::Component {
-  public:
+public:
     void OnTriggerEnter(engine::Collider* other) override;
 
-  protected:
+protected:
     // Remembering triggers fire only while this is false.
     virtual bool CanFire() const { return true; }
     virtual void MarkFired() {}
@@ -22,14 +22,14 @@ class CutsceneTrigger : public engine::Component {
 // A trigger that remembers in the save that it fired; when a continued game had
 // got past it, the boss is brought back into the house.
 class RememberingCutsceneTrigger : public CutsceneTrigger, public ISaveable {
-  public:
+public:
     bool isFinishCutScene = false;
 
     void Describe(engine::Fields& f) override;
     SaveRecord OnSave() override;
     void OnLoad() override;
 
-  protected:
+protected:
     bool CanFire() const override { return !isFinishCutScene; }
     void MarkFired() override { isFinishCutScene = true; }
     // The record just read, after isFinishCutScene was restored.

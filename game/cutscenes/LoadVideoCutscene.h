@@ -14,7 +14,7 @@ namespace Assets::Scripts {
 // its object is switched on, then switches the cutscene off (and, after the first
 // ending's video, hands over to the wake-up cutscene).
 class LoadVideoCutscene : public engine::Component {
-  public:
+public:
     engine::Ref<engine::VideoPlayer> videoComponent;  // with its own AudioSource on the same object
     std::string videoName;                            // file name within the persistent data folder
     engine::Ref<engine::GameObject> objectCutScene;   // switched off at the end
@@ -26,7 +26,7 @@ class LoadVideoCutscene : public engine::Component {
     // True once the routine has finished the cutscene (played, or failed and finished anyway).
     bool finished() const { return finished_; }
 
-  private:
+private:
     engine::Routine Playing();
     void Finish();
     engine::Coroutine routine_;

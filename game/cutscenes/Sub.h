@@ -7,7 +7,7 @@ namespace Assets::Scripts {
 
 // One spoken line of a subtitle track.
 class Sub {
-  public:
+public:
     std::string textSub;       // localisation key
     float startAfterTime = 0;  // pause before the line, from the end of the previous one
     float duration = 0;        // how long the line stays

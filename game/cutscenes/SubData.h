@@ -12,7 +12,7 @@ namespace Assets::Scripts {
 // (content/config/NAME.json with "type": "SubData"), or built from a timeline's
 // text track.
 class SubData {
-  public:
+public:
     static constexpr const char* kAssetType = "SubData";
     std::vector<Sub> subs;
 

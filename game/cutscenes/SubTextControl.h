@@ -17,7 +17,7 @@ namespace Assets::Scripts {
 // Shows a subtitle track in a text label, line after line, translated into the
 // current language. Starts by itself inside the in-game cutscenes.
 class SubTextControl : public engine::Component {
-  public:
+public:
     std::shared_ptr<SubData> mySub;
     engine::Ref<engine::GameObject> textSub;  // carries the label
     // Shown only while a line is up: a dark box behind the text keeps it readable over any picture.
@@ -46,13 +46,13 @@ class SubTextControl : public engine::Component {
     // (logged once per key).
     static std::string LineText(const std::string& term);
 
-  protected:
+protected:
     virtual bool StartsByItself() const { return true; }
     virtual void OnTrackFinished() {}
     void ShowLine(const std::string& term);
     void ClearLine();
 
-  private:
+private:
     void FollowDirector();
     std::string current_;
     bool skipped_ = false;

@@ -5,10 +5,10 @@ namespace Assets::Scripts {
 
 // Starts the cutscene of the first look at the dark floors once; saved under "TriggerFreshLookcDF".
 class TriggerFreshLookDF : public RememberingCutsceneTrigger {
-  public:
+public:
     std::string GetKey() override { return "TriggerFreshLookcDF"; }
 
-  protected:
+protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayMiniCutsceneFreshlookDf"; }
 };

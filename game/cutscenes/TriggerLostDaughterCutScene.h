@@ -6,7 +6,7 @@ namespace Assets::Scripts {
 // Starts the lost-daughter cutscene; fires once per visit (its collider goes off),
 // nothing is saved.
 class TriggerLostDaughterCutScene : public CutsceneTrigger {
-  protected:
+protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneLostDaughter"; }
 };

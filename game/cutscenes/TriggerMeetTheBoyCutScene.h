@@ -5,10 +5,10 @@ namespace Assets::Scripts {
 
 // Starts the cutscene of the boy once; saved under "MeetTheBoyCutScene".
 class TriggerMeetTheBoyCutScene : public RememberingCutsceneTrigger {
-  public:
+public:
     std::string GetKey() override { return "MeetTheBoyCutScene"; }
 
-  protected:
+protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneMeetTheBoy"; }
 };

@@ -8,14 +8,14 @@ namespace Assets::Scripts {
 // whether the first ending had started, so a game saved after it does not bring
 // the boss back on load.
 class TriggerMeetmomCutScene : public RememberingCutsceneTrigger {
-  public:
+public:
     engine::Ref<engine::GameObject> boss;  // the boss's object
 
     void Describe(engine::Fields& f) override;
     std::string GetKey() override { return "MeetMomcutScene"; }
     SaveRecord OnSave() override;
 
-  protected:
+protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneMeetMom"; }
     void OnLoaded(const SaveRecord& record) override;

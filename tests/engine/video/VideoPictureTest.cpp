@@ -47,6 +47,8 @@ TEST(VideoPicture, FullScreenImageShowsTheDecodedFrame) {
     auto* image = Harness::Find("VideoScreen/Picture")->GetComponent<engine::RawImage>();
     ASSERT_NE(image->texture(), nullptr);
     EXPECT_EQ(image->texture()->width(), clip.width);
+    EXPECT_EQ(image->texture(), vp->texture().get()) << "the picture moves into the screen, not copied";
+    EXPECT_EQ(vp->framePixels(), image->texture()->pixels());
 
     int w = 0, hh = 0;
     std::vector<uint8_t> px;
