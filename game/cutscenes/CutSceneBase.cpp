@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/cutscenes/CutSceneManager.h"
+#include "game/cutscenes/SubTextControl.h"
 
 namespace Assets::Scripts {
 
@@ -61,6 +62,8 @@ void CutSceneBase::SkipCutScene() {
     // A cutscene that is not running, or has already finished, has nothing to skip.
     if (!isActiveAndEnabled() || ended_) return;
     StopAllCoroutines();
+    // Its subtitles go at once, not with the object on the next frame.
+    for (SubTextControl* sub : GetComponentsInChildren<SubTextControl>()) sub->SkipCutscene();
     if (JumpsToEndOnSkip()) JumpToEnd();
     finishing_ = StartCoroutine(FinishCutscene(0));
 }

@@ -223,6 +223,18 @@ TEST_F(CutsceneLab, TheEndingsLeadWhereTheyShould) {
     EXPECT_TRUE(gm->IsGamePause());
 }
 
+TEST_F(CutsceneLab, SkipTakesTheSubtitleDownAtOnce) {
+    auto* label = Harness::Find("CutsceneUI/SafeArea/SubtitleBox/Label")->GetComponent<engine::Text>();
+    Play("PlayCutSceneMeetTheBoy");
+    h.RunFor(1.5f);
+    ASSERT_FALSE(label->text.empty());
+    SlotAt("Cutscenes/MeetTheBoy")->SkipCutScene();
+    EXPECT_TRUE(label->text.empty());
+    EXPECT_FALSE(Harness::Find("CutsceneUI/SafeArea/SubtitleBox")->activeSelf());
+    h.Step(1, 0.02f);
+    EXPECT_TRUE(label->text.empty());
+}
+
 TEST_F(CutsceneLab, SubtitlesFollowTheTimelineWithinAFrame) {
     auto* director = Harness::Find("Cutscenes/MeetMom")->GetComponent<engine::PlayableDirector>();
     std::vector<engine::SubtitleEntry> want;
