@@ -10,6 +10,14 @@
 #include <string>
 
 #include "engine/assets/SceneBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lookup.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSourceBox.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/platform/Paths.h"
@@ -102,6 +110,42 @@ void BM_RenderLab(benchmark::State& state) {
     Frames(state, rig);
 }
 BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The navigation lab has no camera and no meshes of its own: the benchmark looks down
+// on it and gives every navigation box and the agent a lit box, so the frame draws
+// the rooms, walls and stairs.
+void DressNavigationLab() {
+    for (engine::NavMeshSourceBox* b : engine::FindObjectsOfType<engine::NavMeshSourceBox>()) {
+        auto* g = engine::GameObject::Create("Look", b->gameObject());
+        g->transform()->SetLocalPosition(b->center);
+        g->transform()->SetLocalScale(b->size);
+        g->AddComponent<engine::MeshRenderer>()->material().SetColor("_MainColor", {0.55f, 0.5f, 0.45f, 1});
+    }
+    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
+        auto* g = engine::GameObject::Create("Look", a->gameObject());
+        g->transform()->SetLocalPosition({0, 0.9f, 0});
+        g->transform()->SetLocalScale({0.8f, 1.8f, 0.8f});
+        auto* r = g->AddComponent<engine::MeshRenderer>();
+        r->SetMesh("Capsule");
+        r->material().SetColor("_MainColor", {0.8f, 0.2f, 0.2f, 1});
+    }
+    auto* cam = engine::GameObject::Create("BenchCamera");
+    cam->transform()->SetPosition({15, 26, -14});
+    cam->transform()->SetEulerAngles({50, 0, 0});
+    cam->AddComponent<engine::Camera>()->farClipPlane = 150;
+    auto* sun = engine::GameObject::Create("BenchSun");
+    sun->transform()->SetEulerAngles({60, 30, 0});
+    sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+}
+
+void BM_NavigationLabDrawn(benchmark::State& state) {
+    Rig rig;
+    if (!OpenScene(state, rig, "NavigationLab")) return;
+    DressNavigationLab();
+    Frames(state, rig);
+    state.counters["instances"] = rig.runtime->Get<engine::RenderSystem>()->device().stats().instances;
+}
+BENCHMARK(BM_NavigationLabDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MovementLab(benchmark::State& state) {
     Rig rig;

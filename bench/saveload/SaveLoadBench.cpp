@@ -142,7 +142,7 @@ void BM_LoadPath(benchmark::State& state) {
     }
     engine::MainThread::Drain();
 }
-BENCHMARK(BM_LoadPath)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPath)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Only the objects' OnLoad, with the document already in memory.
 void BM_LoadSceneObjectsOnly(benchmark::State& state) {
