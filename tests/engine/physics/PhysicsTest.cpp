@@ -275,7 +275,9 @@ TEST(PhysicsBodies, QueriesStayExactAcrossBulkAddsAndRemovals) {
         engine::RaycastHit hit;
         bool found = engine::Physics::Raycast({(i % 20) * 3.0f, 5, (i / 20) * 3.0f}, {0, -1, 0}, hit, 10);
         ASSERT_EQ(found, i % 2 == 1) << "box " << i;
-        if (found) EXPECT_EQ(hit.collider->gameObject()->name, "B" + std::to_string(i));
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject()->name, "B" + std::to_string(i));
+        }
     }
 }
 
