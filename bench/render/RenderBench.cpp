@@ -4,6 +4,7 @@
 // CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -155,6 +156,30 @@ void BM_MovementLab(benchmark::State& state) {
     state.counters["uiTriangles"] = rs->device().stats().uiTriangles;
 }
 BENCHMARK(BM_MovementLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The windowed loop's frame with the dynamic render scale on: each frame's work is
+// reported as the game's loop does, and the scale follows the 90 fps budget. Compare
+// its fps with BM_RenderLab / BM_MovementLab of the same run ("scale" is where it settled).
+void BM_DynamicScale(benchmark::State& state, const char* scene) {
+    Rig rig;
+    if (!OpenScene(state, rig, scene)) return;
+    auto* rs = rig.runtime->Get<engine::RenderSystem>();
+    if (!rs->dynamicScaleActive()) return state.SkipWithError("dynamic scale needs software GL");
+    auto& dev = rs->device();
+    auto frame = [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        rig.runtime->Step(1.0f / 90);
+        rig.window->Swap();
+        dev.Finish();
+        rs->ReportFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    };
+    for (int i = 0; i < 60; ++i) frame();  // let it settle
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scale"] = rs->currentRenderScale();
+}
+BENCHMARK_CAPTURE(BM_DynamicScale, RenderLab, "RenderLab")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DynamicScale, MovementLab, "MovementLab")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two labs at a chosen quality level (0 Low, 1 Medium, 2 High): what the cheaper
 // levels save.
