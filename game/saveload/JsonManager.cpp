@@ -300,8 +300,16 @@ void JsonManager::StopWriter() {
 void JsonManager::Dispose(Value v) {
     if (v.IsNull()) return;
     StartWriter();
-    std::lock_guard lock(writerMutex_);
+    std::unique_lock lock(writerMutex_);
     garbage_.push_back(std::move(v));
+    // Without frames (tools, tests, a loop of loads) nothing ends the frame: never let
+    // old documents pile up waiting for it.
+    if (garbage_.size() >= kMaxGarbage) {
+        freeNow_ = true;
+        lock.unlock();
+        writerWake_.notify_one();
+        return;
+    }
     ScheduleWakeLocked();
 }
 

@@ -150,6 +150,7 @@ private:
     bool stopWriter_ = false;
     std::vector<WriteResult> results_;
     std::vector<engine::Value> garbage_;
+    static constexpr size_t kMaxGarbage = 8;
     bool resultPosted_ = false;
     std::string textBuffer_;  // the writer's, kept between saves so the text is not regrown each time
 
