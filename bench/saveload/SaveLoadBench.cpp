@@ -98,13 +98,13 @@ struct World {
 };
 
 // What a save costs the frame: collecting the records and handing them to the writer
-// (which is idle when each save starts).
+// (which is idle when each save starts, as it is seconds after the last save).
 void BM_SaveGame(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         w.handle->SaveGame();
         state.PauseTiming();
-        JsonManager::Instance().WaitForWrites();
+        JsonManager::Instance().WaitUntilIdle();
         state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.SavePath()));

@@ -235,15 +235,25 @@ void JsonManager::SaveGameDataAsync() {
 
 bool JsonManager::IsWriting() const {
     std::lock_guard lock(writerMutex_);
-    return queued_.has_value() || busy_;
+    return queued_.has_value() || writing_;
 }
 
 void JsonManager::WaitForWrites() {
     {
         std::unique_lock lock(writerMutex_);
-        writerIdle_.wait(lock, [&] { return !queued_ && !busy_; });
+        writerIdle_.wait(lock, [&] { return !queued_ && !writing_; });
     }
     DeliverWriteResults();
+}
+
+void JsonManager::WaitUntilIdle() {
+    WaitForWrites();
+    std::unique_lock lock(writerMutex_);
+    if (!garbage_.empty()) {
+        freeNow_ = true;
+        writerWake_.notify_one();
+    }
+    writerIdle_.wait(lock, [&] { return !queued_ && !busy_ && garbage_.empty(); });
 }
 
 void JsonManager::DeliverWriteResults() {
@@ -340,6 +350,7 @@ void JsonManager::WriterLoop() {
             continue;
         }
         busy_ = true;
+        writing_ = wrote;
         lock.unlock();
 
         WriteResult r;
@@ -362,10 +373,12 @@ void JsonManager::WriterLoop() {
         if (wrote) {
             std::lock_guard done(writerMutex_);
             results_.push_back(std::move(r));
+            writing_ = false;
             if (!resultPosted_ && !stopWriter_) {
                 resultPosted_ = true;
                 engine::MainThread::Post([this] { DeliverWriteResults(); });
             }
+            writerIdle_.notify_all();  // the file is in place; freeing can go on behind
         }
         trash.clear();
 

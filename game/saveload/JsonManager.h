@@ -65,11 +65,13 @@ public:
     // written when no later save is on its way. Throws std::runtime_error only
     // when there is no save folder.
     void SaveGameDataAsync();
-    // Waits until every save handed to the writer is on disk (and what it was given
-    // to free is freed), then reports the outcome. Main thread only; reads and
-    // quitting call it.
+    // Waits until every save handed to the writer is on disk, then reports the
+    // outcome. Main thread only; reads and quitting call it.
     void WaitForWrites();
-    // A save waiting for or being written (or old records being freed).
+    // Also waits until what the writer was given to free is freed (benchmarks
+    // measuring a save from a quiet start).
+    void WaitUntilIdle();
+    // A save waiting for or being written.
     bool IsWriting() const;
     const engine::Value& GetCurrentData() const { return JObjectData; }
     // The record under key in the scene's section of the document, or nullptr.
@@ -145,6 +147,7 @@ private:
     std::thread writer_;
     std::optional<WriteJob> queued_;
     bool busy_ = false;       // writing, or freeing what it was handed
+    bool writing_ = false;    // a save taken from the queue and not yet in place
     bool freeNow_ = false;    // the frame that handed things over has ended
     bool wakePosted_ = false;
     bool stopWriter_ = false;
