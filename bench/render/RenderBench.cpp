@@ -1,7 +1,7 @@
 // Frames per second at 1280x720 through the offscreen driver (software GL here):
 // an empty frame (clear, screen pass, swap), the render lab room, the movement lab with
-// its on-screen controls, the labs at each quality level, and 3,000 lit boxes; and the
-// CPU cost of building the UI.
+// its on-screen controls, the labs at each quality level, and 3,000 lit boxes; the render
+// lab with and without its textures; and the CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -147,6 +147,15 @@ void BM_NavigationLabDrawn(benchmark::State& state) {
     state.counters["instances"] = rig.runtime->Get<engine::RenderSystem>()->device().stats().instances;
 }
 BENCHMARK(BM_NavigationLabDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same room with its textures taken off: what texturing walls and floor costs.
+void BM_RenderLabUntextured(benchmark::State& state) {
+    Rig rig;
+    if (!OpenScene(state, rig, "RenderLab")) return;
+    for (engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>()) r->material().textures.clear();
+    Frames(state, rig);
+}
+BENCHMARK(BM_RenderLabUntextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MovementLab(benchmark::State& state) {
     Rig rig;
