@@ -177,6 +177,7 @@ private:
     engine::Ref<engine::Rigidbody> rigidbody_;
     engine::Coroutine autoMove_{};
     std::string playerDataName_;
+    engine::Vector3 lastFinitePosition_;
 };
 
 }  // namespace Assets::Scripts

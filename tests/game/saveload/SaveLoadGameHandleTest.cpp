@@ -70,7 +70,8 @@ TEST_F(SaveFixture, WritesTheFileInTheExactLayout) {
     // The document in memory is what the file holds.
     EXPECT_EQ(JsonManager::Instance().GetCurrentData().Dump(2), expected);
     // Nothing is left beside the file.
-    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    for (auto& e : fs::directory_iterator(SaveFolder()))
+        EXPECT_NE(e.path().filename().string().rfind("Gamedata.json.tmp", 0), 0u) << e.path();
     EXPECT_FALSE(fs::exists(SavePath() + ".bak"));
 }
 
@@ -319,7 +320,8 @@ TEST_F(SaveFixture, SavesMadeInARowLandInOrderAndTheDocumentIsTheFile) {
     EXPECT_EQ(file["GamePlay"]["A"]["v"].AsInt(), 38);
     EXPECT_EQ(file["DARKFLOORS"]["A"]["v"].AsInt(), 39);
     EXPECT_EQ(JsonManager::Instance().GetCurrentData().Dump(2), text);
-    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    for (auto& e : fs::directory_iterator(SaveFolder()))
+        EXPECT_NE(e.path().filename().string().rfind("Gamedata.json.tmp", 0), 0u) << e.path();
     EXPECT_FALSE(h->log().ContainsError("save"));
 }
 
@@ -362,7 +364,7 @@ TEST_F(SaveFixture, AFailedWriteKeepsThePreviousSaveAndIsReportedOnTheMainThread
 
     std::vector<std::string> reported;
     auto sub = JsonManager::SaveGameDataFailed.Subscribe([&](const std::string& why) { reported.push_back(why); });
-    fs::create_directories(SavePath() + ".tmp");  // the temporary file cannot be made
+    fs::create_directories(SavePath() + ".bak/in-the-way");  // the backup cannot be kept
     Probe("A")->toSave.Set("v", 2);
     handle->SaveGame();
     // Until the writer is done, the document is the one on its way to the file.
@@ -381,7 +383,7 @@ TEST_F(SaveFixture, AFailedFirstWriteLeavesNoDocument) {
     auto* handle = StartDriver();
     Enter("GamePlay", ProbeObject("A", "A"));
     fs::create_directories(SaveFolder());
-    fs::create_directories(SavePath() + ".tmp");
+    fs::create_directories(SavePath() + "/in-the-way");
     handle->SaveGame();
     JsonManager::Instance().WaitForWrites();
     EXPECT_TRUE(h->log().ContainsError("Cannot write the save file"));
