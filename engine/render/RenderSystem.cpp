@@ -16,11 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-<<<<<<< HEAD
-#include "engine/platform/PlayerPrefs.h"
-=======
 #include "engine/platform/Paths.h"
->>>>>>> main
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledList.h"
