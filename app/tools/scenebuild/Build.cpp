@@ -279,9 +279,22 @@ struct Builder {
             }
         if (outdoor) {
             // The moor is one ground; the paths and the lane lie on it.
-            Box g = {X(-10), L.floorY - kSlab, Z(L.nr + 10), X(L.nc + 10), L.floorY, Z(-10)};
-            floors["children"].push_back(BoxObject("Ground", g, Material(look0.value("ground", Json::array({0.1, 0.12, 0.08}))),
-                                                   true, "Ground", "Ground"));
+            // Walkable ground over the map; the moor beyond is only seen, and a fence keeps the player in.
+            const Json grass = Material(look0.value("ground", Json::array({0.1, 0.12, 0.08})));
+            floors["children"].push_back(
+                BoxObject("Ground", {X(0), L.floorY - kSlab, Z(L.nr), X(L.nc), L.floorY, Z(0)}, grass, true, "Ground", "Ground"));
+            floors["children"].push_back(
+                BoxObject("Moor", {X(-15), L.floorY - kSlab - 0.01, Z(L.nr + 15), X(L.nc + 15), L.floorY - 0.01, Z(-15)}, grass, false));
+            const double fh = 3.0;
+            const Box fence[4] = {{X(0) - 0.3, 0, Z(L.nr), X(0), fh, Z(0)},
+                                  {X(L.nc), 0, Z(L.nr), X(L.nc) + 0.3, fh, Z(0)},
+                                  {X(0), 0, Z(0), X(L.nc), fh, Z(0) + 0.3},
+                                  {X(0), 0, Z(L.nr) - 0.3, X(L.nc), fh, Z(L.nr)}};
+            for (int i = 0; i < 4; ++i) {
+                Json f = BoxObject("Fence" + std::to_string(i), fence[i], grass, true, "Wall", "Wall");
+                f["components"].erase(1);  // unseen: the moor simply ends in the dark
+                floors["children"].push_back(f);
+            }
             n = 0;
             std::vector<std::vector<int>> path(L.nr, std::vector<int>(L.nc, 0));
             for (int r = 0; r < L.nr; ++r) {
@@ -350,6 +363,30 @@ struct Builder {
             root["children"].push_back(ceilings);
         }
 
+        // A rail round the open stair well.
+        {
+            Json rails = Group("Rails");
+            const int dcs[4] = {1, -1, 0, 0}, drs[4] = {0, 0, 1, -1};
+            int k = 0;
+            for (int r = 0; r < L.nr; ++r)
+                for (int c = 0; c < L.nc; ++c) {
+                    if (L.Kind(c, r) != ':') continue;
+                    for (int d = 0; d < 4; ++d) {
+                        int cc = c + dcs[d], rr = r + drs[d];
+                        char nk = L.Kind(cc, rr);
+                        if (nk == ':' || nk == '=' || WallLike(nk) || L.RoomAt(cc, rr).empty()) continue;
+                        const double t = 0.06;
+                        Box b = CellBox(c, r, L.floorY - 0.1, L.floorY + 1.0);
+                        if (d == 0) b.x0 = b.x1 - t;
+                        if (d == 1) b.x1 = b.x0 + t;
+                        if (d == 2) b.z1 = b.z0 + t;
+                        if (d == 3) b.z0 = b.z1 - t;
+                        rails["children"].push_back(BoxObject("Rail" + std::to_string(k++), b,
+                                                              Material(Json::array({0.22, 0.13, 0.07})), true, "Wall", "Wall"));
+                    }
+                }
+            if (!rails["children"].empty()) root["children"].push_back(rails);
+        }
         root["children"].push_back(Doorways(L));
         root["children"].push_back(Windows(L));
         root["children"].push_back(Stairs(L));
@@ -489,6 +526,40 @@ struct Builder {
                                       : Box{X(c0) + lo, L.floorY, Z(r0 + 1), X(c0) + hi, L.floorY + rise * (i + 1) / steps,
                                             Z(r0)};
                     o["children"].push_back(BoxObject("Step" + std::to_string(i), st, Material(wood), true, "Ground", "Ground"));
+                }
+                // The navigation mesh sees the flight as a ramp over the step noses: steps this
+                // steep read as ledges to it otherwise.
+                {
+                    // Through the noses, from the floor one tread before the flight to the last nose.
+                    const double tread = run / steps, lift = 0, climb = rise, span = run;
+                    const double len = std::sqrt(span * span + climb * climb);
+                    const double angle = std::atan2(climb, span) * 180 / M_PI, th = 0.1;
+                    const double mid = span / 2 - tread;  // from the low end
+                    double cx, cz, rx = 0, rz = 0;
+                    if (vertical) {
+                        cx = X(c0 + 0.5), cz = upToFirst ? Z(r0) - run + mid : Z(r0) - mid;
+                        rx = upToFirst ? -angle : angle;
+                    } else {
+                        cx = upToFirst ? X(c0) + run - mid : X(c0) + mid, cz = Z(r0 + 0.5);
+                        rz = upToFirst ? -angle : angle;
+                    }
+                    const double cy = L.floorY + lift + climb / 2 - th / 2 * std::cos(angle * M_PI / 180);
+                    Json size = vertical ? V3(cell, th, len) : V3(len, th, cell);
+                    o["children"].push_back({{"name", "NavRamp"},
+                                             {"transform", {{"position", V3(cx, cy, cz)}, {"rotation", V3(rx, 0, rz)}}},
+                                             {"components", Json::array({{{"type", "NavMeshSourceBox"}, {"fields", {{"size", size}}}}})}});
+                }
+                // Balustrades just outside both sides: the flight keeps its full width, and the
+                // well beside it on the storey above is railed off.
+                const double t = 0.08, top = A->floorY + 1.0;
+                const Json rail = Look(s["room"]).value("stairRail", Json::array({0.22, 0.13, 0.07}));
+                const double len = run;
+                for (int side = 0; side < 2; ++side) {
+                    Box b = vertical ? Box{side ? X(c0 + 1) : X(c0) - t, L.floorY, Z(r0) - len, side ? X(c0 + 1) + t : X(c0),
+                                           top, Z(r0)}
+                                     : Box{X(c0), L.floorY, side ? Z(r0) : Z(r0 + 1) - t, X(c0) + len, top,
+                                           side ? Z(r0) + t : Z(r0 + 1)};
+                    o["children"].push_back(BoxObject("Balustrade" + std::to_string(side), b, Material(rail), true, "Wall", "Wall"));
                 }
             } else {
                 // A short flight against the wall (the well stair, the cellar steps): five steps up.
