@@ -29,6 +29,9 @@ public:
     static bool IsAlive(uint32_t slot, uint32_t generation);
 
     // Engine entry points with the usual names.
+    // Destroy without delay marks the object and everything below it at once (lookups
+    // stop finding them; handles still read) and removes them at the end of the frame:
+    // OnDisable top-down over the whole tree first, then OnDestroy children before parents.
     static void Destroy(Object* obj);
     static void Destroy(Object* obj, float delay);
     static void DestroyImmediate(Object* obj);

@@ -72,6 +72,16 @@ void Input::BeginFrame() {
     UpdateTouches(s);
 }
 void Input::Reset() { S() = State{}; }
+void Input::ReleaseAll() {
+    auto& s = S();
+    for (const std::string& k : s.down) s.releasedPending.insert(k);
+    s.down.clear();
+    s.pressedPending.clear();
+    for (auto& [id, f] : s.fingers)
+        if (f.down) f.releasePending = true;
+    s.joystick = {};
+    s.lookPending = {};
+}
 
 Vector2 Input::mousePosition() { return S().mouse; }
 void Input::SetMousePosition(const Vector2& p) { S().mouse = p; }

@@ -47,6 +47,9 @@ public:
     // moves this frame's edges and look delta into place.
     static void BeginFrame();
     static void Reset();
+    // Lets go of everything held (keys, fingers, the device stick) as a device would
+    // on release, so a game that loses focus does not keep walking.
+    static void ReleaseAll();
 };
 
 }  // namespace engine

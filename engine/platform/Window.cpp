@@ -214,6 +214,10 @@ bool Window::PumpEvents(Runtime& runtime) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Whatever was held is let go (the runtime releases it in Input too).
+                        mouseDown_ = lookHeld_ = false;
+                        padMove_ = padLook_ = {};
+                        padTriggers_[0] = padTriggers_[1] = false;
                         if (Application::isFocused) runtime.SetApplicationFocused(false);
                         if (!Application::isPaused) runtime.SetApplicationPaused(true);
                         break;
@@ -242,6 +246,7 @@ bool Window::PumpEvents(Runtime& runtime) {
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = down;
                     Input::SetTouch(kMouseFinger, p, down);
+                    Input::SetKey("MouseLeft", down);
                 } else if (e.button.button == SDL_BUTTON_RIGHT) {
                     lookHeld_ = down;
                 }
@@ -287,6 +292,18 @@ bool Window::PumpEvents(Runtime& runtime) {
                     case SDL_CONTROLLER_AXIS_LEFTY: padMove_.y = -v; Input::SetJoystick(padMove_); break;
                     case SDL_CONTROLLER_AXIS_RIGHTX: padLook_.x = v; break;
                     case SDL_CONTROLLER_AXIS_RIGHTY: padLook_.y = -v; break;
+                    // Triggers are keys, pressed past halfway and released below a third.
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                        const int i = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+                        const float t = static_cast<float>(e.caxis.value) / 32767.0f;
+                        const bool held = padTriggers_[i] ? t > 0.33f : t > 0.5f;
+                        if (held != padTriggers_[i]) {
+                            padTriggers_[i] = held;
+                            Input::SetKey(i == 0 ? "GamepadLeftTrigger" : "GamepadRightTrigger", held);
+                        }
+                        break;
+                    }
                     default: break;
                 }
                 break;

@@ -36,8 +36,10 @@ public:
 
     // Handles pending window events: close -> quit path, focus -> pause/focus events,
     // resize -> screen size, F11 -> fullscreen, keys -> Input keys, the left mouse
-    // button and touch screens -> touches (the widgets hit-test them), the right
-    // button held -> look, gamepads -> the device stick, look and "Gamepad..." keys.
+    // button and touch screens -> touches (the widgets hit-test them; the left button
+    // is also the key "MouseLeft"), the right
+    // button held -> look, gamepads -> the device stick, look and "Gamepad..." keys
+    // (the triggers are "GamepadLeftTrigger" and "GamepadRightTrigger").
     // Returns false once the window asked to close.
     bool PumpEvents(Runtime& runtime);
     void Swap();
@@ -62,6 +64,7 @@ private:
     Window() = default;
     void RefreshSize();
     bool mouseDown_ = false;
+    bool padTriggers_[2] = {false, false};
     Vector2 padMove_, padLook_;
     unsigned long long lastPump_ = 0;
     std::vector<void*> pads_;

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
@@ -127,11 +128,13 @@ void Runtime::RunFor(float seconds, float dt) {
 
 void Runtime::SetApplicationPaused(bool paused) {
     Application::isPaused = paused;
+    if (paused) Input::ReleaseAll();
     world_->BroadcastApplicationPause(paused);
 }
 
 void Runtime::SetApplicationFocused(bool focused) {
     Application::isFocused = focused;
+    if (!focused) Input::ReleaseAll();
     world_->BroadcastApplicationFocus(focused);
 }
 

@@ -23,6 +23,9 @@ public:
     // The area in screen pixels: the RectTransform's when there is one, else `rect`.
     Rect ScreenRect() const;
 
+    // Lets go of the finger it follows, so the stick reads centred until a new touch.
+    void ResetInput() { OnDisable(); }
+
     void Update() override { Refresh(); }
     void OnDisable() override;
     void Describe(Fields& f) override;

@@ -293,10 +293,10 @@ void UIRenderer::DrawObject(GameObject* go) {
     }
 
     if (look && look->isActiveAndEnabled()) {
-        // A faint frame and a ring in the middle: where dragging turns the view. No fill:
-        // half the screen blended costs software GL a millisecond a frame.
+        // A faint ring in the middle of the area marks where dragging turns the view.
+        // No frame: its edges read as stray lines across the picture. No fill: half the
+        // screen blended costs software GL a millisecond a frame.
         const ImU32 edge = look->Pressed() ? IM_COL32(235, 230, 215, 90) : IM_COL32(235, 230, 215, 45);
-        list_->AddRect(b.min, b.max, edge, 0, 0, std::max(1.0f, 2.0f * scale));
         const float ring = std::min(b.w(), b.h()) * 0.08f;
         list_->AddCircle(b.center(), ring, edge, 32, std::max(1.0f, 2.0f * scale));
         drew = true;

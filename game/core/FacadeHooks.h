@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace Assets::Scripts {
 
@@ -16,11 +17,25 @@ public:
     static inline std::function<void()> initGameServices;
     static inline std::function<void(float)> setJoystickSize;
     static inline std::function<void(float)> setPlayerSensitivity;
+    // Reward service (ads issue): whether a placement's reward is ready, the bullet
+    // reward, and the game-start call of the front door. Absent: nothing is offered.
+    static inline std::function<bool(const std::string&)> isRewardAvailable;
+    static inline std::function<void(int)> getBulletByAds;
+    static inline std::function<void()> startGameAds;
+    // Analytics (analytics issue): one named event.
+    static inline std::function<void(const std::string&)> logEvent;
+    // The low-passage flag of the interactive world (posture buttons are ignored inside).
+    static inline std::function<bool()> isInWallBreak;
 
     static void InitAds() { if (initAds) initAds(); }
     static void InitGameServices() { if (initGameServices) initGameServices(); }
     static void SetJoystickSize(float v) { if (setJoystickSize) setJoystickSize(v); }
     static void SetPlayerSensitivity(float v) { if (setPlayerSensitivity) setPlayerSensitivity(v); }
+    static bool IsRewardAvailable(const std::string& placement) { return isRewardAvailable && isRewardAvailable(placement); }
+    static void GetBulletByAds(int type) { if (getBulletByAds) getBulletByAds(type); }
+    static void StartGameAds() { if (startGameAds) startGameAds(); }
+    static void LogEvent(const std::string& name) { if (logEvent) logEvent(name); }
+    static bool IsInWallBreak() { return isInWallBreak && isInWallBreak(); }
 };
 
 }  // namespace Assets::Scripts

@@ -13,6 +13,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Material.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Reachability.h"
+#include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
 #include "game/core/BossLevelConfig.h"
@@ -49,6 +52,9 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"PoolableType", Loads<Tallowby::PoolSystem::PoolableType>},
         {"PoolManager", Loads<Tallowby::PoolSystem::PoolManager>},
         {"Material", Loads<engine::Material>},
+        {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
+        {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
+        {"RewardedPlacements", Loads<engine::RewardedPlacements>},
     };
     return m;
 }

@@ -69,21 +69,18 @@ std::map<std::string, int> WalkGroups(const PlayScene& s) {
 
 // The design values an object carries: its registered component's fields, or the marker's copy.
 json DesignValues(engine::GameObject* g, const std::string& cls) {
-    if (auto* c = g->GetComponentByTypeName(cls)) {
-        json out = json::object();
+    json out = json::object();
+    if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
+        engine::Value v;
+        engine::GetField(*m, "values", v);
+        if (!v.AsString().empty()) out = json::parse(v.AsString());
+    }
+    if (auto* c = g->GetComponentByTypeName(cls))
         for (const auto& f : engine::FieldNames(*c)) {
             engine::Value v;
             if (engine::GetField(*c, f, v)) out[f] = json::parse(v.Dump());
         }
-        return out;
-    }
-    if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
-        engine::Value v;
-        engine::GetField(*m, "values", v);
-        std::string text = v.AsString();
-        return text.empty() ? json::object() : json::parse(text);
-    }
-    return json();
+    return out;
 }
 
 class PlaySceneLoaded : public ::testing::TestWithParam<std::string> {

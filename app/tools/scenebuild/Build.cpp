@@ -950,6 +950,7 @@ struct Builder {
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
 
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
+    std::vector<Json> randomItems;  // built with the slots, kept with the other objects
 
     // Builds the object from its class's template: the look, and the class when the game has it.
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
@@ -981,7 +982,17 @@ struct Builder {
                 for (const auto& c : t->value("components", Json::array())) comps.push_back(c);
         }
         if (reg) {
-            comps.push_back(ClassComponent(cls, o.value("config", Json::object())));
+            const Json config = o.value("config", Json::object());
+            Json c = ClassComponent(cls, config);
+            comps.push_back(c);
+            // Values the class does not take yet stay with the object in a marker.
+            Json rest = Json::object();
+            for (auto it = config.begin(); it != config.end(); ++it)
+                if (!c.value("fields", Json::object()).contains(it.key()) && it.key() != "note" && it.key() != "where")
+                    rest[it.key()] = it.value();
+            if (!rest.empty())
+                comps.push_back({{"type", "DesignMarker"},
+                                 {"fields", {{"className", cls}, {"room", room}, {"quest", o.value("quest", 0)}, {"values", config.dump()}}}});
         } else {
             Json values = o.value("config", Json::object());
             comps.push_back({{"type", "DesignMarker"},
@@ -991,6 +1002,11 @@ struct Builder {
                                {"quest", o.value("quest", 0)},
                                {"values", values.empty() ? std::string() : values.dump()}}}});
         }
+        // What every carried item has, whatever its class: its name key and its slot list.
+        if (o.contains("nameKey") && Registered("ItemName"))
+            comps.push_back({{"type", "ItemName"}, {"fields", {{"itemNameKey", o["nameKey"]}}}});
+        if (o.value("itemLoad", Json()).is_string() && Registered("ItemLoad"))
+            comps.push_back({{"type", "ItemLoad"}, {"fields", {{"modeLoadLevel", o["itemLoad"] == "Visiable" ? 1 : 0}}}});
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
@@ -1189,8 +1205,8 @@ struct Builder {
                         Json first = g["children"][0];
                         Json item = FromTemplate(o["name"], o["class"], "item", o, first["transform"]["position"], 0,
                                                  std::string("slot:") + list);
-                        paths[o["name"]] = "ItemPointObject/" + std::string(list) + "/" + o["name"].get<std::string>();
-                        g["children"].push_back(item);
+                        paths[o["name"]] = "Objects/" + o["name"].get<std::string>();
+                        randomItems.push_back(item);
                     }
             root["children"].push_back(g);
         }
@@ -1419,6 +1435,7 @@ struct Builder {
         Json slots = Slots();
         Json doors;
         Json objs = Objects(spots, doors);
+        for (auto& item : randomItems) objs["children"].push_back(item);
         objects.push_back(doors);
         objects.push_back(objs);
         objects.push_back(slots);
@@ -1431,6 +1448,11 @@ struct Builder {
         std::vector<Json> extra;
         Json points = Points(extra);
         if (!points["children"].empty()) objects.push_back(points);
+        // The shell's scene-wide objects (game manager, scene flow).
+        if (auto it = in.templates.find("Shell"); it != in.templates.end()) {
+            for (const auto& o : it->second.value("all", Json::array())) objects.push_back(o);
+            for (const auto& o : it->second.value("scenes", Json::object()).value(sceneName, Json::array())) objects.push_back(o);
+        }
         std::vector<Json> player;
         PlayerObjects(player);
         for (auto& p : player) objects.push_back(p);

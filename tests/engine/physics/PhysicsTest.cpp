@@ -206,6 +206,38 @@ TEST(PhysicsBodies, IgnoredLayerPairsDoNotCollide) {
     EXPECT_NEAR(wmtest::Harness::Find("Key")->transform()->position().y, -4.8f, 0.05f);
 }
 
+
+TEST(PhysicsBodies, TheCharacterControllerHonoursIgnoredLayerPairs) {
+    // "ItemHold" ignores "Player": a held item must never shove the player about.
+    struct Case {
+        const char* wallLayer;
+        bool passes;
+    };
+    for (Case c : {Case{"ItemHold", true}, Case{"Wall", false}, Case{"Item", false}}) {
+        SCOPED_TRACE(c.wallLayer);
+        wmtest::Harness h;
+        h.LoadSceneText("Layers", std::string(R"({"objects": [
+          {"name": "Floor", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
+           "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40]}}]},
+          {"name": "Block", "layer": ")") + c.wallLayer + R"(", "transform": {"position": [0, 1.5, 3]},
+           "components": [{"type": "BoxCollider", "fields": {"size": [6, 3, 0.4]}}]},
+          {"name": "Body", "layer": "Player", "transform": {"position": [0, 1.01, 0]},
+           "components": [{"type": "CharacterController", "fields": {"height": 2, "radius": 0.4}}]}
+        ]})");
+        h.Step(2);
+        auto* cc = wmtest::Harness::Find("Body")->GetComponent<engine::CharacterController>();
+        for (int i = 0; i < 60; ++i) {
+            cc->Move({0, -0.01f, 0.1f});
+            h.Step(1);
+        }
+        float z = cc->transform()->position().z;
+        if (c.passes)
+            EXPECT_GT(z, 5.0f);
+        else
+            EXPECT_LT(z, 3.0f - 0.2f - 0.35f);
+    }
+}
+
 }  // namespace
 
 WM_REGISTER_COMPONENT(TriggerProbe, "TriggerProbe");

@@ -118,7 +118,8 @@ TEST_F(MovementLabPicture, TheLitFloorAheadIsNotBlack) {
 
 TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAtTwoSizes) {
     // Reference 1920x1080: the stick's centre is 270 units in from the bottom-left
-    // corner with a radius of 170; the look area is the right half of the screen.
+    // corner with a radius of 170 scaled by the joystick-size setting (0.8 when it
+    // was never stored); the look area is the right half of the screen.
     struct Case {
         int w, h;
         double scale;
@@ -128,18 +129,16 @@ TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAt
         Shot with = Take(true), without = Take(false);
         ASSERT_EQ(with.w, c.w);
         ASSERT_EQ(with.h, c.h);
-        const double cx = 270 * c.scale, cy = c.h - 270 * c.scale, r = 170 * c.scale;
+        const double cx = 270 * c.scale, cy = c.h - 270 * c.scale, r = 170 * c.scale * 0.8;
         Box stick = Changed(with, without, 0, c.h / 2, c.w / 2 - 4, c.h, 40);
         ASSERT_FALSE(stick.empty()) << c.w << "x" << c.h;
         EXPECT_NEAR(stick.cx(), cx, 3) << c.w << "x" << c.h;
         EXPECT_NEAR(stick.cy(), cy, 3) << c.w << "x" << c.h;
         EXPECT_NEAR(stick.x1 - stick.x0, 2 * r, 5) << c.w << "x" << c.h;
 
-        // Rows above the buttons: the look area starts at the middle column and covers the rest.
-        Box look = Changed(with, without, 0, c.h / 10, c.w, c.h * 4 / 10, 3);
-        ASSERT_FALSE(look.empty());
-        EXPECT_NEAR(look.x0, c.w / 2, 1.5) << c.w << "x" << c.h;
-        EXPECT_GE(look.x1, c.w - 3);
+        // The look area draws no frame: no line down the middle or along the top.
+        EXPECT_TRUE(Changed(with, without, c.w / 2 - 3, 0, c.w / 2 + 3, c.h / 4, 3).empty()) << c.w << "x" << c.h;
+        EXPECT_TRUE(Changed(with, without, 0, 0, c.w, 4, 3).empty()) << c.w << "x" << c.h;
         // Its ring sits in the middle of the area.
         Box ring = Changed(with, without, c.w * 55 / 100, c.h / 4, c.w * 95 / 100, c.h * 62 / 100, 3);
         ASSERT_FALSE(ring.empty());

@@ -273,6 +273,28 @@ TEST_F(AudioSystemTest, PausedOneShotMusicIsNotHandedToAnotherSound) {
     EXPECT_TRUE(m->GetAudioSource()->isPlaying());
 }
 
+TEST_F(AudioSystemTest, ANewSoundOnAPlayerThatWasFadingOutIsLeftAlone) {
+    Load();
+    // A short jingle, faded out by the next music over longer than it has left to play:
+    // it ends mid-fade and its player goes back to the pool with the fade still running.
+    AudioSource* jingle = Template("Jingle", 0.3f, false, "Music");
+    AudioSource* next = Template("Next", 5.0f, true, "Music");
+    manager->Play2DMusic(jingle, false, false, 0, 0);
+    AudioController* faded = manager->current2DMusic.Get();
+    h.RunFor(0.1f);
+    manager->Play2DMusic(next, false, true, 2.0f, 0);
+    h.RunFor(0.4f);
+    ASSERT_FALSE(faded->enabled()) << "the jingle ended and its player was returned";
+
+    AudioSource* shot = Template("Shot", 3.0f, false);
+    shot->volume = 0.8f;
+    manager->Play2DSound(shot, false, 1);
+    ASSERT_EQ(manager->current2DSound.Get(), faded) << "the pool hands the same player out again";
+    h.RunFor(2.0f);  // past the end of the old fade
+    EXPECT_FLOAT_EQ(faded->GetAudioSource()->volume, 0.8f);
+    EXPECT_TRUE(faded->GetAudioSource()->isPlaying()) << "the old fade's end does not stop the new sound";
+}
+
 TEST_F(AudioSystemTest, StopMusicEndsTheLoopAndReturnsThePlayer) {
     Load();
     wmtest::Harness::Find("Music")->GetComponent<AssignAudio>()->Play();

@@ -355,6 +355,48 @@ TEST_F(SaveFixture, AnUnparsableFileIsMovedAsideNotOverwritten) {
     }
 }
 
+// A reader that keeps the last of two repeated keys would hide a scene written twice:
+// look at the text itself.
+TEST_F(SaveFixture, SavingTheSameSceneTwiceKeepsOneSectionWithTheNewRecords) {
+    auto* handle = StartDriver();
+    Enter("GamePlay", ProbeObject("Old", "Old"));
+    handle->SaveGame();
+    Enter("GamePlay", ProbeObject("New", "New"));
+    handle->SaveGame();
+    const std::string text = ReadSave();
+    auto count = [&](const std::string& needle) {
+        size_t n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"GamePlay\":"), 1u) << text;
+    EXPECT_EQ(count("\"New\":"), 1u) << text;
+    EXPECT_EQ(count("\"Old\":"), 0u) << text;
+}
+
+TEST_F(SaveFixture, ASaveWhileADamagedFileIsStillBeingReadIsNotMovedAside) {
+    const std::string damaged = "{\"GamePlay\": {\"A\": ";
+    fs::create_directories(SaveFolder());
+    std::ofstream(SavePath(), std::ios::binary) << damaged;
+    Assets::Scripts::Prefs::SetSaveGameName("Gamedata.json");
+    h->LoadSceneText("Startup", R"({"objects": [
+        {"name": "SaveSystem", "components": [{"type": "SaveLoadGameHandle"}]}]})");
+    h->Step(1);  // Start begins the background read; no frame has ended since
+    auto* handle = Assets::Scripts::SaveLoadGameHandle::Instance();
+    Enter("GamePlay", ProbeObject("A", "A"));
+    handle->SaveGame();
+    h->Step(5);  // whatever the read handed back is applied by now
+
+    EXPECT_TRUE(engine::Value::Parse(ReadSave())["GamePlay"].Has("A")) << "the new save stays in place";
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(SaveFolder()))
+        if (e.path().filename().string().starts_with("Gamedata.json.unreadable-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::string kept;
+    engine::ReadTextFile(aside[0].string(), kept);
+    EXPECT_EQ(kept, damaged) << "only the damaged file went aside";
+}
+
 TEST_F(SaveFixture, AStoredFileNameMustBeAPlainName) {
     // A real file outside the save folder that an unsafe name would reach.
     fs::create_directories(SaveFolder());

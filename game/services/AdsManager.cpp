@@ -1,0 +1,63 @@
+#include "game/services/AdsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/services/RewardedAds.h"
+#include "game/core/FacadeHooks.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerPrefsKey.h"
+#include "game/core/SceneLookup.h"
+#include "game/player/PlayerController.h"
+
+namespace Assets::Scripts {
+
+namespace {
+const bool g_hooked = [] {
+    FacadeHooks::initAds = [] { AdsManager::Instance().Init(); };
+    return true;
+}();
+
+// The game options arrive with their own part of the game; they are reached by name.
+engine::Component* Options() { return SceneLookup::FindByTypeName("GameOptionsManager"); }
+}  // namespace
+
+void AdsManager::Init() { engine::Debug::Log("Init AdsManager"); }
+
+bool AdsManager::GetLifePointByAds() {
+    if (engine::Component* o = Options()) SceneLookup::Call(o, "GetLifePointSuccessed");
+    GetLifePointSuccessed.Invoke();
+    return true;
+}
+
+void AdsManager::GetBulletByAds(BulletTypeEnum bulletType) {
+    if (PlayerController* p = PlayerController::Instance())
+        SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "UpdateBulletCount"), "UpdateBulletCount",
+                          {engine::Value(static_cast<int>(bulletType)), engine::Value(3)});
+    if (GameManager* g = GameManager::Instance()) g->ContinuesGame();
+}
+
+void AdsManager::GetSlotInventoryByAds() {
+    int slots = engine::PlayerPrefs::GetInt(PlayerPrefsKey::SlotInventory, 1);
+    engine::PlayerPrefs::SetInt(PlayerPrefsKey::SlotInventory, slots + 1);
+    engine::PlayerPrefs::SetInt(PlayerPrefsKey::IsOpenSlotInventoryAds, 1);
+    if (PlayerController* p = PlayerController::Instance())
+        SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "RefreshSlotInventoryCount"),
+                          "RefreshSlotInventoryCount");
+    if (GameManager* g = GameManager::Instance()) g->ContinuesGame();
+}
+
+void AdsManager::ContinuesGameByAds() {
+    IsPlayingAds = true;
+    ContinuesGameByAdsSuccessed.Invoke(this);
+}
+
+void AdsManager::ContinuesWithSavePointByAds() {
+    if (engine::Component* o = Options()) SceneLookup::Call(o, "ResetToSavePointByMode");
+}
+
+bool AdsManager::isRewardedAdsReady(const std::string& placementName) const {
+    engine::IRewardedAds& ads = engine::RewardedAds::Get();
+    return ads.IsReady(placementName, 0) || ads.IsReady(placementName, 1);
+}
+
+}  // namespace Assets::Scripts
