@@ -259,6 +259,27 @@ struct Builder {
         for (const Rect& q : Rects(hedge, 1))
             walls["children"].push_back(BoxObject("Hedge" + std::to_string(n++), RectBox(q, L.floorY, L.floorY + 1.8),
                                                   Material(hedgeColor), true, "Wall", "Wall"));
+        // Outdoors the house front shows rows of windows on both storeys, one of them lit.
+        if (outdoor)
+            for (int r = 0; r < L.nr; ++r) {
+                bool front = false;
+                for (const auto& d : lp["doors"]) front |= d["mark"] == "DF" && d["cell"][1] == r;
+                if (!front) continue;
+                const Json glow = look0.value("windowGlow", Json::array({0.5, 0.35, 0.15}));
+                int k = 0;
+                for (int c = 0; c < L.nc; ++c) {
+                    if (L.Kind(c, r) != '#' || L.Kind(c - 1, r) != '#' || L.Kind(c + 1, r) != '#' || c % 2) continue;
+                    for (int storey = 0; storey < 2; ++storey) {
+                        double y = L.floorY + (storey ? 5.6 : 2.0);
+                        bool lit = storey == 1 && k % 5 == 2;
+                        Box b = {X(c) + 0.5, y, Z(r + 1) - 0.05, X(c + 1) - 0.5, y + 1.6, Z(r + 1)};
+                        walls["children"].push_back(BoxObject("FrontWindow" + std::to_string(k++), b,
+                                                              Material(Json::array({0.05, 0.06, 0.09}),
+                                                                       lit ? glow : Json::array({0.04, 0.05, 0.09})),
+                                                              false));
+                    }
+                }
+            }
         root["children"].push_back(walls);
 
         // Floors per room (each room its own floor), thresholds under doorways.
@@ -790,7 +811,10 @@ struct Builder {
                 Json lamp = look["lamp"];
                 int cc = rm["centre"][0], cr = rm["centre"][1];
                 double h = RoomHeight(L, id);
-                double y = lamp.value("low", false) ? L.floorY + 1.0 : L.floorY + std::min(h, 3.2) - 0.7;
+                // Hung just under the ceiling (above a walker's eyes), or a lantern standing low.
+                const bool post = sceneName == "OUTDOOR";  // outdoors a lamp stands on a post
+                double y = post ? L.floorY + 2.6
+                                : lamp.value("low", false) ? L.floorY + 0.5 : L.floorY + std::min(h, 3.6) - 0.45;
                 Json light = {{"type", "Light"},
                               {"fields",
                                {{"type", "Point"},
@@ -804,7 +828,11 @@ struct Builder {
                           {"transform", {{"position", CellCentre(L, cc, cr, y - L.floorY)}}},
                           {"components", Json::array({light})},
                           {"children", Json::array({bulb})}};
-                if (!lamp.value("low", false) && h - (y - L.floorY) > 0.1)
+                if (post)
+                    o["children"].push_back({{"name", "Post"},
+                                             {"transform", {{"position", V3(0, -1.35, 0)}, {"scale", V3(0.08, 2.6, 0.08)}}},
+                                             {"components", Json::array({Renderer("Cube", Material(Json::array({0.06, 0.06, 0.06})))})}});
+                else if (!lamp.value("low", false) && h - (y - L.floorY) > 0.1)
                     o["children"].push_back({{"name", "Cord"},
                                              {"transform", {{"position", V3(0, (h - (y - L.floorY)) / 2, 0)},
                                                             {"scale", V3(0.015, h - (y - L.floorY), 0.015)}}},
@@ -841,7 +869,7 @@ struct Builder {
                                                                   {"fields",
                                                                    {{"type", "Directional"},
                                                                     {"color", Col(Json::array({0.45, 0.55, 0.8}))},
-                                                                    {"intensity", 0.35}}}}})}});
+                                                                    {"intensity", 1.0}}}}})}});
         }
         return g;
     }
