@@ -74,18 +74,20 @@ struct Rect {
     int c0, r0, c1, r1;  // inclusive cells
 };
 
-// Greedy cover of the marked cells by rectangles, row runs grown downwards.
-std::vector<Rect> Rects(std::vector<std::vector<int>> mark, int value) {
+// Greedy cover of the marked cells by rectangles, row runs grown downwards, no side
+// longer than maxSide cells (a long box is reached by every lamp along it, and the
+// renderer lights a mesh by the lamps that reach its bounds).
+std::vector<Rect> Rects(std::vector<std::vector<int>> mark, int value, int maxSide = 6) {
     std::vector<Rect> out;
     const int nr = (int)mark.size(), nc = nr ? (int)mark[0].size() : 0;
     for (int r = 0; r < nr; ++r)
         for (int c = 0; c < nc; ++c) {
             if (mark[r][c] != value) continue;
             int c1 = c;
-            while (c1 + 1 < nc && mark[r][c1 + 1] == value) ++c1;
+            while (c1 + 1 < nc && mark[r][c1 + 1] == value && c1 + 1 - c < maxSide) ++c1;
             int r1 = r;
             for (;;) {
-                if (r1 + 1 >= nr) break;
+                if (r1 + 1 >= nr || r1 + 1 - r >= maxSide) break;
                 bool full = true;
                 for (int k = c; k <= c1 && full; ++k) full = mark[r1 + 1][k] == value;
                 if (!full) break;
@@ -682,18 +684,23 @@ struct Builder {
                         if (d == 1) b = {X(q.c0), 0, Z(q.r1 + 1), X(q.c0) + t, 0, Z(q.r0)};
                         if (d == 2) b = {X(q.c0), 0, Z(q.r1 + 1), X(q.c1 + 1), 0, Z(q.r1 + 1) + t};
                         if (d == 3) b = {X(q.c0), 0, Z(q.r0) - t, X(q.c1 + 1), 0, Z(q.r0)};
-                        if (!wains.is_null()) {
-                            Box w = b;
-                            w.y0 = L.floorY, w.y1 = L.floorY + wh;
-                            if (d == 0) w.x0 -= 0.02;
-                            if (d == 1) w.x1 += 0.02;
-                            if (d == 2) w.z1 += 0.02;
-                            if (d == 3) w.z0 -= 0.02;
-                            room["children"].push_back(BoxObject("Wainscot" + std::to_string(n), w, Material(wains), false));
-                        }
-                        Box p = b;
-                        p.y0 = L.floorY + (wains.is_null() ? 0 : wh), p.y1 = L.floorY + h;
-                        room["children"].push_back(BoxObject("Paper" + std::to_string(n++), p, Material(paper), false));
+                        // Single quads facing into the room: a wall face needs no more.
+                        static const double faceYaw[4] = {90, -90, 180, 0};
+                        auto face = [&](const std::string& nm, double y0, double y1, double out, const Json& color) {
+                            double cx = (b.x0 + b.x1) / 2, cz = (b.z0 + b.z1) / 2;
+                            double w = d < 2 ? b.z1 - b.z0 : b.x1 - b.x0;
+                            if (d == 0) cx = b.x1 - out;
+                            if (d == 1) cx = b.x0 + out;
+                            if (d == 2) cz = b.z0 + out;
+                            if (d == 3) cz = b.z1 - out;
+                            room["children"].push_back({{"name", nm},
+                                                        {"transform", {{"position", V3(cx, (y0 + y1) / 2, cz)},
+                                                                       {"rotation", V3(0, faceYaw[d], 0)},
+                                                                       {"scale", V3(w, y1 - y0, 1)}}},
+                                                        {"components", Json::array({Renderer("Quad", Material(color))})}});
+                        };
+                        if (!wains.is_null()) face("Wainscot" + std::to_string(n), L.floorY, L.floorY + wh, 0.04, wains);
+                        face("Paper" + std::to_string(n++), L.floorY + (wains.is_null() ? 0 : wh), L.floorY + h, 0.02, paper);
                     }
                 }
             }
@@ -815,15 +822,21 @@ struct Builder {
                 const bool post = sceneName == "OUTDOOR";  // outdoors a lamp stands on a post
                 double y = post ? L.floorY + 2.6
                                 : lamp.value("low", false) ? L.floorY + 0.5 : L.floorY + std::min(h, 3.6) - 0.45;
+                // Light does not stop at walls here, so a lamp reaches little further than its
+                // own room: the rooms next door stay dark and each surface has few lights to add up.
+                const double halfDiag = 0.5 * cell *
+                                        std::hypot(rm["bounds"][2].get<int>() - rm["bounds"][0].get<int>() + 1,
+                                                   rm["bounds"][3].get<int>() - rm["bounds"][1].get<int>() + 1);
+                const double range = std::min(lamp.value("range", 7.0), std::max(3.0, halfDiag * 1.15 + 0.5));
                 Json light = {{"type", "Light"},
                               {"fields",
                                {{"type", "Point"},
                                 {"color", Col(lamp.value("color", Json::array({1.0, 0.72, 0.45})))},
                                 {"intensity", lamp.value("intensity", 1.1)},
-                                {"range", lamp.value("range", 7.0)}}}};
+                                {"range", R3(range)}}}};
                 Json bulb = {{"name", "Bulb"},
-                             {"transform", {{"scale", V3(0.12, 0.12, 0.12)}}},
-                             {"components", Json::array({Renderer("Sphere", Material(Json::array({1.0, 0.85, 0.6}), Json(), true))})}};
+                             {"transform", {{"scale", V3(0.1, 0.12, 0.1)}}},
+                             {"components", Json::array({Renderer("Cube", Material(Json::array({1.0, 0.85, 0.6}), Json(), true))})}};
                 Json o = {{"name", "Lamp_" + id},
                           {"transform", {{"position", CellCentre(L, cc, cr, y - L.floorY)}}},
                           {"components", Json::array({light})},
