@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -138,6 +139,9 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
                 rooms.push_back({id, ms, (ProcessCpuMs() - c0ms) / frames});
+                if (std::getenv("WM_BENCH_ROOMS"))
+                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms\n", scene, quality, id.c_str(), ms,
+                                 rooms.back().cpu);
             }
         std::sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) { return a.ms < b.ms; });
         state.SetIterationTime(rooms[rooms.size() / 2].ms / 1000.0);

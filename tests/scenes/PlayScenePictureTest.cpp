@@ -64,6 +64,7 @@ TEST_P(PlayScenePicture, EveryRoomIsLitAndShowsItsShape) {
     view.h->Step(3);
     auto* pc = Assets::Scripts::PlayerController::Instance();
     ASSERT_NE(pc, nullptr);
+    pc->SetEnabled(false);  // the view is placed by hand
     engine::Transform* body = pc->transform();
     engine::Transform* cam = pc->cameraMain.Get();
     ASSERT_NE(cam, nullptr);
@@ -76,6 +77,7 @@ TEST_P(PlayScenePicture, EveryRoomIsLitAndShowsItsShape) {
             for (const auto& lw : level["low"]) low |= lw["room"] == id;
             body->SetPositionAndRotation(design.RoomCentre(id, low ? 0.2f : 1.02f), engine::Quaternion::Euler(0, yaw, 0));
             cam->SetLocalRotation(engine::Quaternion::Euler(8, 0, 0));  // a little down, to see the floor
+            view.h->Step(1);  // the storeys seen from here switch on
             view.rs->uiVisible = false;
             std::string why;
             const std::string file = view.h->home() + "/" + GetParam() + "_" + id + ".png";

@@ -338,10 +338,13 @@ struct Builder {
                 Json color = ids[i] == "~threshold" ? Json::array({0.24, 0.16, 0.1})
                                                      : look.value("floor", Json::array({0.3, 0.24, 0.18}));
                 int k = 0;
-                for (const Rect& q : Rects(fm, (int)i))
-                    floors["children"].push_back(BoxObject(
-                        (ids[i] == "~threshold" ? std::string("Threshold") : ids[i]) + "_floor" + std::to_string(k++),
-                        RectBox(q, L.floorY - kSlab, L.floorY), Material(color), true, "Ground", "Ground"));
+                const bool threshold = ids[i] == "~threshold";
+                for (const Rect& q : Rects(fm, (int)i)) {
+                    Json f = BoxObject((threshold ? std::string("Threshold") : std::string("Floor")) + std::to_string(k++),
+                                       RectBox(q, L.floorY - kSlab, L.floorY), Material(color), true, "Ground", "Ground");
+                    if (threshold) floors["children"].push_back(f);
+                    else roomExtra[ids[i]].push_back(f);
+                }
             }
         }
         root["children"].push_back(floors);
@@ -371,9 +374,9 @@ struct Builder {
                 Json color = Look(id).value("ceiling", Json::array({0.25, 0.23, 0.21}));
                 int k = 0;
                 for (const Rect& q : Rects(m, 1))
-                    ceilings["children"].push_back(BoxObject(id + "_ceiling" + std::to_string(k++),
-                                                             RectBox(q, L.floorY + h, L.floorY + h + kRoof),
-                                                             Material(color), true, "Wall", "Wall"));
+                    roomExtra[id].push_back(BoxObject("Ceiling" + std::to_string(k++),
+                                                      RectBox(q, L.floorY + h, L.floorY + h + kRoof), Material(color),
+                                                      true, "Wall", "Wall"));
             }
             // Low passages: a ceiling at crouch height.
             int k = 0;
@@ -415,8 +418,45 @@ struct Builder {
         root["children"].push_back(Stairs(L));
         Json ladders = Ladders(L);
         if (!ladders["children"].empty()) root["children"].push_back(ladders);
+        Json lights = Lights(L);
         if (!outdoor) root["children"].push_back(RoomDressing(L));
+        if (!lights["children"].empty()) root["children"].push_back(lights);
+        if (levels.size() > 1) root["components"] = Json::array({StoreyComponent(L)});
         return root;
+    }
+
+    // What draws a storey only when it can be seen: its height and the ways to the next
+    // storeys (stairs, the well, ladders), widened so the other storey shows on approach.
+    Json StoreyComponent(const Level& L) {
+        Json openings = Json::array();
+        auto add = [&](const Level& lo, const Level& hi, int c0, int r0, int c1, int r1) {
+            const double m = 3.0;
+            openings.push_back(V3(X(c0) - m, lo.floorY - 0.5, Z(r1 + 1) - m));
+            openings.push_back(V3(X(c1 + 1) + m, hi.floorY + hi.height + 0.5, Z(r0) + m));
+        };
+        for (const Level* pair : {Below(L), Above(L)}) {
+            if (!pair) continue;
+            const Level& lo = pair->level < L.level ? *pair : L;
+            const Level& hi = pair->level < L.level ? L : *pair;
+            for (const auto& st : (*lo.plan)["stairs"]) {
+                // A single step cell is a short flight against a wall, no way up.
+                if (st["dir"] != "up" || st["cells"].size() < 2) continue;
+                int c0 = 1 << 20, r0 = 1 << 20, c1 = -1, r1 = -1;
+                for (const auto& c : st["cells"])
+                    c0 = std::min(c0, c[0].get<int>()), c1 = std::max(c1, c[0].get<int>()),
+                    r0 = std::min(r0, c[1].get<int>()), r1 = std::max(r1, c[1].get<int>());
+                add(lo, hi, c0, r0, c1, r1);
+            }
+            for (const auto& l : (*lo.plan)["ladders"]) add(lo, hi, l["cell"][0], l["cell"][1], l["cell"][0], l["cell"][1]);
+            // The open well of the storey above looks down into this one.
+            for (int r = 0; r < hi.nr; ++r)
+                for (int c = 0; c < hi.nc; ++c)
+                    if (hi.Kind(c, r) == ':') add(lo, hi, c, r, c, r);
+        }
+        double top = 0;
+        for (const auto& [k, id] : L.keyToRoom) top = std::max(top, RoomHeight(L, id));
+        return {{"type", "StoreyView"},
+                {"fields", {{"floorY", R3(L.floorY - kSlab)}, {"top", R3(L.floorY + top)}, {"openings", openings}}}};
     }
 
     // Lintels over doorways and frames around them (the opening stays the cell's full width).
@@ -705,9 +745,77 @@ struct Builder {
                 }
             }
             Furnish(L, id, look, room);
+            for (auto& e : roomExtra[id]) room["children"].push_back(e);
+            room["components"] = Json::array({RoomViewComponent(L, id)});
             g["children"].push_back(room);
         }
         return g;
+    }
+
+    // Whether one cell sees another on the plan: the straight line between points in
+    // them crosses no wall or window (doorways count as open).
+    static bool ClearLine(const Level& L, double ax, double az, double bx, double bz) {
+        // Walk the cells the segment passes through (grid traversal).
+        int c = (int)std::floor(ax), r = (int)std::floor(az);
+        const int ce = (int)std::floor(bx), re = (int)std::floor(bz);
+        const double dx = bx - ax, dz = bz - az;
+        const int sc = dx > 0 ? 1 : -1, sr = dz > 0 ? 1 : -1;
+        double tMaxX = dx != 0 ? ((sc > 0 ? c + 1 - ax : ax - c) / std::abs(dx)) : 1e30;
+        double tMaxZ = dz != 0 ? ((sr > 0 ? r + 1 - az : az - r) / std::abs(dz)) : 1e30;
+        const double tdx = dx != 0 ? 1 / std::abs(dx) : 1e30, tdz = dz != 0 ? 1 / std::abs(dz) : 1e30;
+        for (int guard = 0; guard < 4096; ++guard) {
+            char k = L.Kind(c, r);
+            if (k == '#' || k == '=' || k == '%' || k == '.') return false;
+            if (c == ce && r == re) return true;
+            if (tMaxX < tMaxZ) tMaxX += tdx, c += sc;
+            else tMaxZ += tdz, r += sr;
+        }
+        return false;
+    }
+
+    // The room's area (for finding the camera in it) and the rooms seen from anywhere in it.
+    Json RoomViewComponent(const Level& L, const std::string& id) {
+        if (pvs_.empty() || pvsLevel_ != &L) ComputeSeen(L);
+        Json area = Json::array();
+        std::vector<std::vector<int>> m(L.nr, std::vector<int>(L.nc, 0));
+        for (int r = 0; r < L.nr; ++r)
+            for (int c = 0; c < L.nc; ++c)
+                if (L.RoomAt(c, r) == id) m[r][c] = 1;
+        const double h = RoomHeight(L, id);
+        for (const Rect& q : Rects(m, 1, 1 << 20)) {
+            Box b = RectBox(q, L.floorY - 0.5, L.floorY + h + 0.5);
+            area.push_back(V3(b.x0, b.y0, b.z0));
+            area.push_back(V3(b.x1, b.y1, b.z1));
+        }
+        Json seen = Json::array();
+        for (const auto& s : pvs_[id]) seen.push_back(s);
+        return {{"type", "RoomView"}, {"fields", {{"area", area}, {"seen", seen}}}};
+    }
+
+    void ComputeSeen(const Level& L) {
+        pvs_.clear();
+        pvsLevel_ = &L;
+        std::map<std::string, std::vector<std::pair<int, int>>> cells;
+        for (int r = 0; r < L.nr; ++r)
+            for (int c = 0; c < L.nc; ++c) {
+                std::string id = L.RoomAt(c, r);
+                if (!id.empty()) cells[id].push_back({c, r});
+            }
+        // Points near the corners of a cell: a walker stands anywhere in it.
+        const double off[5][2] = {{0.5, 0.5}, {0.15, 0.15}, {0.85, 0.15}, {0.15, 0.85}, {0.85, 0.85}};
+        for (auto& [a, ca] : cells) {
+            pvs_[a].insert(a);
+            for (auto& [b, cb] : cells) {
+                if (a >= b) continue;
+                bool seen = false;
+                for (size_t i = 0; i < ca.size() && !seen; ++i)
+                    for (size_t j = 0; j < cb.size() && !seen; ++j)
+                        for (int k = 0; k < 5 && !seen; ++k)
+                            seen = ClearLine(L, ca[i].first + off[k][0], ca[i].second + off[k][1], cb[j].first + 0.5,
+                                             cb[j].second + 0.5);
+                if (seen) pvs_[a].insert(b), pvs_[b].insert(a);
+            }
+        }
     }
 
     // Cells a block may stand on: floor of the room, off doorways, stairs and the centre.
@@ -807,10 +915,10 @@ struct Builder {
 
     // ---- lights ----
 
-    Json Lights() {
+    Json Lights(const Level& L) {
         Json g = Group("Lights");
         const Json look0 = in.looks.value("scenes", Json::object()).value(sceneName, Json::object());
-        for (const auto& L : levels) {
+        {
             for (const auto& rm : (*L.plan)["rooms"]) {
                 const std::string id = rm["id"];
                 Json look = Look(id);
@@ -850,7 +958,8 @@ struct Builder {
                                              {"transform", {{"position", V3(0, (h - (y - L.floorY)) / 2, 0)},
                                                             {"scale", V3(0.015, h - (y - L.floorY), 0.015)}}},
                                              {"components", Json::array({Renderer("Cube", Material(Json::array({0.05, 0.05, 0.05})))})}});
-                g["children"].push_back(o);
+                if (sceneName == "OUTDOOR") g["children"].push_back(o);
+                else roomExtra[id].push_back(o);
             }
             // Moonlight through the first window of rooms that ask for it.
             std::set<std::string> lit;
@@ -864,7 +973,7 @@ struct Builder {
                 // Outside the window, shining in and down.
                 double px = X(c + 0.5) + dx * 1.5, pz = Z(r + 0.5) + dz * 1.5, py = L.floorY + 3.0;
                 double yaw = std::atan2(-dx, -dz) * 180 / M_PI;
-                g["children"].push_back({{"name", "Moon_" + id},
+                roomExtra[id].push_back({{"name", "Moon_" + id},
                                          {"transform", {{"position", V3(px, py, pz)}, {"rotation", V3(35, yaw, 0)}}},
                                          {"components", Json::array({{{"type", "Light"},
                                                                       {"fields",
@@ -991,6 +1100,9 @@ struct Builder {
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
 
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
+    std::map<std::string, std::vector<Json>> roomExtra;  // floors, ceilings and lamps kept with their room
+    std::map<std::string, std::set<std::string>> pvs_;  // rooms seen from each room of pvsLevel_
+    const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
 
     // Builds the object from its class's template: the look, and the class when the game has it.
@@ -1468,7 +1580,7 @@ struct Builder {
         Json objects = Json::array();
         objects.push_back(Settings());
         for (const auto& L : levels) objects.push_back(BuildLevel(L));
-        objects.push_back(Lights());
+
         auto spots = PlaceAll();
         // Paths of things built later are needed by references made earlier.
         Json hiding = Hiding();
