@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/core/Lookup.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSystem.h"
 #include "game/player/PlayerController.h"
 #include "scenes/PlaySceneSupport.h"
@@ -65,6 +68,9 @@ TEST_P(PlayScenePicture, EveryRoomIsLitAndShowsItsShape) {
     auto* pc = Assets::Scripts::PlayerController::Instance();
     ASSERT_NE(pc, nullptr);
     pc->SetEnabled(false);  // the view is placed by hand
+    // Still pictures: the grain would move pixels between two draws of one view.
+    for (auto* v : engine::FindObjectsOfType<engine::PostProcessVolume>(true)) v->SetEnabled(false);
+    const std::vector<engine::MeshRenderer*> renderers = engine::FindObjectsOfType<engine::MeshRenderer>(true);
     engine::Transform* body = pc->transform();
     engine::Transform* cam = pc->cameraMain.Get();
     ASSERT_NE(cam, nullptr);
@@ -90,6 +96,23 @@ TEST_P(PlayScenePicture, EveryRoomIsLitAndShowsItsShape) {
             EXPECT_GT(st.mean, 10.0) << id << " is black (" << file << ")";
             EXPECT_GT(st.deviation, 6.0) << id << " is one flat colour (" << file << ")";
             RecordProperty(id, std::to_string(int(st.mean)) + "/" + std::to_string(int(st.deviation)));
+            // What the storey and room views leave out must be out of sight: the same view
+            // with every renderer on looks the same.
+            std::vector<char> was(renderers.size());
+            for (size_t i = 0; i < renderers.size(); ++i) was[i] = renderers[i]->enabled(), renderers[i]->SetEnabled(true);
+            std::vector<uint8_t> all;
+            ASSERT_TRUE(view.Draw(false, w, h, all));
+            const std::string allFile = view.h->home() + "/" + GetParam() + "_" + id + "_all.png";
+            view.rs->Screenshot(allFile, &why);
+            for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->SetEnabled(was[i]);
+            size_t differ = 0;
+            for (size_t i = 0; i + 3 < px.size(); i += 4)
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(int(px[i + k]) - int(all[i + k])) > 24) {
+                        ++differ;
+                        break;
+                    }
+            EXPECT_LT(differ, px.size() / 4 / 200) << id << ": hiding the unseen rooms changes the picture (" << allFile << ")";
             std::printf("%s %-16s mean %5.1f  deviation %5.1f\n", GetParam().c_str(), id.c_str(), st.mean, st.deviation);
         }
     view.Close();

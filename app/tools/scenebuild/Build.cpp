@@ -352,7 +352,7 @@ struct Builder {
         // Ceilings where the storey above leaves the space open to the roof.
         if (!outdoor) {
             Json ceilings = Group("Ceilings");
-            std::map<std::string, std::vector<std::vector<int>>> cm;
+            std::map<std::string, std::vector<std::vector<int>>> cm, under;
             for (int r = 0; r < L.nr; ++r)
                 for (int c = 0; c < L.nc; ++c) {
                     char k = L.Kind(c, r);
@@ -361,7 +361,15 @@ struct Builder {
                         // A doorway or window is closed above by the wall; nothing to do.
                         continue;
                     }
-                    if (id.empty() || k == '^' || Covered(L, c, r)) continue;
+                    if (id.empty() || k == '^') continue;
+                    if (Covered(L, c, r)) {
+                        // The floor above closes it, but that storey may not be drawn: a
+                        // face of its own under the slab keeps this room's ceiling in sight.
+                        auto& u = under[id];
+                        if (u.empty()) u.assign(L.nr, std::vector<int>(L.nc, 0));
+                        if (k != 'H' && k != ':' && k != 'v') u[r][c] = 1;
+                        continue;
+                    }
                     const Level* A = Above(L);
                     if (A && (A->Kind(c, r) == ':' || A->Kind(c, r) == 'v') && !A->RoomAt(c, r).empty()) continue;
                     if (k == 'H') continue;
@@ -377,6 +385,19 @@ struct Builder {
                     roomExtra[id].push_back(BoxObject("Ceiling" + std::to_string(k++),
                                                       RectBox(q, L.floorY + h, L.floorY + h + kRoof), Material(color),
                                                       true, "Wall", "Wall"));
+            }
+            for (auto& [id, m] : under) {
+                const double h = RoomHeight(L, id);
+                Json color = Look(id).value("ceiling", Json::array({0.25, 0.23, 0.21}));
+                int k = 0;
+                for (const Rect& q : Rects(m, 1)) {
+                    Box b = RectBox(q, 0, 0);
+                    roomExtra[id].push_back({{"name", "CeilingFace" + std::to_string(k++)},
+                                             {"transform", {{"position", V3((b.x0 + b.x1) / 2, L.floorY + h - 0.005, (b.z0 + b.z1) / 2)},
+                                                            {"rotation", V3(-90, 0, 0)},
+                                                            {"scale", V3(b.x1 - b.x0, b.z1 - b.z0, 1)}}},
+                                             {"components", Json::array({Renderer("Quad", Material(color))})}});
+                }
             }
             // Low passages: a ceiling at crouch height.
             int k = 0;
@@ -447,7 +468,11 @@ struct Builder {
                     r0 = std::min(r0, c[1].get<int>()), r1 = std::max(r1, c[1].get<int>());
                 add(lo, hi, c0, r0, c1, r1);
             }
-            for (const auto& l : (*lo.plan)["ladders"]) add(lo, hi, l["cell"][0], l["cell"][1], l["cell"][0], l["cell"][1]);
+            // The hole over a ladder is seen from across the room below.
+            for (const auto& l : (*lo.plan)["ladders"]) {
+                int c = l["cell"][0], r = l["cell"][1];
+                add(lo, hi, c - 3, r - 3, c + 3, r + 3);
+            }
             // The open well of the storey above looks down into this one.
             for (int r = 0; r < hi.nr; ++r)
                 for (int c = 0; c < hi.nc; ++c)
