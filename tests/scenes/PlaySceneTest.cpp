@@ -236,6 +236,9 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
     engine::Transform* body = pc->transform();
     const float dt = 0.02f;
     const std::map<std::string, int> groups = WalkGroups(design);
+    std::set<std::string> crawlRooms;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& lw : l["low"]) crawlRooms.insert(lw["room"]);
     float walked = 0;
     int legs = 0;
     std::vector<std::string> route = RouteRooms(design);
@@ -245,9 +248,13 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
         const Vector3 target = design.RoomCentre(room);
         engine::NavMeshPath path;
         const Vector3 from = body->position() - Vector3(0, 0.9f, 0);
-        if (!engine::NavMesh::CalculatePath(from, target, path)) {
+        // Crawlways are crossed crouching, off the navigation mesh.
+        const bool crawl = crawlRooms.count(here) || crawlRooms.count(room);
+        if (crawl || !engine::NavMesh::CalculatePath(from, target, path)) {
             // Only across a ladder, a crawlway or the trapdoor is there no walk: put the player there.
             EXPECT_NE(groups.at(here), groups.at(room)) << GetParam() << ": no walk from " << here << " to " << room;
+            if (crawlRooms.count(room)) pc->SetPlayerCrouchState();
+            else pc->SetPlayerStandState();
             pc->TelePort(target + Vector3(0, 1.0f, 0));
             h.Step(5);
             here = room;

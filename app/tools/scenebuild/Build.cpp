@@ -18,7 +18,6 @@
 namespace scenebuild {
 namespace {
 
-constexpr double kSlab = 0.4;       // floor between storeys
 constexpr double kRoof = 0.3;       // ceiling slab under a roof
 constexpr double kDoorHeight = 2.2;
 constexpr double kStepRise = 0.24;  // under the player's 0.3 m step offset
@@ -104,6 +103,7 @@ struct Level {
     const Json* plan = nullptr;
     int level = 0;
     double floorY = 0, height = 3;
+    double slab = 0.4;  // the floor's thickness: down to the ceiling of the storey below
     int nr = 0, nc = 0;
     std::vector<std::string> kinds, roomMap;
     std::map<char, std::string> keyToRoom;
@@ -210,6 +210,8 @@ struct Builder {
         }
         for (size_t i = 0; i < levels.size(); ++i)
             for (const auto& [k, id] : levels[i].keyToRoom) roomLevel[id] = (int)i;
+        for (auto& L : levels)
+            if (const Level* B = Below(L)) L.slab = std::max(0.1, L.floorY - (B->floorY + B->height));
         const Json& looks = in.looks;
         for (const auto& r : scene["rooms"]) {
             const std::string id = r["id"];
@@ -256,7 +258,7 @@ struct Builder {
         for (auto& [top, m] : byTop)
             for (const Rect& q : Rects(m, 1))
                 walls["children"].push_back(BoxObject("Wall" + std::to_string(n++),
-                                                      RectBox(q, L.floorY - kSlab, L.floorY + top / 100.0),
+                                                      RectBox(q, L.floorY - L.slab, L.floorY + top / 100.0),
                                                       Material(wallColor), true, "Wall", "Wall"));
         for (const Rect& q : Rects(hedge, 1))
             walls["children"].push_back(BoxObject("Hedge" + std::to_string(n++), RectBox(q, L.floorY, L.floorY + 1.8),
@@ -295,7 +297,7 @@ struct Builder {
                 char k = L.Kind(c, r);
                 std::string id = L.RoomAt(c, r);
                 bool hole = k == ':' || k == 'v' || k == '/' || (B && B->Kind(c, r) == 'H');
-                if (k == 'D') id = "~threshold";
+                if (k == 'D' || k == 'A') id = "~threshold";
                 if (id.empty() || hole) continue;
                 if (!roomIndex.count(id)) roomIndex[id] = (int)ids.size(), ids.push_back(id);
                 fm[r][c] = roomIndex[id];
@@ -305,9 +307,9 @@ struct Builder {
             // Walkable ground over the map; the moor beyond is only seen, and a fence keeps the player in.
             const Json grass = Material(look0.value("ground", Json::array({0.1, 0.12, 0.08})));
             floors["children"].push_back(
-                BoxObject("Ground", {X(0), L.floorY - kSlab, Z(L.nr), X(L.nc), L.floorY, Z(0)}, grass, true, "Ground", "Ground"));
+                BoxObject("Ground", {X(0), L.floorY - L.slab, Z(L.nr), X(L.nc), L.floorY, Z(0)}, grass, true, "Ground", "Ground"));
             floors["children"].push_back(
-                BoxObject("Moor", {X(-15), L.floorY - kSlab - 0.01, Z(L.nr + 15), X(L.nc + 15), L.floorY - 0.01, Z(-15)}, grass, false));
+                BoxObject("Moor", {X(-15), L.floorY - L.slab - 0.01, Z(L.nr + 15), X(L.nc + 15), L.floorY - 0.01, Z(-15)}, grass, false));
             const double fh = 3.0;
             const Box fence[4] = {{X(0) - 0.3, 0, Z(L.nr), X(0), fh, Z(0)},
                                   {X(L.nc), 0, Z(L.nr), X(L.nc) + 0.3, fh, Z(0)},
@@ -341,7 +343,7 @@ struct Builder {
                 const bool threshold = ids[i] == "~threshold";
                 for (const Rect& q : Rects(fm, (int)i)) {
                     Json f = BoxObject((threshold ? std::string("Threshold") : std::string("Floor")) + std::to_string(k++),
-                                       RectBox(q, L.floorY - kSlab, L.floorY), Material(color), true, "Ground", "Ground");
+                                       RectBox(q, L.floorY - L.slab, L.floorY), Material(color), true, "Ground", "Ground");
                     if (threshold) floors["children"].push_back(f);
                     else roomExtra[ids[i]].push_back(f);
                 }
@@ -357,7 +359,7 @@ struct Builder {
                 for (int c = 0; c < L.nc; ++c) {
                     char k = L.Kind(c, r);
                     std::string id = L.RoomAt(c, r);
-                    if (k == 'D' || k == '=') {
+                    if (k == 'D' || k == '=' || k == 'A') {
                         // A doorway or window is closed above by the wall; nothing to do.
                         continue;
                     }
@@ -404,7 +406,8 @@ struct Builder {
             for (const auto& lw : lp["low"]) {
                 int c = lw["cell"][0], r = lw["cell"][1];
                 ceilings["children"].push_back(BoxObject("LowCeiling" + std::to_string(k++),
-                                                         CellBox(c, r, L.floorY + 1.3, L.floorY + L.height),
+                                                         // Under a standing walker, over a crouching one.
+                                                         CellBox(c, r, L.floorY + 1.6, L.floorY + L.height),
                                                          Material(Json::array({0.22, 0.2, 0.18})), true, "Wall", "Wall"));
             }
             root["children"].push_back(ceilings);
@@ -481,7 +484,7 @@ struct Builder {
         double top = 0;
         for (const auto& [k, id] : L.keyToRoom) top = std::max(top, RoomHeight(L, id));
         return {{"type", "StoreyView"},
-                {"fields", {{"floorY", R3(L.floorY - kSlab)}, {"top", R3(L.floorY + top)}, {"openings", openings}}}};
+                {"fields", {{"floorY", R3(L.floorY - L.slab)}, {"top", R3(L.floorY + top)}, {"openings", openings}}}};
     }
 
     // Lintels over doorways and frames around them (the opening stays the cell's full width).
@@ -490,6 +493,18 @@ struct Builder {
         const Json& lp = *L.plan;
         const Json frame = Json::array({0.18, 0.11, 0.06});
         int n = 0;
+        // Open arches: a header over the opening, higher than a door's.
+        {
+            std::vector<std::vector<int>> m(L.nr, std::vector<int>(L.nc, 0));
+            for (int r = 0; r < L.nr; ++r)
+                for (int c = 0; c < L.nc; ++c) m[r][c] = L.Kind(c, r) == 'A';
+            for (const Rect& q : Rects(m, 1)) {
+                double top = WallTop(L, q.c0, q.r0);
+                if (top <= 2.45) continue;
+                g["children"].push_back(BoxObject("Arch" + std::to_string(n++), RectBox(q, L.floorY + 2.45, L.floorY + top),
+                                                  Material(Json::array({0.33, 0.3, 0.27})), true, "Wall", "Wall"));
+            }
+        }
         for (const auto& d : lp["doors"]) {
             if (d.value("hatch", false)) continue;
             int c = d["cell"][0], r = d["cell"][1];
@@ -556,7 +571,7 @@ struct Builder {
             }
             double top = WallTop(L, c, r);
             Json wall = Json::array({0.34, 0.31, 0.28});
-            o["children"].push_back(BoxObject("Sill", CellBox(c, r, L.floorY - kSlab, L.floorY + 0.9), Material(wall), true,
+            o["children"].push_back(BoxObject("Sill", CellBox(c, r, L.floorY - L.slab, L.floorY + 0.9), Material(wall), true,
                                               "Wall", "Wall"));
             o["children"].push_back(BoxObject("Head", CellBox(c, r, L.floorY + 2.2, L.floorY + top), Material(wall), true,
                                               "Wall", "Wall"));
@@ -849,7 +864,7 @@ struct Builder {
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
                 char k = L.Kind(c + dc, r + dr);
-                if (k == 'D' || k == '^' || k == 'v' || k == 'H' || k == ':' || k == '_') return false;
+                if (k == 'D' || k == 'A' || k == '^' || k == 'v' || k == 'H' || k == ':' || k == '_') return false;
                 // Arch cells: open to another room.
                 std::string o = L.RoomAt(c + dc, r + dr);
                 if (!o.empty() && o != id) return false;
@@ -951,6 +966,16 @@ struct Builder {
                 Json lamp = look["lamp"];
                 int cc = rm["centre"][0], cr = rm["centre"][1];
                 double h = RoomHeight(L, id);
+                if (lamp.value("low", false)) {
+                    // A lantern stands out of the way: the floor cell farthest from the middle.
+                    int best = -1;
+                    for (int r = 0; r < L.nr; ++r)
+                        for (int c = 0; c < L.nc; ++c)
+                            if (L.RoomAt(c, r) == id && (L.Kind(c, r) == ' ' || L.Kind(c, r) == '_')) {
+                                int d = std::abs(c - (int)rm["centre"][0]) + std::abs(r - (int)rm["centre"][1]);
+                                if (d > best) best = d, cc = c, cr = r;
+                            }
+                }
                 // Hung just under the ceiling (above a walker's eyes), or a lantern standing low.
                 const bool post = sceneName == "OUTDOOR";  // outdoors a lamp stands on a post
                 double y = post ? L.floorY + 2.6
@@ -985,6 +1010,32 @@ struct Builder {
                                              {"components", Json::array({Renderer("Cube", Material(Json::array({0.05, 0.05, 0.05})))})}});
                 if (sceneName == "OUTDOOR") g["children"].push_back(o);
                 else roomExtra[id].push_back(o);
+            }
+            // The design's own lights: the lamps, candles and moonlight its clues need.
+            for (const auto& dl : scene.value("lights", Json::array())) {
+                const std::string id = dl.value("room", std::string());
+                if (!roomLevel.count(id) || &LevelOf(id) != &L) continue;
+                double fx, fz;
+                if (!DesignPlace(dl, fx, fz)) continue;
+                const std::string hex = dl.value("colour", std::string("#ffcc88"));
+                auto ch = [&](int i) { return hex.size() >= 7 ? std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0 : 1.0; };
+                const std::string kind = dl.value("kind", std::string("lamp"));
+                Json light = {{"type", "Light"},
+                              {"fields",
+                               {{"type", kind == "moonlight" ? "Spot" : "Point"},
+                                {"color", Json::array({R3(ch(0)), R3(ch(1)), R3(ch(2)), 1})},
+                                {"intensity", dl.value("intensity", 1.0)},
+                                {"range", dl.value("range", 3.0)}}}};
+                if (kind == "moonlight") light["fields"]["spotAngle"] = 60.0;
+                Json o = {{"name", dl["name"]},
+                          {"transform", {{"position", CellCentre(L, fx, fz, dl.value("height", 1.5))}}},
+                          {"components", Json::array({light})}};
+                if (kind == "moonlight") o["transform"]["rotation"] = V3(90, 0, 0);  // from above, down
+                else
+                    o["children"] = Json::array({{{"name", kind == "candle" ? "Flame" : "Glow"},
+                                                  {"transform", {{"scale", kind == "candle" ? V3(0.03, 0.06, 0.03) : V3(0.08, 0.1, 0.08)}}},
+                                                  {"components", Json::array({Renderer("Cube", Material(Json::array({R3(ch(0)), R3(ch(1)), R3(ch(2))}), Json(), true))})}}});
+                roomExtra[id].push_back(o);
             }
             // Moonlight through the first window of rooms that ask for it.
             std::set<std::string> lit;
@@ -1198,7 +1249,15 @@ struct Builder {
         double yaw = 0;
         double dy = 0;
         std::string look;
+        double fx = -1, fz = -1;  // an exact place in cells, when the design gives one
     };
+
+    // The design's own place for something ("at": [x, y] in cells of its room's map).
+    static bool DesignPlace(const Json& o, double& fx, double& fz) {
+        if (!o.contains("at") || !o["at"].is_array() || o["at"].size() < 2) return false;
+        fx = o["at"][0].get<double>(), fz = o["at"][1].get<double>();
+        return true;
+    }
 
     std::map<std::string, Spot> PlaceAll() {
         std::map<std::string, Spot> spots;
@@ -1251,6 +1310,19 @@ struct Builder {
                 }
                 spots[want] = s;
             }
+        // Places the design gives win over marks.
+        for (const auto& o : scene["objects"]) {
+            Spot s;
+            if (!o["room"].is_string() || !DesignPlace(o, s.fx, s.fz)) continue;
+            s.room = o["room"];
+            if (!roomLevel.count(s.room)) continue;
+            s.c = (int)std::floor(s.fx), s.r = (int)std::floor(s.fz);
+            s.known = true;
+            auto old = spots.find(o["name"]);
+            if (old != spots.end()) s.yaw = old->second.yaw, s.look = old->second.look;
+            taken[s.room].insert({s.c, s.r});
+            spots[o["name"]] = s;
+        }
         // Everything else: a fitting unnamed mark of its room, else a free spot.
         for (const auto& o : scene["objects"]) {
             const std::string name = o["name"];
@@ -1324,7 +1396,7 @@ struct Builder {
             const Spot& s = it->second;
             const Level& L = LevelOf(s.room);
             const std::string baseCls = cls.substr(0, cls.find(':'));
-            Json pos = CellCentre(L, s.c, s.r);
+            Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
@@ -1361,11 +1433,15 @@ struct Builder {
                 ++index;
                 const std::string room = sl["room"];
                 std::pair<int, int> cell;
-                if (!TakeMark(room, "", cell, std::string(1, letter) + std::to_string(index)) &&
-                    !TakeMark(room, std::string(1, letter), cell))
+                double fx, fz;
+                const bool placed = DesignPlace(sl, fx, fz);
+                if (placed) TakeMark(room, "", cell, sl.value("mark", std::string()));
+                else if (!TakeMark(room, "", cell, std::string(1, letter) + std::to_string(index)) &&
+                         !TakeMark(room, std::string(1, letter), cell))
                     cell = FreeSpot(room);
                 const Level& L = LevelOf(room);
-                Json pos = CellCentre(L, cell.first, cell.second, letter == 'h' ? 0.05 : 0.8);
+                Json pos = placed ? CellCentre(L, fx, fz, letter == 'h' ? 0.05 : 0.8)
+                                  : CellCentre(L, cell.first, cell.second, letter == 'h' ? 0.05 : 0.8);
                 Json slot = {{"name", sl["name"]}, {"transform", {{"position", pos}}}};
                 slot["children"] = Json::array({{{"name", "Marker"},
                                                  {"transform", {{"position", V3(0, -0.02, 0)}, {"scale", V3(0.35, 0.02, 0.35)}}},
@@ -1403,8 +1479,16 @@ struct Builder {
                 bool wp = std::string(field) == "waypoints";
                 for (const auto& n : rm.value(field, Json::array())) {
                     std::pair<int, int> cell;
-                    if (!TakeMark(room, wp ? "w" : "s", cell)) cell = FreeSpot(room);
-                    Json o = {{"name", n}, {"transform", {{"position", At(room, cell.first, cell.second)}}}};
+                    Json pos;
+                    const Json places = rm.value("places", Json::object());
+                    if (places.contains(n.get<std::string>()))
+                        pos = CellCentre(LevelOf(room), places[n.get<std::string>()][0].get<double>(),
+                                         places[n.get<std::string>()][1].get<double>());
+                    else {
+                        if (!TakeMark(room, wp ? "w" : "s", cell)) cell = FreeSpot(room);
+                        pos = At(room, cell.first, cell.second);
+                    }
+                    Json o = {{"name", n}, {"transform", {{"position", pos}}}};
                     if (wp) wps["children"].push_back(o);
                     else {
                         if (firstSpawn.is_null()) firstSpawn = o["transform"]["position"];
@@ -1437,11 +1521,20 @@ struct Builder {
                 bool bed = std::string(field) == "beds";
                 for (const auto& n : rm.value(field, Json::array())) {
                     std::pair<int, int> cell;
-                    if (!TakeMark(room, "", cell, bed ? "BB" : "CL")) cell = FreeSpot(room);
+                    const Json places = rm.value("places", Json::object());
+                    Json pos;
+                    if (places.contains(n.get<std::string>())) {
+                        const double fx = places[n.get<std::string>()][0], fz = places[n.get<std::string>()][1];
+                        cell = {(int)std::floor(fx), (int)std::floor(fz)};
+                        TakeMark(room, "", cell, bed ? "BB" : "CL");
+                        pos = CellCentre(L, fx, fz);
+                    } else {
+                        if (!TakeMark(room, "", cell, bed ? "BB" : "CL")) cell = FreeSpot(room);
+                        pos = At(room, cell.first, cell.second);
+                    }
                     double yaw = FacingYaw(L, cell.first, cell.second);
                     Json o = {{"class", bed ? "Bed" : "Closet"}, {"config", Json::object()}};
-                    Json obj = FromTemplate(n, bed ? "Bed" : "Closet", "target", o, At(room, cell.first, cell.second), yaw,
-                                            room);
+                    Json obj = FromTemplate(n, bed ? "Bed" : "Closet", "target", o, pos, yaw, room);
                     obj["tag"] = bed ? "Bed" : "Closet";
                     obj["layer"] = "Hide";
                     // Not a class: the tag is what the game looks for. The block is solid.

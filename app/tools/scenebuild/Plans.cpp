@@ -57,6 +57,7 @@ char KindOf(const std::string& t) {
     if (t == "::") return ':';
     if (t == "//") return '/';
     if (t == "HD" || t == "DF" || t == "||") return 'D';
+    if (t == "++") return 'A';  // an open arch
     if (std::isdigit((unsigned char)t[0]) && std::isdigit((unsigned char)t[1])) return 'D';
     return ' ';
 }
@@ -147,22 +148,74 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
     }
     std::map<std::string, Json> plans;
     std::string heading;
+    // Rows of a fenced block starting at line `at` (the fence), and the line after its end.
+    auto readBlock = [&](size_t at, std::vector<std::string>& rows) {
+        size_t j = at + 1;
+        for (; j < lines.size() && lines[j].rfind("```", 0) != 0; ++j)
+            if (IsRowLine(lines[j])) rows.push_back(lines[j]);
+        return j;
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].empty() && lines[i][0] == '#') heading = lines[i];
         if (lines[i].rfind("```", 0) != 0) continue;
-        size_t j = i + 1;
         Grid g;
-        for (; j < lines.size() && lines[j].rfind("```", 0) != 0; ++j)
-            if (IsRowLine(lines[j])) g.rows.push_back(lines[j]);
-        const size_t blockEnd = j;
-        i = j;
-        if (g.rows.empty()) continue;
-        const LevelInfo* info = nullptr;
-        for (const auto& li : kLevels)
-            if (heading.find(li.heading) != std::string::npos) info = &li;
-        if (!info) {
-            errors += "map under \"" + heading + "\" belongs to no known level\n";
+        // Two forms: "```plan ID" with a "```rooms ID" block of room keys and the map's
+        // storey in the walkthrough's map list; or a bare block under a heading naming the
+        // storey, whose rooms are grown from the labels drawn on it.
+        const bool keyed = lines[i].rfind("```plan ", 0) == 0;
+        if (lines[i].rfind("```rooms ", 0) == 0) {
+            std::vector<std::string> skip;
+            i = readBlock(i, skip);
             continue;
+        }
+        const std::string mapId = keyed ? lines[i].substr(8) : std::string();
+        size_t blockEnd = readBlock(i, g.rows);
+        i = blockEnd;
+        if (g.rows.empty()) continue;
+        std::vector<std::string> roomRows;
+        if (keyed) {
+            for (size_t k = i + 1; k < lines.size(); ++k)
+                if (lines[k] == "```rooms " + mapId) {
+                    blockEnd = readBlock(k, roomRows);
+                    break;
+                }
+            if (roomRows.empty()) errors += "map " + mapId + " has no rooms block\n";
+        }
+        struct {
+            std::string scene, title;
+            int level = 0;
+            double cell = 1, floorY = 0, height = 3;
+        } infoData;
+        auto* info = &infoData;
+        if (keyed) {
+            bool found = false;
+            for (const auto& m : walkthrough.value("maps", Json::object()).value("list", Json::array()))
+                if (m["id"] == mapId) {
+                    found = true;
+                    info->scene = m["scene"];
+                    info->level = m["level"];
+                    info->cell = m["cell"];
+                    info->floorY = m["floor"];
+                    info->height = m["ceiling"].is_number() ? m["ceiling"].get<double>() - info->floorY : 9.0;
+                    const size_t dash = heading.find("\xe2\x80\x94 ");
+                    info->title = dash != std::string::npos ? heading.substr(dash + 4) : mapId;
+                    // "GamePlay, ground floor" -> "ground floor"
+                    if (info->title.rfind(info->scene + ", ", 0) == 0) info->title = info->title.substr(info->scene.size() + 2);
+                }
+            if (!found) {
+                errors += "map " + mapId + " is not in the walkthrough's map list\n";
+                continue;
+            }
+        } else {
+            const LevelInfo* li = nullptr;
+            for (const auto& l : kLevels)
+                if (heading.find(l.heading) != std::string::npos) li = &l;
+            if (!li) {
+                errors += "map under \"" + heading + "\" belongs to no known level\n";
+                continue;
+            }
+            info->scene = li->scene, info->title = li->title, info->level = li->level;
+            info->cell = li->cell, info->floorY = li->floorY, info->height = li->height;
         }
         // The legend: prose after the block up to the next table or heading.
         std::string legend;
@@ -172,6 +225,7 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
             legend += l + "\n";
         }
         const Json& scene = walkthrough["scenes"][info->scene];
+        const std::string sceneName = info->scene;
         std::map<std::string, const Json*> roomById;
         for (const auto& r : scene["rooms"]) roomById[r["id"].get<std::string>()] = &r;
         std::set<std::string> objectNames;
@@ -216,7 +270,7 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
                     }
                 }
         // Outdoors, what lies behind the house front is the house itself.
-        if (std::string(info->scene) == "OUTDOOR")
+        if (sceneName == "OUTDOOR")
             for (int r = 0; r < nr; ++r) {
                 const std::string& k = g.kinds[r];
                 bool front = false;
@@ -238,7 +292,7 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
         static const std::regex codeRe(R"((^|[^A-Za-z0-9])([A-Z])(\d{1,2})(?![0-9]))");
         static const std::regex outdoorRe(R"(o_[a-z]+)");
         static const std::regex wordRe(R"([a-z]+)");
-        for (int r = 0; r < nr; ++r) {
+        for (int r = 0; r < nr && !keyed; ++r) {
             const std::string& line = g.rows[r];
             const std::string body = line.substr(std::min<size_t>(4, line.size()));
             for (auto it = std::sregex_iterator(body.begin(), body.end(), codeRe); it != std::sregex_iterator(); ++it) {
@@ -261,15 +315,42 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
                         addLabel(id, int(it->position()) / 2, r);
         }
 
-        // Rooms grow from their labels: first up to walls and arches, then into the arches.
         std::vector<std::vector<int>> room(nr, std::vector<int>(nc, -1));
+        if (keyed) {
+            // The rooms block names the room of every cell by its key.
+            std::map<std::string, std::string> keyToId;
+            for (const auto& r : scene["rooms"])
+                if (r.value("map", std::string()) == mapId) keyToId[r["key"]] = r["id"];
+            for (int r = 0; r < nr && r < (int)roomRows.size(); ++r)
+                for (int c = 0; c < nc; ++c) {
+                    auto f = keyToId.find(Cell(roomRows[r], c));
+                    if (f == keyToId.end()) continue;
+                    auto at = std::find(roomIds.begin(), roomIds.end(), f->second);
+                    if (at == roomIds.end()) {
+                        roomIds.push_back(f->second);
+                        seeds.push_back({c, r});
+                        at = roomIds.end() - 1;
+                    }
+                    room[r][c] = int(at - roomIds.begin());
+                }
+            // A hatch (trapdoor, cover) belongs to the room around it.
+            const int dc4[4] = {1, -1, 0, 0}, dr4[4] = {0, 0, 1, -1};
+            for (int r = 0; r < nr; ++r)
+                for (int c = 0; c < nc; ++c)
+                    if (hatch[r][c] == 'h' && room[r][c] < 0)
+                        for (int d = 0; d < 4 && room[r][c] < 0; ++d) {
+                            int cc = c + dc4[d], rr = r + dr4[d];
+                            if (rr >= 0 && rr < nr && cc >= 0 && cc < nc) room[r][c] = room[rr][cc];
+                        }
+        }
+        // Rooms grow from their labels: first up to walls and arches, then into the arches.
         std::deque<std::pair<int, int>> q;
-        for (size_t s = 0; s < seeds.size(); ++s) {
+        for (size_t s = 0; s < seeds.size() && !keyed; ++s) {
             room[seeds[s].second][seeds[s].first] = int(s);
             q.push_back(seeds[s]);
         }
         const int dcs[4] = {1, -1, 0, 0}, drs[4] = {0, 0, 1, -1};
-        for (int phase = 0; phase < 2; ++phase) {
+        for (int phase = 0; phase < 2 && !keyed; ++phase) {
             if (phase == 1) {
                 q.clear();
                 for (int r = 0; r < nr; ++r)
