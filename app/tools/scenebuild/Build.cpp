@@ -966,16 +966,6 @@ struct Builder {
                 Json lamp = look["lamp"];
                 int cc = rm["centre"][0], cr = rm["centre"][1];
                 double h = RoomHeight(L, id);
-                if (lamp.value("low", false)) {
-                    // A lantern stands out of the way: the floor cell farthest from the middle.
-                    int best = -1;
-                    for (int r = 0; r < L.nr; ++r)
-                        for (int c = 0; c < L.nc; ++c)
-                            if (L.RoomAt(c, r) == id && (L.Kind(c, r) == ' ' || L.Kind(c, r) == '_')) {
-                                int d = std::abs(c - (int)rm["centre"][0]) + std::abs(r - (int)rm["centre"][1]);
-                                if (d > best) best = d, cc = c, cr = r;
-                            }
-                }
                 // Hung just under the ceiling (above a walker's eyes), or a lantern standing low.
                 const bool post = sceneName == "OUTDOOR";  // outdoors a lamp stands on a post
                 double y = post ? L.floorY + 2.6
