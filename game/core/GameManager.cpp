@@ -108,12 +108,21 @@ void GameManager::RaycastItemProcess(const char* tag) {
 }
 
 void GameManager::Use() {
-    CallPlayer(currentTagActive == "Item" ? "PickUpItem" : "UseItem");
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return;
+    if (currentTagActive == "Item")
+        p->PickUpItem();
+    else
+        p->UseItem();
 }
 
-void GameManager::DropItem() { CallPlayer("DropItem"); }
+void GameManager::DropItem() {
+    if (PlayerController* p = PlayerController::Instance()) p->DropItem();
+}
 
-void GameManager::Attack() { CallPlayer("Attack"); }
+void GameManager::Attack() {
+    if (PlayerController* p = PlayerController::Instance()) p->Attack();
+}
 
 void GameManager::ShowItemNameProcess(const char* name) {
     if (!name) return;
@@ -132,12 +141,7 @@ void GameManager::HideInBed() {
 namespace {
 bool PlayerCarriesItem() {
     PlayerController* p = PlayerController::Instance();
-    if (!p) return false;
-    for (const auto& c : p->gameObject()->Components()) {
-        engine::Value v;
-        if (engine::GetField(*c, "itemCaring", v)) return !v.IsNull() && !(v.IsString() && v.AsString().empty());
-    }
-    return false;
+    return p && p->ItemCaring();
 }
 }  // namespace
 

@@ -82,6 +82,7 @@ void PlayerController::Awake() {
         sensitivity = 0.5f;
         Prefs::SetFloat(PlayerPrefsKey::Sensitivity, 0.5f);
     }
+    AwakeInteraction();
 }
 
 void PlayerController::Update() {
@@ -93,6 +94,7 @@ void PlayerController::Update() {
         return;
     }
     UpdateMovePlayer();
+    UpdateRaycast();
 }
 
 void PlayerController::UpdateMovePlayer() {
@@ -316,6 +318,7 @@ void PlayerController::Describe(engine::Fields& f) {
     f.Operation("SetSensitivity", [this](float value) { SetSensitivity(value); });
     f.Operation("TurnToAttacker", [this] { TurnToAttacker(); });
     f.Operation("TurnToAttackerAt", [this](Vector3 point) { TurnToAttacker(point); });
+    DescribeInteraction(f);
 }
 
 }  // namespace Assets::Scripts

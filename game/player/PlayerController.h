@@ -1,16 +1,22 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/core/BulletTypeEnum.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SingletonSingle.h"
+#include "game/saveload/ISaveable.h"
 
 namespace engine {
 class CharacterController;
+class Outline;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -20,7 +26,7 @@ namespace Assets::Scripts {
 
 // The first-person player: look, walk, gravity, postures, ladders, teleports and
 // the camera turn toward an attacker.
-class PlayerController : public SingletonSingle<PlayerController> {
+class PlayerController : public SingletonSingle<PlayerController>, public ISaveable {
 public:
     enum class CharacterState { Stand = 0, Crouch = 1, Prone = 2 };
     enum class MovementState { Normal = 0, Ladder = 1 };
@@ -60,6 +66,62 @@ public:
     bool isTurningTowardAttacker = false;
     engine::Vector3 lookAtPosition;
     bool isHiding = false;  // set by the hiding half
+    engine::Vector3 oldHidePos;  // where the player stood before hiding
+
+    // ---- interaction ----
+    engine::Ref<engine::Transform> holdItemPoint;
+    float interactRange = 2.5f;
+    float interactBossToAttackRange = 30.0f;
+    int layerMask = -1;
+    int bosssLayerMask = -1;
+    engine::Ref<engine::Transform> dropItemPoint;
+    engine::Ref<engine::GameObject> interactingObject;  // kept when the ray misses
+    struct RayHit {
+        bool any = false;
+        engine::Vector3 point;
+        engine::Vector3 normal;
+        engine::Ref<engine::GameObject> object;
+    };
+    RayHit hit, hitBoss;
+    engine::Ref<engine::GameObject> itemCaring;
+    int maxNumberItemCanGrab = 1;
+    bool isOpenSlotInventoryAds = false;
+    bool isOpenSlotInventoryBlock = false;
+    bool isRaycastToBoss = false;
+    std::map<BulletTypeEnum, int> bulletInventory{
+        {BulletTypeEnum::Default, 0}, {BulletTypeEnum::Normal, 0}, {BulletTypeEnum::Special, 0}};
+    // Carried items by name key, in the order they were added; the one in hand included.
+    std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> listItemCaring;
+
+    engine::Transform* HoldItemPoint() const { return holdItemPoint.Get(); }
+    engine::Transform* DropItemPoint() const { return dropItemPoint.Get(); }
+    engine::GameObject* ItemCaring() const { return itemCaring.Get(); }
+    int MaxNumberItemCanGrab() const { return maxNumberItemCanGrab; }
+    bool IsOpenSlotInventoryAds() const { return isOpenSlotInventoryAds; }
+    bool IsOpenSlotInventoryBlock() const { return isOpenSlotInventoryBlock; }
+
+    void UpdateRaycast();
+    void RaycastItem();
+    void PickUpItem();
+    void UseItem();
+    void DropItem();
+    void AddItemCaring(const std::string& itemName, engine::GameObject* item);
+    void RemoveItemCaring(const std::string& itemName);
+    void DisableItemActive();
+    void ActiveLastItem();
+    void SetAcitveItemCaring(const std::string& itemName);
+    void RefreshSlotInventoryCount();
+    void CheckWeapon();
+    void UpdateBulletCount(BulletTypeEnum bulletType, int count);
+    int GetBulletCount(BulletTypeEnum bulletType) const;
+    void Attack();
+    bool RaycastBossToAttack();
+    void CheckQuest();
+    engine::GameObject* FindCarried(const std::string& itemName) const;
+
+    std::string GetKey() override { return "Player"; }
+    SaveRecord OnSave() override;
+    void OnLoad() override;
 
     bool IsCrouch() const { return isCrouch; }
     CharacterState CharacterStates() const { return characterState; }
@@ -91,6 +153,16 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
+    void AwakeInteraction();
+    void DescribeInteraction(engine::Fields& f);
+    // Keeps the drop point on the player's side of walls and on top of floors and steps.
+    void PlaceDropPoint();
+    void Highlight(engine::GameObject* looked);
+    engine::Ref<engine::Outline> highlighted_;
+    engine::Ref<engine::GameObject> namedObject_;
+    engine::Vector3 dropLocal_;
+    bool dropLocalKnown_ = false;
+
     engine::Routine MovePlayerRoutine(engine::Vector3 position, float speed, engine::Ref<engine::Component> stair);
     bool BeginTurn(const engine::Vector3& point);
 

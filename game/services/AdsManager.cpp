@@ -14,6 +14,11 @@ namespace Assets::Scripts {
 namespace {
 const bool g_hooked = [] {
     FacadeHooks::initAds = [] { AdsManager::Instance().Init(); };
+    FacadeHooks::isRewardAvailable = [](const std::string& placement) {
+        return AdsManager::Instance().isRewardedAdsReady(placement);
+    };
+    FacadeHooks::getBulletByAds = [](int type) { AdsManager::Instance().GetBulletByAds(static_cast<BulletTypeEnum>(type)); };
+    FacadeHooks::startGameAds = [] { AdsManager::Instance().StartGameAds(); };
     return true;
 }();
 

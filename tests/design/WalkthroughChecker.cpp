@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -125,6 +127,7 @@ private:
     std::map<std::string, std::vector<std::string>> usedOn_;
     std::deque<std::string> pending_;
     std::string anchor_;
+    std::set<std::string> skippableReported_;
 
     // across the whole run
     std::set<std::string> finishedCutscenes_;
@@ -336,6 +339,7 @@ private:
     // ------------------------------------------------------------ replay
     void EnterScene(const std::string& name) {
         scene_ = name;
+        skippableReported_.clear();
         items_.clear();
         droppedBy_.clear();
         carried_.clear();
@@ -397,7 +401,11 @@ private:
         return done_.count(via) > 0;
     }
 
-    std::set<std::string> ReachableRooms() {
+    std::set<std::string> ReachableRooms() { return ReachableWithout(std::string()); }
+
+    // Rooms reachable from where the player stands, treating `stopAt` as a room
+    // that can be entered but not crossed (a trigger that fires on the way).
+    std::set<std::string> ReachableWithout(const std::string& stopAt) {
         std::set<std::string> seen;
         Scene* s = SceneOf(scene_);
         if (!s || anchor_.empty()) return seen;
@@ -407,6 +415,7 @@ private:
         while (!open.empty()) {
             std::string r = open.front();
             open.pop_front();
+            if (r == stopAt) continue;
             for (const auto& l : links) {
                 auto b = Names(l, "between");
                 if (b.size() != 2 || !Passable(l)) continue;
@@ -854,6 +863,48 @@ private:
         EnterScene(to);
     }
 
+    // A boss that wakes on a trigger must not be skippable: until her cutscene
+    // has played, no room she patrols on the trigger's floor may be reachable
+    // except through the trigger's own room.
+    void CheckBossCannotBeSkipped() {
+        Scene* s = SceneOf(scene_);
+        if (!s) return;
+        const json& boss = Sub(*s->def, "boss");
+        std::string wakes = Str(boss, "activatedBy");
+        if (wakes.empty() || finishedCutscenes_.count(wakes)) return;
+        std::string trigger, triggerRoom;
+        for (const auto& on : s->order) {
+            const json& o = *s->objects[on];
+            if (Flag(o, "trigger") && Str(Sub(o, "effects"), "plays") == wakes) {
+                trigger = on;
+                triggerRoom = Str(o, "room");
+            }
+        }
+        if (triggerRoom.empty() || !s->rooms.count(triggerRoom)) return;
+        int floor = Int(*s->rooms[triggerRoom], "level");
+        for (const auto& r : ReachableWithout(triggerRoom)) {
+            if (r == triggerRoom || !s->rooms.count(r) || skippableReported_.count(r)) continue;
+            const json& room = *s->rooms[r];
+            if (Int(room, "level") != floor || Names(room, "waypoints").empty()) continue;
+            skippableReported_.insert(r);
+            Error("the boss can be skipped: " + r + ", which she patrols, is reachable before " + wakes +
+                  " without crossing " + trigger);
+        }
+    }
+
+    // Mirror repairs are only seen when the beam runs: not while the hand has
+    // given up its ruby and holds nothing yet.
+    void CheckBeamIsLit(const json& o, const std::string& name) {
+        static const std::set<std::string> mirrors = {"Mirror1", "Mirror2Complete", "MirrorNum3", "Mirror4",
+                                                      "Mirror5Complete"};
+        if (!mirrors.count(Str(o, "class"))) return;
+        Scene* s = SceneOf(scene_);
+        for (const auto& on : s->order)
+            if (Str(*s->objects[on], "class") == "BaphometHand" && given_.count(on) && !done_.count(on))
+                Error(name + " is repaired while the beam is dark (" + on +
+                      " has given up its ruby and holds nothing yet): the repair shows nothing");
+    }
+
     void Replay() {
         if (flow_.empty()) return;
         EnterScene(flow_.front());
@@ -874,6 +925,7 @@ private:
                 Error("comes while cutscene " + pending_.front() + " is still playing");
                 continue;
             }
+            CheckBossCannotBeSkipped();
             if (action == "wait") {
                 if (pending_.empty() || pending_.front() != name) {
                     Error("waits for " + name + ", which is not playing");
@@ -901,6 +953,7 @@ private:
             if (action == "take") {
                 DoTake(step, *o, name);
             } else if (action == "use") {
+                if (!Str(step, "item").empty()) CheckBeamIsLit(*o, name);
                 DoUse(step, *o, name);
             } else if (action == "enter") {
                 if (!Flag(*o, "trigger")) {
@@ -982,6 +1035,346 @@ private:
     }
 };
 
+
+// ------------------------------------------------------------ texts, lights, modes
+// Reading speed is counted in characters, not bytes.
+size_t Characters(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+constexpr double kMaxCharactersPerSecond = 15.0;
+
+void CheckSubtitleSpeed(const json& data, std::vector<std::string>& errors) {
+    for (const auto& [track, lines] : Sub(data, "subtitles").items()) {
+        if (!lines.is_array()) continue;
+        for (const auto& line : lines) {
+            auto d = line.find("duration");
+            double seconds = (d != line.end() && d->is_number()) ? d->get<double>() : 0.0;
+            double cps = seconds > 0 ? Characters(Str(line, "en")) / seconds : 1e9;
+            if (cps > kMaxCharactersPerSecond) {
+                std::ostringstream msg;
+                msg.precision(3);
+                msg << "subtitle " << Str(line, "key") << " of " << track << " runs at " << cps
+                    << " characters a second; split it or give it more time (at most " << kMaxCharactersPerSecond << ")";
+                errors.push_back(msg.str());
+            }
+        }
+    }
+}
+
+double Num(const json& j, const char* key, double fallback = 0.0) {
+    auto it = j.find(key);
+    return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
+}
+
+bool Cell(const json& j, const char* key, double& x, double& y) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return false;
+    x = (*it)[0].get<double>();
+    y = (*it)[1].get<double>();
+    return true;
+}
+
+double CellSize(const json& data, const std::string& mapId) {
+    for (const auto& m : Arr(Sub(data, "maps"), "list"))
+        if (Str(m, "id") == mapId) return Num(m, "cell", 1.0);
+    return 1.0;
+}
+
+bool IsColour(const std::string& c) {
+    if (c.size() != 7 || c[0] != '#') return false;
+    return std::all_of(c.begin() + 1, c.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+}
+
+// Clues the player must read in the dark need a lamp, candle or moonlight of
+// their own room within its range; lightning comes and goes, so it never counts.
+void CheckLights(const json& data, std::vector<std::string>& errors) {
+    static const std::set<std::string> kinds = {"lamp", "candle", "moonlight"};
+    for (const auto& [sceneName, scene] : Sub(data, "scenes").items()) {
+        std::map<std::string, std::string> roomMap;
+        for (const auto& r : Arr(scene, "rooms")) roomMap[Str(r, "id")] = Str(r, "map");
+        const json& lights = Arr(scene, "lights");
+        for (const auto& l : lights) {
+            std::string where = "scene " + sceneName + ": light " + Str(l, "name");
+            double x, y;
+            if (!roomMap.count(Str(l, "room"))) errors.push_back(where + " lies in unknown room " + Str(l, "room"));
+            if (!kinds.count(Str(l, "kind"))) errors.push_back(where + " is of unknown kind '" + Str(l, "kind") + "' (lamp, candle or moonlight)");
+            if (!Cell(l, "at", x, y)) errors.push_back(where + " has no position");
+            if (!IsColour(Str(l, "colour"))) errors.push_back(where + " has no colour as #rrggbb");
+            if (Num(l, "intensity") <= 0 || Num(l, "range") <= 0) errors.push_back(where + " needs a positive intensity and range");
+        }
+        auto lit = [&](const json& thing, const std::string& what) {
+            std::string room = Str(thing, "room");
+            double x, y;
+            if (!Cell(thing, "at", x, y)) return;  // the map check reports it
+            double cell = CellSize(data, roomMap[room]);
+            for (const auto& l : lights) {
+                double lx, ly;
+                if (Str(l, "room") != room || !Cell(l, "at", lx, ly)) continue;
+                if (std::hypot(lx - x, ly - y) * cell <= Num(l, "range")) return;
+            }
+            errors.push_back("scene " + sceneName + ": " + what + " needs light, but no lamp, candle or moonlight in " + room +
+                             " reaches it");
+        };
+        for (const auto& o : Arr(scene, "objects"))
+            if (Flag(o, "needsLight")) lit(o, Str(o, "name"));
+        for (const auto& [list, slots] : Sub(scene, "itemSlots").items())
+            for (const auto& slot : slots)
+                if (Flag(slot, "needsLight")) lit(slot, "slot " + Str(slot, "name"));
+    }
+}
+
+// The five modes must stay five: each harder mode chases faster, grants fewer
+// life-point requests and gives less time, and no mode whose boss is as slow
+// as Normal's may run out the clock on a first-time player.
+void CheckModes(const json& data, std::vector<std::string>& errors) {
+    const json& modes = Sub(data, "modes");
+    if (modes.empty()) return;
+    static const char* order[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
+    const json& boss = Sub(modes, "BossLevelConfig");
+    const json& lives = Sub(modes, "MaxLifePoint");
+    const json& clock = Sub(modes, "SavePointLevelConfig");
+    double firstTime = 0;
+    const json& range = Arr(Sub(Sub(data, "playTime"), "firstTimeMinutes"), "darkFloors");
+    if (range.size() == 2 && range[1].is_number()) firstTime = range[1].get<double>() * 60.0;
+    double normalChase = Num(Sub(boss, "NormalMode"), "chasingSpeed", 1.0);
+    for (int i = 0; i < 5; ++i) {
+        std::string mode = std::string(order[i]) + "Mode";
+        double chase = Num(Sub(boss, mode.c_str()), "chasingSpeed");
+        double time = Num(Sub(clock, mode.c_str()), "timeCountDown");
+        if (chase <= normalChase && time < firstTime) {
+            std::ostringstream msg;
+            msg << mode << " gives " << time / 60 << " minutes on the dark floors, less than the " << firstTime / 60
+                << " a first-time player needs";
+            errors.push_back(msg.str());
+        }
+        if (i == 0) continue;
+        std::string prev = std::string(order[i - 1]) + "Mode";
+        if (chase <= Num(Sub(boss, prev.c_str()), "chasingSpeed"))
+            errors.push_back(mode + " chases no faster than " + prev + ": the modes must differ in boss speed");
+        if (Num(lives, order[i]) >= Num(lives, order[i - 1]))
+            errors.push_back(mode + " grants as many life-point requests as " + prev);
+        if (time >= Num(Sub(clock, prev.c_str()), "timeCountDown"))
+            errors.push_back(mode + " gives as much time as " + prev);
+    }
+}
+
+// Whatever refuses the player must say why: every held-fast item names a
+// refusal text, and every text an object names exists.
+void CheckRefusals(const json& data, std::vector<std::string>& errors) {
+    std::set<std::string> texts;
+    for (const auto& h : Arr(data, "helpTexts")) texts.insert(Str(h, "key"));
+    for (const auto& [sceneName, scene] : Sub(data, "scenes").items())
+        for (const auto& o : Arr(scene, "objects")) {
+            std::string where = "scene " + sceneName + ": " + Str(o, "name");
+            const json& config = Sub(o, "config");
+            std::string refusal = Str(config, "refusalText");
+            if (Flag(o, "item") && Flag(o, "locked") && refusal.empty())
+                errors.push_back(where + " is held fast but says nothing when the player tries to take it");
+            for (const std::string& key : {refusal, Str(config, "helpText"), Str(Sub(config, "deadEnd"), "helpText")})
+                if (!key.empty() && !texts.count(key)) errors.push_back(where + " shows help text " + key + ", which is not listed");
+        }
+}
+
+
+// ------------------------------------------------------------ maps
+// A map in the design document is two fenced blocks of the same size, "plan ID"
+// (walls, doors, marks) and "rooms ID" (the room key of every cell), each a
+// ruler line and then numbered rows of two characters per cell.
+using Grid = std::vector<std::vector<std::string>>;
+
+struct MapPair {
+    Grid plan, rooms;
+};
+
+std::map<std::string, MapPair> ReadMaps(const std::string& doc, std::vector<std::string>& errors) {
+    std::map<std::string, MapPair> maps;
+    std::istringstream in(doc);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool isPlan = line.rfind("```plan ", 0) == 0, isRooms = line.rfind("```rooms ", 0) == 0;
+        if (!isPlan && !isRooms) continue;
+        std::string id = line.substr(isPlan ? 8 : 9);
+        while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+        Grid grid;
+        bool ruler = true;
+        while (std::getline(in, line) && line.rfind("```", 0) != 0) {
+            if (ruler) {
+                ruler = false;
+                continue;
+            }
+            size_t i = 0;
+            while (i < line.size() && line[i] == ' ') ++i;
+            size_t digits = i;
+            while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+            if (digits == i || std::stoul(line.substr(i, digits - i)) != grid.size()) {
+                errors.push_back("map " + id + ": row " + std::to_string(grid.size()) + " is missing or misnumbered");
+                break;
+            }
+            std::string body = digits + 1 <= line.size() ? line.substr(digits + 1) : std::string();
+            std::vector<std::string> row;
+            for (size_t k = 0; k < body.size(); k += 2) row.push_back(body.substr(k, 2) + (k + 1 < body.size() ? "" : " "));
+            grid.push_back(std::move(row));
+        }
+        (isPlan ? maps[id].plan : maps[id].rooms) = std::move(grid);
+    }
+    return maps;
+}
+
+std::string At(const Grid& g, int x, int y) {
+    if (y < 0 || y >= static_cast<int>(g.size()) || x < 0 || x >= static_cast<int>(g[y].size())) return "  ";
+    return g[y][x];
+}
+
+bool IsDoorNumber(const std::string& c) {
+    return c.size() == 2 && std::isdigit(static_cast<unsigned char>(c[0])) && std::isdigit(static_cast<unsigned char>(c[1]));
+}
+
+class MapCheck {
+public:
+    MapCheck(const json& data, const std::string& doc) : data_(data) { maps_ = ReadMaps(doc, errors_); }
+
+    std::vector<std::string> Run() {
+        for (const auto& m : Arr(Sub(data_, "maps"), "list")) {
+            std::string id = Str(m, "id");
+            auto it = maps_.find(id);
+            if (it == maps_.end() || it->second.plan.empty() || it->second.rooms.empty()) {
+                errors_.push_back("map " + id + " has no plan and rooms blocks in the design document");
+                continue;
+            }
+            if (it->second.plan.size() != it->second.rooms.size())
+                errors_.push_back("map " + id + ": the plan and the rooms blocks differ in height");
+        }
+        for (const auto& [sceneName, scene] : Sub(data_, "scenes").items()) CheckScene(sceneName, scene);
+        return errors_;
+    }
+
+private:
+    const json& data_;
+    std::map<std::string, MapPair> maps_;
+    std::vector<std::string> errors_;
+    std::map<std::string, const json*> rooms_;
+
+    const MapPair* MapOfRoom(const std::string& room) {
+        auto r = rooms_.find(room);
+        if (r == rooms_.end()) return nullptr;
+        auto m = maps_.find(Str(*r->second, "map"));
+        return m == maps_.end() ? nullptr : &m->second;
+    }
+
+    bool Touches(const Grid& rooms, int x, int y, const std::string& key) {
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (At(rooms, x + dx, y + dy) == key) return true;
+        return false;
+    }
+
+    // A thing stands on a cell of its room, or in an opening (door, arch,
+    // trapdoor, bars) next to one.
+    bool Place(const std::string& where, const std::string& room, const json& thing, const char* key = "at") {
+        const MapPair* m = MapOfRoom(room);
+        if (!m) return false;
+        double fx, fy;
+        if (!Cell(thing, key, fx, fy)) {
+            errors_.push_back(where + " has no position on the map of " + room);
+            return false;
+        }
+        int x = static_cast<int>(std::floor(fx)), y = static_cast<int>(std::floor(fy));
+        std::string roomKey = Str(*rooms_[room], "key");
+        std::string cell = At(m->rooms, x, y);
+        bool ok = cell == roomKey || (cell == "++" && Touches(m->rooms, x, y, roomKey));
+        if (!ok) {
+            errors_.push_back(where + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") is not on the cells of " + room +
+                              " (the rooms map reads '" + cell + "' there, " + room + " is '" + roomKey + "')");
+            return false;
+        }
+        std::string mark = Str(thing, "mark");
+        if (!mark.empty() && At(m->plan, x, y) != mark)
+            errors_.push_back(where + " should be drawn as '" + mark + "' at (" + std::to_string(x) + ", " + std::to_string(y) +
+                              "), but the plan shows '" + At(m->plan, x, y) + "'");
+        return true;
+    }
+
+    void CheckScene(const std::string& sceneName, const json& scene) {
+        rooms_.clear();
+        std::map<std::string, const json*> objects;
+        for (const auto& r : Arr(scene, "rooms")) {
+            std::string id = Str(r, "id");
+            rooms_[id] = &r;
+            std::string where = "scene " + sceneName + ": room " + id;
+            const MapPair* m = MapOfRoom(id);
+            if (!m) {
+                errors_.push_back(where + " names no map of the design document");
+                continue;
+            }
+            bool found = false;
+            for (const auto& row : m->rooms) found = found || Contains(row, Str(r, "key"));
+            if (!found) errors_.push_back(where + ": its key '" + Str(r, "key") + "' is on no cell of map " + Str(r, "map"));
+        }
+        if (rooms_.empty()) return;
+        for (const auto& o : Arr(scene, "objects")) objects[Str(o, "name")] = &o;
+        std::map<std::string, std::set<int>> doorNumbers;  // map id -> IDDoor drawn for this scene
+        for (const auto& o : Arr(scene, "objects")) {
+            std::string room = Str(o, "room"), name = Str(o, "name");
+            if (room.empty()) continue;
+            std::string where = "scene " + sceneName + ": " + name;
+            if (!Place(where, room, o)) continue;
+            int id = Int(Sub(o, "config"), "IDDoor");
+            if (Flag(o, "door") && id > 0) {
+                char num[16];
+                std::snprintf(num, sizeof num, "%02d", id);
+                if (Str(o, "mark") != num) errors_.push_back(where + " must be drawn with its door number " + num);
+                doorNumbers[Str(*rooms_[room], "map")].insert(id);
+            }
+            std::string on = Str(o, "on");
+            if (!on.empty()) {
+                auto target = objects.find(on);
+                double x, y, tx, ty;
+                if (target == objects.end() || !Cell(*target->second, "at", tx, ty) || !Cell(o, "at", x, y) ||
+                    Str(*target->second, "room") != room)
+                    errors_.push_back(where + " is set on " + on + ", which is not placed in the same room");
+                else if (std::hypot(tx - x, ty - y) > 1.5)
+                    errors_.push_back(where + " is set on " + on + " but stands " + std::to_string(std::hypot(tx - x, ty - y)) +
+                                      " cells away from it");
+            }
+        }
+        // Every door drawn on a map of this scene is a door of the scene, and
+        // every link through a door opens onto both its rooms.
+        for (const auto& [mapId, m] : maps_) {
+            bool ours = false;
+            for (const auto& [rid, r] : rooms_) ours = ours || Str(*r, "map") == mapId;
+            if (!ours) continue;
+            for (size_t y = 0; y < m.plan.size(); ++y)
+                for (size_t x = 0; x < m.plan[y].size(); ++x)
+                    if (IsDoorNumber(m.plan[y][x]) && !doorNumbers[mapId].count(std::stoi(m.plan[y][x])))
+                        errors_.push_back("map " + mapId + ": door " + m.plan[y][x] + " at (" + std::to_string(x) + ", " +
+                                          std::to_string(y) + ") is no door of " + sceneName);
+        }
+        for (const auto& l : Arr(scene, "links")) {
+            auto via = objects.find(Str(l, "via"));
+            if (via == objects.end() || !Flag(*via->second, "door")) continue;
+            double fx, fy;
+            if (!Cell(*via->second, "at", fx, fy)) continue;
+            const MapPair* m = MapOfRoom(Str(*via->second, "room"));
+            if (!m) continue;
+            for (const auto& r : Names(l, "between")) {
+                if (!rooms_.count(r) || MapOfRoom(r) != m) continue;
+                if (!Touches(m->rooms, static_cast<int>(fx), static_cast<int>(fy), Str(*rooms_[r], "key")))
+                    errors_.push_back("scene " + sceneName + ": " + via->first + " links " + r + " but does not open onto it on the map");
+            }
+        }
+        for (const auto& [list, slots] : Sub(scene, "itemSlots").items())
+            for (const auto& slot : slots) Place("scene " + sceneName + ": slot " + Str(slot, "name"), Str(slot, "room"), slot);
+        for (const auto& l : Arr(scene, "lights")) Place("scene " + sceneName + ": light " + Str(l, "name"), Str(l, "room"), l);
+        for (const auto& r : Arr(scene, "rooms"))
+            for (const auto& [place, at] : Sub(r, "places").items()) {
+                json thing = {{"at", at}};
+                Place("scene " + sceneName + ": " + place, Str(r, "id"), thing);
+            }
+    }
+};
+
 // ------------------------------------------------------------ design rules
 std::vector<std::string> DesignRules(const json& data) {
     std::vector<std::string> errors;
@@ -1031,7 +1424,38 @@ std::vector<std::string> DesignRules(const json& data) {
                 errors.push_back(it.key() + ": the boss walks through " + id +
                                  ", but no bed is in or next to it and no door of it can be closed");
         }
+        // A room she can enter by one way only is a trap unless it hides the
+        // player itself: a bed next door is behind her. Crawlways don't count as
+        // a way, since she cannot follow through them.
+        auto crawl = [&](const json& l) {
+            auto via = objects.find(Str(l, "via"));
+            return Str(l, "kind") == "low passage" || (via != objects.end() && Str(*via->second, "class") == "WallBreak");
+        };
+        std::set<std::string> crawlRooms;  // the crawlways themselves: she never stands in them
+        std::map<std::string, bool> patrolled;
+        for (const auto& r : Arr(s, "rooms")) patrolled[Str(r, "id")] = !Names(r, "waypoints").empty();
+        for (const auto& l : Arr(s, "links"))
+            if (crawl(l))
+                for (const auto& b : Names(l, "between"))
+                    if (!patrolled[b]) crawlRooms.insert(b);
+        for (const auto& r : Arr(s, "rooms")) {
+            std::string id = Str(r, "id");
+            if (Names(r, "waypoints").empty() || hasBed[id]) continue;
+            int ways = 0;
+            for (const auto& l : Arr(s, "links")) {
+                auto b = Names(l, "between");
+                if (b.size() != 2 || !Contains(b, id) || crawl(l)) continue;
+                if (crawlRooms.count(b[0] == id ? b[1] : b[0])) continue;
+                ++ways;
+            }
+            if (ways <= 1)
+                errors.push_back(it.key() + ": " + id + " is a dead end the boss patrols, and it has no bed of its own");
+        }
     }
+    CheckSubtitleSpeed(data, errors);
+    CheckLights(data, errors);
+    CheckModes(data, errors);
+    CheckRefusals(data, errors);
     return errors;
 }
 
@@ -1040,5 +1464,9 @@ std::vector<std::string> DesignRules(const json& data) {
 std::vector<std::string> CheckWalkthrough(const nlohmann::json& data) { return Checker(data).Run(); }
 
 std::vector<std::string> CheckDesignRules(const nlohmann::json& data) { return DesignRules(data); }
+
+std::vector<std::string> CheckMaps(const nlohmann::json& data, const std::string& designDocument) {
+    return MapCheck(data, designDocument).Run();
+}
 
 }  // namespace design_test

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,6 +24,18 @@ json LoadDesign() {
     std::ifstream in(std::string(WM_DEFAULT_CONTENT_DIR) + "/design/walkthrough.json");
     EXPECT_TRUE(in.good()) << "content/design/walkthrough.json is missing";
     return json::parse(in);
+}
+
+std::string LoadDesignDocument() {
+    std::ifstream in(std::string(WM_DEFAULT_CONTENT_DIR) + "/../docs/level-design.md");
+    EXPECT_TRUE(in.good()) << "docs/level-design.md is missing";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Mentions(const std::vector<std::string>& errors, const std::string& part) {
+    for (const auto& e : errors)
+        if (e.find(part) != std::string::npos) return true;
+    return false;
 }
 
 // A one-room-and-a-vault world: a key opens the vault door, a cabinet in the
@@ -273,6 +286,203 @@ TEST(WalkthroughChecker, WantsAHidingPlaceWhereTheBossWalks) {
     for (const auto& e : errors) EXPECT_EQ(e.find("walks through vault"), std::string::npos) << e;
 }
 
+
+// The hall with its stair up: a trigger at the top wakes the boss, who then
+// patrols the upper room.
+void AddUpperFloor(json& j, bool backStair) {
+    auto& scene = j["scenes"]["GamePlay"];
+    scene["boss"] = {{"object", "boss"}, {"startsActive", false}, {"activatedBy", "cs_meet"}};
+    scene["rooms"].push_back({{"id", "stairhead"}, {"name", "Stairhead"}, {"level", 1}, {"beds", {"bed_top"}}});
+    scene["rooms"].push_back({{"id", "upper"}, {"name", "Upper room"}, {"level", 1}, {"beds", {"bed_up"}}, {"waypoints", {"wp_up"}}});
+    scene["links"].push_back({{"between", {"hall", "stairhead"}}, {"kind", "stair"}});
+    scene["links"].push_back({{"between", {"stairhead", "upper"}}});
+    if (backStair) scene["links"].push_back({{"between", {"hall", "upper"}}, {"kind", "back stair"}});
+    Objects(j).push_back({{"name", "trig_meet"}, {"class", "TriggerMeetmomCutScene"}, {"room", "stairhead"}, {"trigger", true},
+                          {"effects", {{"plays", "cs_meet"}}}});
+    j["cutscenes"].push_back({{"id", "cs_meet"}, {"scene", "GamePlay"}, {"component", "MeetMomCutScene"}});
+    Steps(j).insert(Steps(j).begin() + 1, Step("wait", "cs_meet"));
+    Steps(j).insert(Steps(j).begin() + 1, Step("enter", "trig_meet"));
+}
+
+TEST(WalkthroughChecker, TheBossCannotBeSkipped) {
+    json closed = json::parse(kBase);
+    AddUpperFloor(closed, false);
+    auto errors = design_test::CheckWalkthrough(closed);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+
+    json open = json::parse(kBase);
+    AddUpperFloor(open, true);
+    errors = design_test::CheckWalkthrough(open);
+    EXPECT_TRUE(Mentions(errors, "the boss can be skipped: upper, which she patrols, is reachable before cs_meet without crossing trig_meet"))
+        << Joined(errors);
+}
+
+TEST(WalkthroughChecker, NoMirrorIsMendedWhileTheBeamIsDark) {
+    json j = json::parse(kBase);
+    Objects(j).push_back({{"name", "hand"}, {"class", "BaphometHand"}, {"room", "hall"}, {"firstUse", {{"gives", "ruby"}}},
+                          {"needs", {"quartz"}}, {"quest", 6}});
+    Objects(j).push_back({{"name", "ruby"}, {"class", "RubyStone"}, {"room", "hall"}, {"item", true}, {"nameKey", "Item_Ruby"}});
+    Objects(j).push_back({{"name", "quartz"}, {"class", "QuartzRuby"}, {"room", "hall"}, {"item", true}, {"nameKey", "Item_Quartz"}});
+    Objects(j).push_back({{"name", "mirror"}, {"class", "Mirror5Complete"}, {"room", "hall"}, {"needs", {"torch"}}});
+    j["scenes"]["GamePlay"]["slots"] = 3;
+    auto with = [&](std::vector<json> inserted) {
+        json k = j;
+        for (size_t i = 0; i < inserted.size(); ++i) Steps(k).insert(Steps(k).begin() + 1 + i, inserted[i]);
+        return design_test::CheckWalkthrough(k);
+    };
+    auto dark = with({Step("take", "torch"), Step("use", "hand", nullptr, 6), Step("use", "mirror", "torch"),
+                      Step("take", "quartz"), Step("use", "hand", "quartz", 6)});
+    EXPECT_TRUE(Mentions(dark, "mirror is repaired while the beam is dark")) << Joined(dark);
+    auto lit = with({Step("take", "torch"), Step("take", "quartz"), Step("use", "hand", nullptr, 6), Step("use", "hand", "quartz", 6),
+                     Step("use", "mirror", "torch")});
+    EXPECT_FALSE(Mentions(lit, "beam is dark")) << Joined(lit);
+}
+
+TEST(WalkthroughChecker, RejectsEachBrokenDesignRule) {
+    // The base world with the data the static rules read; each case breaks one.
+    auto base = [] {
+        json j = json::parse(kBase);
+        j["subtitles"] = {{"sub_end", {{{"key", "Sub_End_01"}, {"en", "The gem is home."}, {"startAfterTime", 0.5}, {"duration", 2.0}}}}};
+        j["helpTexts"] = {{{"key", "Help_Gem"}, {"en", "It is stuck."}}};
+        j["maps"] = {{"list", {{{"id", "vaults"}, {"cell", 1.0}}}}};
+        auto& scene = j["scenes"]["GamePlay"];
+        for (auto& r : scene["rooms"]) r["map"] = "vaults";
+        Objects(j)[5]["needsLight"] = true;
+        Objects(j)[5]["at"] = {1, 1};
+        scene["lights"] = {{{"name", "lamp_hall"}, {"room", "hall"}, {"kind", "lamp"}, {"at", {2, 1}}, {"height", 1.5},
+                            {"colour", "#ffcc88"}, {"intensity", 1.0}, {"range", 2.0}}};
+        const char* modes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
+        double chase[] = {0.55, 0.85, 1.0, 1.1, 1.2}, lives[] = {99, 5, 3, 1, 0}, minutes[] = {75, 60, 50, 35, 25};
+        for (int i = 0; i < 5; ++i) {
+            std::string m = std::string(modes[i]) + "Mode";
+            j["modes"]["BossLevelConfig"][m] = {{"chasingSpeed", chase[i]}};
+            j["modes"]["MaxLifePoint"][modes[i]] = lives[i];
+            j["modes"]["SavePointLevelConfig"][m] = {{"timeCountDown", minutes[i] * 60}};
+        }
+        j["playTime"] = {{"firstTimeMinutes", {{"darkFloors", {35, 45}}}}};
+        return j;
+    };
+    const std::vector<BrokenCase> cases = {
+        {"a subtitle too fast to read", [](json& j) { j["subtitles"]["sub_end"][0]["duration"] = 1.0; },
+         "subtitle Sub_End_01 of sub_end runs at 16 characters a second"},
+        {"a clue out of the light's range", [](json& j) { j["scenes"]["GamePlay"]["lights"][0]["range"] = 0.5; },
+         "altar needs light, but no lamp, candle or moonlight in hall reaches it"},
+        {"a light of the wrong room", [](json& j) { j["scenes"]["GamePlay"]["lights"][0]["room"] = "vault"; },
+         "altar needs light"},
+        {"a light of an unknown kind", [](json& j) { j["scenes"]["GamePlay"]["lights"][0]["kind"] = "torch"; },
+         "light lamp_hall is of unknown kind 'torch'"},
+        {"a light without a colour", [](json& j) { j["scenes"]["GamePlay"]["lights"][0]["colour"] = "orange"; },
+         "light lamp_hall has no colour as #rrggbb"},
+        {"two modes with the same boss speed",
+         [](json& j) { j["modes"]["BossLevelConfig"]["EasyMode"]["chasingSpeed"] = 0.55; },
+         "EasyMode chases no faster than PracticeMode"},
+        {"two modes with the same requests", [](json& j) { j["modes"]["MaxLifePoint"]["Hard"] = 3; },
+         "HardMode grants as many life-point requests as NormalMode"},
+        {"a harder mode with more time",
+         [](json& j) { j["modes"]["SavePointLevelConfig"]["ExtremeMode"]["timeCountDown"] = 2400; },
+         "ExtremeMode gives as much time as HardMode"},
+        {"Normal's clock shorter than a first run",
+         [](json& j) { j["modes"]["SavePointLevelConfig"]["NormalMode"]["timeCountDown"] = 2100; },
+         "NormalMode gives 35 minutes on the dark floors, less than the 45"},
+        {"a held-fast item that says nothing",
+         [](json& j) {
+             Objects(j)[4]["locked"] = true;
+             Objects(j)[4]["requires"] = {"torch"};
+         },
+         "gem is held fast but says nothing"},
+        {"a refusal text that is not listed",
+         [](json& j) { Objects(j)[4]["config"]["refusalText"] = "Help_Nothing"; }, "gem shows help text Help_Nothing, which is not listed"},
+        {"a dead end the boss patrols without a bed",
+         [](json& j) { j["scenes"]["GamePlay"]["rooms"][1]["waypoints"] = {"wp_vault"}; },
+         "vault is a dead end the boss patrols, and it has no bed of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json j = base();
+        EXPECT_FALSE(Mentions(design_test::CheckDesignRules(j), c.expected)) << "the sound base already fails";
+        c.breakIt(j);
+        auto errors = design_test::CheckDesignRules(j);
+        EXPECT_TRUE(Mentions(errors, c.expected)) << "expected an error containing: " << c.expected << "\ngot:\n" << Joined(errors);
+    }
+}
+
+// Hall and vault side by side; door 01 between them, the altar drawn as p1.
+const char* kVaultMaps = R"(
+```plan vaults
+    0
+  0 ##########
+  1 ##p1  01  ##
+  2 ##########
+```
+
+```rooms vaults
+    0
+  0 ##########
+  1 ##haha++vv##
+  2 ##########
+```
+)";
+
+json PlacedBase() {
+    json j = json::parse(kBase);
+    j["maps"] = {{"list", {{{"id", "vaults"}, {"cell", 1.0}}}}};
+    auto& scene = j["scenes"]["GamePlay"];
+    scene["rooms"][0]["map"] = "vaults";
+    scene["rooms"][0]["key"] = "ha";
+    scene["rooms"][1]["map"] = "vaults";
+    scene["rooms"][1]["key"] = "vv";
+    const std::vector<std::pair<int, int>> at = {{2, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 1}, {1, 1}};
+    for (size_t i = 0; i < at.size(); ++i) Objects(j)[i]["at"] = {at[i].first, at[i].second};
+    Objects(j)[3]["at"] = {4, 1};
+    Objects(j)[4]["at"] = {4, 1};
+    Objects(j)[2]["mark"] = "01";
+    Objects(j)[5]["mark"] = "p1";
+    scene["rooms"][0]["places"] = {{"bed_hall", {2, 1}}, {"wp_hall", {1, 1}}};
+    return j;
+}
+
+TEST(WalkthroughChecker, PlacesEverythingOnItsRoomsCells) {
+    {
+        auto errors = design_test::CheckMaps(PlacedBase(), kVaultMaps);
+        EXPECT_TRUE(errors.empty()) << Joined(errors);
+    }
+    const std::vector<BrokenCase> cases = {
+        {"an object on another room's cells", [](json& j) { Objects(j)[0]["at"] = {4, 1}; },
+         "key_vault at (4, 1) is not on the cells of hall (the rooms map reads 'vv' there, hall is 'ha')"},
+        {"an object in a wall", [](json& j) { Objects(j)[1]["at"] = {0, 1}; }, "torch at (0, 1) is not on the cells of hall"},
+        {"an object without a position", [](json& j) { Objects(j)[1].erase("at"); }, "torch has no position on the map of hall"},
+        {"a mark drawn elsewhere", [](json& j) { Objects(j)[5]["at"] = {2, 1}; }, "altar should be drawn as 'p1' at (2, 1)"},
+        {"a door without its number", [](json& j) { Objects(j)[2]["mark"] = "02"; }, "door_vault must be drawn with its door number 01"},
+        {"a door number on the map that no door has",
+         [](json& j) { Objects(j)[2]["config"]["IDDoor"] = 2; }, "map vaults: door 01 at (3, 1) is no door of GamePlay"},
+        {"a link whose door does not open onto its room",
+         [](json& j) {
+             Objects(j)[2]["at"] = {1, 1};
+             Objects(j)[2].erase("mark");
+             Objects(j)[2]["config"].erase("IDDoor");
+         },
+         "door_vault links vault but does not open onto it on the map"},
+        {"an item set on something far away", [](json& j) { Objects(j)[0]["on"] = "altar"; Objects(j)[0]["at"] = {3, 1}; },
+         "key_vault is set on altar but stands 2"},
+        {"a bed off its room", [](json& j) { j["scenes"]["GamePlay"]["rooms"][0]["places"]["bed_hall"] = {4, 1}; },
+         "bed_hall at (4, 1) is not on the cells of hall"},
+        {"a slot off its room",
+         [](json& j) { j["scenes"]["GamePlay"]["itemSlots"]["Hide"] = {{{"name", "slot_a"}, {"room", "vault"}, {"at", {1, 1}}}}; },
+         "slot slot_a at (1, 1) is not on the cells of vault"},
+        {"a room whose key is on no cell", [](json& j) { j["scenes"]["GamePlay"]["rooms"][1]["key"] = "zz"; },
+         "room vault: its key 'zz' is on no cell of map vaults"},
+        {"a map missing from the document", [](json& j) { j["maps"]["list"].push_back({{"id", "attic"}}); },
+         "map attic has no plan and rooms blocks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json j = PlacedBase();
+        c.breakIt(j);
+        auto errors = design_test::CheckMaps(j, kVaultMaps);
+        EXPECT_TRUE(Mentions(errors, c.expected)) << "expected an error containing: " << c.expected << "\ngot:\n" << Joined(errors);
+    }
+}
+
 TEST(WalkthroughDesign, TheChainIsCompleteFromMenuToCredits) {
     json design = LoadDesign();
     auto errors = design_test::CheckWalkthrough(design);
@@ -282,6 +492,12 @@ TEST(WalkthroughDesign, TheChainIsCompleteFromMenuToCredits) {
 TEST(WalkthroughDesign, TheHouseKeepsItsShape) {
     json design = LoadDesign();
     auto errors = design_test::CheckDesignRules(design);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+}
+
+TEST(WalkthroughDesign, EveryPlacedThingStandsOnItsRoomOfTheMaps) {
+    json design = LoadDesign();
+    auto errors = design_test::CheckMaps(design, LoadDesignDocument());
     EXPECT_TRUE(errors.empty()) << Joined(errors);
 }
 

@@ -7,10 +7,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
@@ -25,6 +29,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
 
@@ -55,6 +60,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
+        {"DataForHint", Loads<DataForHint>},
     };
     return m;
 }
@@ -86,6 +92,22 @@ TEST(ContentFiles, EveryConfigurationAssetDecodesIntoItsRecord) {
     EXPECT_EQ(h.log().CountErrors(), 0) << "decoding logged errors";
 }
 
+// Clips, controllers and timelines live in folders of their own, one reader each.
+TEST(ContentFiles, EveryClipControllerAndTimelineReads) {
+    wmtest::Harness h;
+    const std::pair<const char*, std::function<bool(const std::string&)>> kinds[] = {
+        {"anim", [](const std::string& n) { return engine::AnimationClips::Get(n) != nullptr; }},
+        {"animators", [](const std::string& n) { return engine::AnimatorControllers::Get(n) != nullptr; }},
+        {"timelines", [](const std::string& n) { return engine::TimelineAssets::Get(n) != nullptr; }},
+    };
+    for (const auto& [folder, load] : kinds) {
+        auto files = Files(folder, ".json");
+        EXPECT_FALSE(files.empty()) << "content/" << folder;
+        for (auto& f : files) EXPECT_TRUE(load(f.stem().string())) << f;
+    }
+    EXPECT_EQ(h.log().CountErrors(), 0) << "reading logged errors";
+}
+
 TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {
     wmtest::Harness h;
     for (auto& f : Files("prefabs", ".json")) {
@@ -105,6 +127,24 @@ TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {
         ASSERT_NE(clip, nullptr) << f << ": " << err;
         EXPECT_GT(clip->length(), 0.f) << f;
     }
+}
+
+TEST(ContentFiles, EveryTextureDecodes) {
+    engine::LogCapture log;
+    engine::TextureLibrary::ClearLoaded();
+    int seen = 0;
+    std::error_code ec;
+    const fs::path root = engine::Content::Path("textures");
+    for (auto& e : fs::recursive_directory_iterator(root, ec)) {
+        if (!e.is_regular_file()) continue;
+        ++seen;
+        const std::string name = fs::relative(e.path(), root).generic_string();
+        auto t = engine::TextureLibrary::Load(name);
+        EXPECT_FALSE(t->placeholder) << name;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(log.CountErrors(), 0);
+    engine::TextureLibrary::ClearLoaded();
 }
 
 }  // namespace

@@ -14,11 +14,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/AssignAudio.h"
+#include "game/audio/AudioController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemLoad.h"
+#include "game/core/LoadScene.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
+#include "game/world/ItemKinds.h"
 #include "support/Harness.h"
 
 namespace {
@@ -37,7 +46,7 @@ struct InteractionProbe : engine::Component {
     std::string itemCaring;
     void Describe(engine::Fields& f) override {
         f.Field("itemCaring", itemCaring);
-        for (const char* op : {"PickUpItem", "UseItem", "DropItem", "Attack", "HideInBed", "GetOutBed"})
+        for (const char* op : {"HideInBed", "GetOutBed"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
         f.Operation("GetBulletCount", [](int type) { return type == 1 ? 7 : 0; });
     }
@@ -81,6 +90,12 @@ struct ShellLab : ::testing::Test {
     static bool Shown(const char* button) {
         auto* go = Harness::Find("HUD/SafeArea/GamePlayUI/" + std::string(button));
         return go && go->activeInHierarchy();
+    }
+    // Makes a lab object a real carried item.
+    static engine::GameObject* MakeItem(const char* path) {
+        engine::GameObject* go = Harness::Find(path);
+        if (!go->GetComponent<Assets::Scripts::ItemBase>()) go->AddComponent<Assets::Scripts::KeyItem>();
+        return go;
     }
     static std::string Label() { return Harness::Find("HUD/SafeArea/GamePlayUI/UseLabel")->GetComponent<engine::Text>()->text; }
     static std::string ItemNameText() { return Harness::Find("HUD/SafeArea/GamePlayUI/ItemName")->GetComponent<engine::Text>()->text; }
@@ -128,44 +143,68 @@ TEST_F(ShellLab, LookingAwayAfterADoorKeepsTheDoorTagAndClearsTheButtons) {
     EXPECT_FALSE(Shown("Use"));
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(ItemNameText(), "");
-    // The use button still reaches the door: the tag stayed.
+    // The use button still reaches the last object hit.
+    engine::GameObject* item = MakeItem("Item");
+    PlayerController::Instance()->interactingObject.Reset(item);
     gm->Use();
-    EXPECT_EQ(probe->calls, std::vector<std::string>{"UseItem"});
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), item);
 }
 
 TEST_F(ShellLab, UseOnAWeaponPicksItUpLikeAnItem) {
+    engine::GameObject* weapon = MakeItem("Weapon");
     gm->RaycastItemProcess("Weapon");
+    EXPECT_EQ(gm->currentTagActive, "Item");
+    PlayerController::Instance()->interactingObject.Reset(weapon);
     gm->Use();
-    gm->RaycastItemProcess("Interact");
-    gm->Use();
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"PickUpItem", "UseItem"}));
+    EXPECT_EQ(PlayerController::Instance()->ItemCaring(), weapon);
+    EXPECT_EQ(weapon->transform()->parent(), PlayerController::Instance()->HoldItemPoint());
 }
 
 TEST_F(ShellLab, ButtonsRouteToThePlayer) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"HUD/SafeArea/GamePlayUI/Drop", "DropItem"}, {"HUD/SafeArea/GamePlayUI/AttackNormal", "Attack"},
-        {"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"}, {"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}};
-    for (auto [path, op] : cases) {
-        probe->calls.clear();
+    auto press = [](const char* path) {
         auto* go = Harness::Find(path);
-        ASSERT_TRUE(go) << path;
+        EXPECT_TRUE(go) << path;
+        if (!go) return;
         go->SetActive(true);
+        auto* button = go->GetComponent<engine::Button>();
+        button->interactable = true;  // the routing, not the HUD's rules for when it is offered
         std::string why;
-        ASSERT_TRUE(go->GetComponent<engine::Button>()->Press(why)) << path << ": " << why;
+        EXPECT_TRUE(button->Press(why)) << path << ": " << why;
+    };
+    PlayerController* p = PlayerController::Instance();
+    engine::GameObject* item = MakeItem("Item");
+    p->interactingObject.Reset(item);
+    gm->RaycastItemProcess("Item");
+    gm->Use();
+    ASSERT_EQ(p->ItemCaring(), item);
+    press("HUD/SafeArea/GamePlayUI/Drop");
+    EXPECT_EQ(p->ItemCaring(), nullptr) << "Drop reached the player";
+    p->isRaycastToBoss = true;
+    p->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
+    press("HUD/SafeArea/GamePlayUI/AttackNormal");
+    EXPECT_FALSE(p->isRaycastToBoss) << "Attack cast the player's attack ray";
+    // Hiding arrives with its own part of the game; until then its operations are reached by name.
+    for (auto [path, op] : {std::pair{"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"},
+                            std::pair{"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}}) {
+        probe->calls.clear();
+        press(path);
         ASSERT_FALSE(probe->calls.empty()) << path;
         EXPECT_EQ(probe->calls.back(), op) << path;
     }
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {
-    for (const char* carried : {"", "Key"}) {
-        probe->itemCaring = carried;
+    for (bool carried : {false, true}) {
+        if (carried) {
+            PlayerController::Instance()->interactingObject.Reset(MakeItem("Item"));
+            PlayerController::Instance()->PickUpItem();
+        }
         ui->DisableDropBtn();
         gm->HideInBed();
         EXPECT_TRUE(ui->Has(UIManager::States::Hide));
         gm->GetOutBed();
         EXPECT_FALSE(ui->Has(UIManager::States::Hide));
-        EXPECT_EQ(Shown("Drop"), *carried != 0) << carried;
+        EXPECT_EQ(Shown("Drop"), carried) << carried;
     }
 }
 
@@ -242,11 +281,133 @@ TEST_F(ShellLab, PauseReachesTheFlagTheMusicAndTheBossButNotTheClock) {
 }
 
 TEST_F(ShellLab, JoystickSizeScalesTheStick) {
+    // The stick's on-screen area (what it draws and where it takes fingers) follows the setting.
+    gm->SetJoystickSize(0.6f);
+    const float full = ui->joystick->ScreenRect().width;
+    ASSERT_GT(full, 0.0f);
     const std::pair<float, float> cases[] = {{0.6f, 1.0f}, {0.0f, 0.8f}, {1.5f, 1.3f}};
     for (auto [setting, scale] : cases) {
         gm->SetJoystickSize(setting);
-        EXPECT_NEAR(ui->joystick->sizeScale, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->transform()->localScale().x, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->ScreenRect().width, full * scale, 0.01f) << setting;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellLabAudio, PauseStopsTheMusicAndContinueResumesIt) {
+    engine::AudioMixer::Reload();
+    engine::Resources::ClearCache();
+    Harness h;
+    h.LoadSceneText("ShellLab", SceneText("ShellLab"));
+    h.Step(1);
+    auto* music = engine::GameObject::Create("Music");
+    auto* src = music->AddComponent<engine::AudioSource>();
+    src->clip = engine::AudioClips::Get("bg_main_menu");
+    src->loop = true;
+    auto* assign = music->AddComponent<Tallowby::AudioSystem::AssignAudio>();
+    assign->is2DMusic = true;
+    assign->audioSource.Reset(src);
+    engine::Instantiate("AudioManager");
+    h.Step(2);
+    assign->Play();
+    h.Step(2);
+    auto* audio = Tallowby::AudioSystem::AudioManager::Instance();
+    ASSERT_TRUE(audio && audio->current2DMusic);
+    engine::AudioSource* playing = audio->current2DMusic->GetAudioSource();
+    ASSERT_TRUE(playing->isPlaying());
+    GameManager::Instance()->PauseGame();
+    EXPECT_TRUE(playing->isPaused());
+    h.Step(5);
+    EXPECT_TRUE(playing->isPaused());
+    GameManager::Instance()->ContinuesGame();
+    EXPECT_TRUE(playing->isPlaying());
+}
+
+TEST(FirstScene, CreatesTheAudioManagerThatAppliesTheStoredVolumesAndOutlivesIt) {
+    engine::AudioMixer::Reload();
+    Harness h;
+    // A later start: the first-run defaults are in and the player's volumes stand.
+    PlayerPrefs::SetInt("IsInitForFirstGame", 1);
+    PlayerPrefs::SetFloat("CurrentMusic", 0.25f);
+    PlayerPrefs::SetFloat("CurrentSound", 0.5f);
+    h.LoadScene("Startup");
+    h.Step(2);
+    ASSERT_TRUE(Tallowby::AudioSystem::AudioManager::Instance());
+    float db = 0;
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_NEAR(db, -12.04f, 0.01f);
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Sound", db));
+    EXPECT_NEAR(db, -6.02f, 0.01f);
+    h.RunFor(3.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+    EXPECT_TRUE(Tallowby::AudioSystem::AudioManager::Instance()) << "a cross-scene manager";
+}
+
+}  // namespace
+
+namespace {
+
+struct SceneDoors : ::testing::Test {
+    Harness h;
+    void Enter(const char* scene) {
+        h.LoadScene("Startup");  // the cross-scene loader
+        h.Step(1);
+        h.LoadSceneText(scene, SceneText(scene));
+        h.Step(2);
+        ASSERT_TRUE(Assets::Scripts::LoadScene::Instance());
+    }
+    static std::string Active() { return engine::SceneManager::GetActiveScene()->name(); }
+};
+
+TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
+    Enter("OUTDOOR");
+    PlayerPrefs::SetFloat("ScoreTime", 42);
+    engine::GameObject* door = engine::GameObject::Find("door_front_outdoor");
+    auto* use = door->GetComponentByTypeName("DoorOutDoor");
+    ASSERT_TRUE(use);
+    const float yaw0 = door->transform()->eulerAngles().y;
+    engine::CallOperation(*use, "Use", {});
+    engine::CallOperation(*use, "Use", {});  // a second press while it swings changes nothing
+    h.RunFor(0.5f);
+    const float turned = door->transform()->eulerAngles().y - yaw0;
+    EXPECT_NEAR(turned, 0.5f / 0.02f, 2.0f) << "one degree a frame";
+    EXPECT_EQ(Active(), "OUTDOOR");
+    EXPECT_TRUE(GameManager::Instance()->gameObject()->activeSelf());
+    h.RunFor(0.6f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "GamePlay");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ScoreTime", -1), 42.0f);
+    h.Step(10);
+    EXPECT_EQ(Active(), "GamePlay");
+    EXPECT_FALSE(h.log().ContainsError("Loading GamePlay failed"));
+}
+
+TEST_F(SceneDoors, TheDarkFloorDoorLeadsDownHalfASecondAfterItsUse) {
+    Enter("GamePlay");
+    PlayerPrefs::SetInt("IsLoadSaveToContinuesGame", 1);
+    auto* door = engine::GameObject::Find("door_well")->GetComponentByTypeName("GoToDarkFloor");
+    ASSERT_TRUE(door);
+    GameManager::Instance()->PauseGame();
+    engine::CallOperation(*door, "Use", {});
+    h.RunFor(0.4f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "");
+    h.RunFor(0.2f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "DARKFLOORS");
+    EXPECT_EQ(PlayerPrefs::GetInt("IsLoadSaveToContinuesGame", -1), 0);
+    h.Step(10);
+    EXPECT_EQ(Active(), "DARKFLOORS");
+}
+
+TEST(SceneDoorsNoLoader, WithoutTheLoaderTheDarkFloorChangeDoesNothing) {
+    Harness h;
+    h.LoadSceneText("GamePlay", SceneText("GamePlay"));
+    h.Step(2);
+    GameManager::Instance()->EndingBeta();
+    h.Step(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GamePlay");
+    EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScenePlaying"));
 }
 
 }  // namespace
