@@ -42,6 +42,17 @@ Json Material(const Json& color, const Json& emission = Json(), bool unlit = fal
     return m;
 }
 
+// A surface with a picture from content/textures repeated `tu` x `tv` times over it,
+// tinted by the colour (lifted a little: the pictures are mid-toned).
+Json TexturedMaterial(const Json& color, const std::string& texture, double tu, double tv) {
+    if (texture.empty()) return Material(color);
+    Json c = Col(color);
+    for (int i = 0; i < 3; ++i) c[i] = R3(std::min(1.0, c[i].get<double>() * 1.5));
+    Json m = Material(c);
+    m["textures"] = {{"_MainTex", {{"file", texture}, {"tiling", Json::array({R3(std::max(tu, 0.05)), R3(std::max(tv, 0.05))})}}}};
+    return m;
+}
+
 Json Renderer(const std::string& mesh, const Json& material) {
     return {{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"material", material}}}};
 }
@@ -257,9 +268,14 @@ struct Builder {
         int n = 0;
         for (auto& [top, m] : byTop)
             for (const Rect& q : Rects(m, 1))
-                walls["children"].push_back(BoxObject("Wall" + std::to_string(n++),
-                                                      RectBox(q, L.floorY - L.slab, L.floorY + top / 100.0),
-                                                      Material(wallColor), true, "Wall", "Wall"));
+            {
+                Box b = RectBox(q, L.floorY - L.slab, L.floorY + top / 100.0);
+                const double span = std::max(b.x1 - b.x0, b.z1 - b.z0);
+                walls["children"].push_back(BoxObject("Wall" + std::to_string(n++), b,
+                                                      TexturedMaterial(wallColor, look0.value("wallTex", std::string()),
+                                                                       span / 2, (b.y1 - b.y0) / 2),
+                                                      true, "Wall", "Wall"));
+            }
         for (const Rect& q : Rects(hedge, 1))
             walls["children"].push_back(BoxObject("Hedge" + std::to_string(n++), RectBox(q, L.floorY, L.floorY + 1.8),
                                                   Material(hedgeColor), true, "Wall", "Wall"));
@@ -341,9 +357,12 @@ struct Builder {
                                                      : look.value("floor", Json::array({0.3, 0.24, 0.18}));
                 int k = 0;
                 const bool threshold = ids[i] == "~threshold";
+                const std::string tex = threshold ? std::string() : look.value("floorTex", std::string());
                 for (const Rect& q : Rects(fm, (int)i)) {
-                    Json f = BoxObject((threshold ? std::string("Threshold") : std::string("Floor")) + std::to_string(k++),
-                                       RectBox(q, L.floorY - L.slab, L.floorY), Material(color), true, "Ground", "Ground");
+                    Box b = RectBox(q, L.floorY - L.slab, L.floorY);
+                    Json f = BoxObject((threshold ? std::string("Threshold") : std::string("Floor")) + std::to_string(k++), b,
+                                       TexturedMaterial(color, tex, (b.x1 - b.x0) / 2, (b.z1 - b.z0) / 2), true,
+                                       "Ground", "Ground");
                     if (threshold) floors["children"].push_back(f);
                     else roomExtra[ids[i]].push_back(f);
                 }
@@ -766,7 +785,8 @@ struct Builder {
                         if (d == 3) b = {X(q.c0), 0, Z(q.r0) - t, X(q.c1 + 1), 0, Z(q.r0)};
                         // Single quads facing into the room: a wall face needs no more.
                         static const double faceYaw[4] = {90, -90, 180, 0};
-                        auto face = [&](const std::string& nm, double y0, double y1, double out, const Json& color) {
+                        auto face = [&](const std::string& nm, double y0, double y1, double out, const Json& color,
+                                        const std::string& tex) {
                             double cx = (b.x0 + b.x1) / 2, cz = (b.z0 + b.z1) / 2;
                             double w = d < 2 ? b.z1 - b.z0 : b.x1 - b.x0;
                             if (d == 0) cx = b.x1 - out;
@@ -777,10 +797,13 @@ struct Builder {
                                                         {"transform", {{"position", V3(cx, (y0 + y1) / 2, cz)},
                                                                        {"rotation", V3(0, faceYaw[d], 0)},
                                                                        {"scale", V3(w, y1 - y0, 1)}}},
-                                                        {"components", Json::array({Renderer("Quad", Material(color))})}});
+                                                        {"components", Json::array({Renderer("Quad", TexturedMaterial(color, tex, w / 1.2, (y1 - y0) / 1.2))})}});
                         };
-                        if (!wains.is_null()) face("Wainscot" + std::to_string(n), L.floorY, L.floorY + wh, 0.04, wains);
-                        face("Paper" + std::to_string(n++), L.floorY + (wains.is_null() ? 0 : wh), L.floorY + h, 0.02, paper);
+                        if (!wains.is_null())
+                            face("Wainscot" + std::to_string(n), L.floorY, L.floorY + wh, 0.04, wains,
+                                 look.value("wainscotTex", std::string()));
+                        face("Paper" + std::to_string(n++), L.floorY + (wains.is_null() ? 0 : wh), L.floorY + h, 0.02, paper,
+                             look.value("paperTex", std::string()));
                     }
                 }
             }
