@@ -37,10 +37,8 @@ Current& Now() {
 void FindCurrent(Current& c) {
     if (c.frame == engine::Time::frameCount) return;
     c.frame = engine::Time::frameCount;
-    engine::Camera* cam = engine::Camera::main();
-    c.hasCamera = cam != nullptr;
-    if (!cam) return;
-    c.eye = cam->transform()->position();
+    c.hasCamera = StoreyView::Eye(c.eye);
+    if (!c.hasCamera) return;
     if (c.room && std::find(Rooms().begin(), Rooms().end(), c.room) == Rooms().end()) c.room = nullptr;
     for (const RoomView* r : Rooms())
         if (r->Contains(c.eye)) {

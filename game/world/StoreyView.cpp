@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,12 +28,28 @@ bool StoreyView::SeenFrom(const engine::Vector3& eye) const {
     return false;
 }
 
+bool StoreyView::Eye(engine::Vector3& out) {
+    static engine::Ref<engine::Camera> camera;
+    static int64_t frame = -1;
+    static bool found = false;
+    static engine::Vector3 eye;
+    if (frame != engine::Time::frameCount) {
+        frame = engine::Time::frameCount;
+        engine::Camera* cam = camera.Get();
+        if (!cam || !cam->isActiveAndEnabled()) camera = cam = engine::Camera::main();
+        found = cam != nullptr;
+        if (cam) eye = cam->transform()->position();
+    }
+    out = eye;
+    return found;
+}
+
 void StoreyView::Start() { LateUpdate(); }
 
 void StoreyView::LateUpdate() {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const bool seen = SeenFrom(cam->transform()->position());
+    engine::Vector3 eye;
+    if (!Eye(eye)) return;
+    const bool seen = SeenFrom(eye);
     if (seen != shown_) Show(seen);
 }
 

@@ -22,6 +22,9 @@ public:
     void LateUpdate() override;
 
     bool Shown() const { return shown_; }
+    // Where the drawing camera is this frame (false when there is none). Shared by the
+    // storey and room views: finding the camera walks the whole scene, so it is kept.
+    static bool Eye(engine::Vector3& out);
     // Whether the storey is seen from this point.
     bool SeenFrom(const engine::Vector3& eye) const;
 
