@@ -197,10 +197,7 @@ std::map<std::string, Json> ParsePlans(const std::string& document, const Json& 
                     info->cell = m["cell"];
                     info->floorY = m["floor"];
                     info->height = m["ceiling"].is_number() ? m["ceiling"].get<double>() - info->floorY : 9.0;
-                    const size_t dash = heading.find("\xe2\x80\x94 ");
-                    info->title = dash != std::string::npos ? heading.substr(dash + 4) : mapId;
-                    // "GamePlay, ground floor" -> "ground floor"
-                    if (info->title.rfind(info->scene + ", ", 0) == 0) info->title = info->title.substr(info->scene.size() + 2);
+                    info->title = mapId;  // "house-ground": stable names for the storeys' objects
                 }
             if (!found) {
                 errors += "map " + mapId + " is not in the walkthrough's map list\n";
