@@ -125,7 +125,10 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                     }
                     if (len > bestLen) bestLen = len, best = d;
                 }
-                pc->transform()->SetPositionAndRotation(design.RoomCentre(id, 1.02f),
+                // In a crawlway the eyes are a crouching player's.
+                bool low = false;
+                for (const auto& lw : level["low"]) low |= lw["room"] == id;
+                pc->transform()->SetPositionAndRotation(design.RoomCentre(id, low ? 0.2f : 1.02f),
                                                         engine::Quaternion::Euler(0, 90.0f * best, 0));
                 for (int i = 0; i < 3; ++i) rt->Step(1.0f / 90), window->Swap(), dev.Finish();
                 const int frames = 12;
