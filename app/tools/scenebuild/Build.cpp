@@ -1168,16 +1168,42 @@ struct Builder {
     }
 
     // The component of a registered class, with the design's values for the fields it has.
-    Json ClassComponent(const std::string& cls, const Json& config) const {
+    Json ClassComponent(const std::string& cls, const Json& config) {
         Json fields = Json::object();
         if (const auto* e = engine::ComponentRegistry::Find(cls)) {
             std::unique_ptr<engine::Component> probe = e->create();
             std::vector<std::string> names = engine::FieldNames(*probe);
+            // What each field holds by default tells its kind: a number (or an enum), a string, a reference (null).
+            Json defaults = Json::object();
+            for (const auto& n : names) {
+                engine::Value v;
+                if (engine::GetField(*probe, n, v)) defaults[n] = Json::parse(v.Dump());
+            }
+            const Json enums = in.looks.value("enums", Json::object());
             for (auto it = config.begin(); it != config.end(); ++it) {
                 if (std::find(names.begin(), names.end(), it.key()) == names.end()) continue;
                 Json v = it.value();
-                // Object names become paths into this scene.
-                if (v.is_string() && paths.count(v.get<std::string>())) v = paths.at(v.get<std::string>());
+                const Json& d = defaults.contains(it.key()) ? defaults[it.key()] : Json();
+                if (v.is_string() && d.is_number()) {
+                    // An enum by name: its value from the looks' table of the game's enums.
+                    const Json table = enums.value(it.key(), Json::object());
+                    if (!table.contains(v.get<std::string>())) {
+                        warnings += sceneName + ": " + cls + "." + it.key() + " has no value for \"" + v.get<std::string>() + "\"\n";
+                        continue;
+                    }
+                    v = table[v.get<std::string>()];
+                } else if (v.is_string() && d.is_null()) {
+                    // A reference: object names become paths into this scene; a name of nothing stays in the marker.
+                    if (!paths.count(v.get<std::string>())) {
+                        if (!v.get<std::string>().empty())
+                            warnings += sceneName + ": " + cls + "." + it.key() + " names \"" + v.get<std::string>() +
+                                        "\", which the scene does not have\n";
+                        continue;
+                    }
+                    v = paths.at(v.get<std::string>());
+                } else if (v.is_string() && paths.count(v.get<std::string>()) && !d.is_string()) {
+                    v = paths.at(v.get<std::string>());
+                }
                 fields[it.key()] = v;
             }
         }
