@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UINavigator.h"
 #include "engine/ui/TouchField.h"
 #include "engine/ui/UIInput.h"
 
@@ -190,8 +191,20 @@ void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float
     };
     std::vector<std::pair<const char*, const char*>> rows;
     lines(size, rows);
+    // A word wider than the box would be cut inside it: best fit shrinks the text instead.
+    auto wordTooWide = [&](float k) {
+        const char* s = begin;
+        while (s < end) {
+            while (s < end && (*s == ' ' || *s == '\n' || *s == '\t')) ++s;
+            const char* e = s;
+            while (e < end && *e != ' ' && *e != '\n' && *e != '\t') ++e;
+            if (e > s && font->CalcTextSizeA(k, FLT_MAX, 0, s, e).x > wrap) return true;
+            s = e;
+        }
+        return false;
+    };
     if (t.resizeTextForBestFit)
-        while (size > 6 && rows.size() * size > b.h()) {
+        while (size > 6 && (rows.size() * size > b.h() || wordTooWide(size))) {
             size *= 0.9f;
             lines(size, rows);
         }
@@ -299,6 +312,14 @@ void UIRenderer::DrawObject(GameObject* go) {
         const ImU32 edge = look->Pressed() ? IM_COL32(235, 230, 215, 90) : IM_COL32(235, 230, 215, 45);
         const float ring = std::min(b.w(), b.h()) * 0.08f;
         list_->AddCircle(b.center(), ring, edge, 32, std::max(1.0f, 2.0f * scale));
+        drew = true;
+    }
+
+    if (selectable && selectable == UINavigator::Focused()) {
+        // The keyboard or pad focus: a bright frame just outside the widget.
+        const float g = 3.0f * scale;
+        list_->AddRect({b.min.x - g, b.min.y - g}, {b.max.x + g, b.max.y + g}, IM_COL32(245, 200, 90, 255), 8.0f * scale, 0,
+                       std::max(2.0f, 3.0f * scale));
         drew = true;
     }
 

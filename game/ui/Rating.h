@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "game/ui/UIBase.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace Assets::Scripts {
+
+// The rating screen: more than three stars go to the store page, fewer to a feedback mail.
+class Rating : public UIBase {
+public:
+    engine::Ref<engine::GameObject> objRateSubmit, objFeedback;
+    std::vector<engine::Ref<engine::Button>> btnStar;
+    int idStar = 5;
+    engine::Color active{1, 1, 1, 1};
+    engine::Color deactive{53 / 255.f, 47 / 255.f, 41 / 255.f, 1};
+
+    void ClickStar(int id);
+    void ClickSubmit();
+    void RateUs();
+    void SendFeedBack();
+
+    void OnEnable() override;
+    void Describe(engine::Fields& f) override;
+
+private:
+    void Paint();
+};
+
+}  // namespace Assets::Scripts
