@@ -13,6 +13,7 @@ namespace Assets::Scripts {
 
 void Auththentic::Refresh() {
     const bool signedIn = GameServicesManager::Instance().IsInitialised();
+    shown_ = signedIn ? 1 : 0;
     if (txtConnect) txtConnect->gameObject()->SetActive(!signedIn);
     if (txtSave) txtSave->gameObject()->SetActive(!signedIn);
     // The first text below the label's own object is the button's caption.
@@ -24,6 +25,11 @@ void Auththentic::Refresh() {
 }
 
 void Auththentic::Start() { Refresh(); }
+
+// Signing in and out finish later; the label follows as soon as they do.
+void Auththentic::Update() {
+    if (GameServicesManager::Instance().IsInitialised() != (shown_ == 1)) Refresh();
+}
 
 void Auththentic::OnApplicationFocus(bool focused) {
     if (focused) Refresh();

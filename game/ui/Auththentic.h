@@ -15,8 +15,12 @@ public:
 
     void Refresh();
     void Start() override;
+    void Update() override;
     void OnApplicationFocus(bool focused) override;
     void Describe(engine::Fields& f) override;
+
+private:
+    int shown_ = -1;  // the state last shown: 1 signed in, 0 not
 };
 
 }  // namespace Assets::Scripts

@@ -14,6 +14,7 @@
 #include "game/core/VersionBundleCode.h"
 #include "game/services/AdsManager.h"
 #include "game/services/GameServicesManager.h"
+#include "game/ui/Rating.h"
 #include "game/ui/UIGameMode.h"
 #include "game/ui/UIHightScore.h"
 #include "game/ui/UISetting.h"
@@ -52,6 +53,7 @@ void MainMenuController::Start() {
     subs_.push_back(UISetting::OnHidePopup.Subscribe([show](UISetting*) { show(); }));
     subs_.push_back(UIHightScore::OnHidePopup.Subscribe([show](UIHightScore*) { show(); }));
     subs_.push_back(UIGameMode::OnHidePopup.Subscribe([show](UIGameMode*) { show(); }));
+    subs_.push_back(Rating::OnHidePopup.Subscribe([show](Rating*) { show(); }));
     subs_.push_back(AdsManager::ContinuesGameByAdsSuccessed.Subscribe([this](AdsManager*) { OnContinuesGameByAdsProcess(); }));
     if (versionTxt) versionTxt->SetText(VersionLine());
     if (gameObject()->activeInHierarchy())
@@ -96,6 +98,7 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Field("_UICredits", _UICredits);
     f.Field("_UIHightScore", _UIHightScore);
     f.Field("_UIGameMode", _UIGameMode);
+    f.Field("_UIRating", _UIRating);
     f.Field("canvasUI", canvasUI);
     f.Field("backGround", backGround);
     f.Field("versionTxt", versionTxt);
@@ -103,6 +106,7 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Operation("OnSetingPanel", [this] { OnSetingPanel(); });
     f.Operation("LogOutGameServices", [this] { LogOutGameServices(); });
     f.Operation("QuitGame", [this] { QuitGame(); });
+    f.Operation("OpenRating", [this] { OpenRating(); });
 }
 
 }  // namespace Assets::Scripts

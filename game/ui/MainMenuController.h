@@ -18,6 +18,7 @@ public:
     engine::Ref<engine::Button> btnPlay, btnHightScore, btnSetting, btnContinues;
     engine::Ref<engine::GameObject> objLeft, objRight, Logo;
     engine::Ref<engine::GameObject> _UISetting, _UILanguage, _UICredits, _UIHightScore, _UIGameMode;
+    engine::Ref<engine::GameObject> _UIRating;  // the rating screen, opened from its menu button
     engine::Ref<engine::GameObject> canvasUI;
     engine::Ref<engine::GameObject> backGround;
     engine::Ref<engine::Text> versionTxt;
@@ -29,6 +30,7 @@ public:
     void OnSetingPanel() {}
     void LogOutGameServices();
     void QuitGame();
+    void OpenRating() { Open(_UIRating.Get()); }
 
     // Continue works only with a save to continue.
     void RefreshContinue();

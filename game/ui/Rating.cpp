@@ -26,6 +26,11 @@ void Rating::Paint() {
                 img->color = static_cast<int>(k) + 1 <= idStar ? active : deactive;
 }
 
+void Rating::OnClose() {
+    gameObject()->SetActive(false);
+    OnHidePopup.Invoke(this);
+}
+
 void Rating::ClickStar(int id) {
     idStar = id;
     Paint();

@@ -20,7 +20,11 @@ public:
     engine::Color active{1, 1, 1, 1};
     engine::Color deactive{53 / 255.f, 47 / 255.f, 41 / 255.f, 1};
 
+    // Raised when the screen closes (the menu brings its panels back).
+    static inline engine::Event<Rating*> OnHidePopup;
+
     void ClickStar(int id);
+    void OnClose() override;
     void ClickSubmit();
     void RateUs();
     void SendFeedBack();

@@ -1,10 +1,13 @@
 #include "game/ui/ScrollHightScore.h"
 
+#include <algorithm>
+
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,7 +93,9 @@ void ScrollHightScore::OnEntriesLoaded(const std::string&, const std::vector<Pla
     byRank_.reserve(LstPlayerscore.size());
     for (size_t i = 0; i < LstPlayerscore.size(); ++i) byRank_.emplace(LstPlayerscore[i].rank, i);
     if (!LstPlayerscore.empty() && scrollHightScore) scrollHightScore->gameObject()->SetActive(true);
-    RebuildRows();
+    // A new list starts at its top.
+    firstIndex = 0;
+    BindRows();
 }
 
 const PlayerScore* ScrollHightScore::EntryOfRank(int64_t rank) const {
@@ -98,15 +103,34 @@ const PlayerScore* ScrollHightScore::EntryOfRank(int64_t rank) const {
     return it == byRank_.end() ? nullptr : &LstPlayerscore[it->second];
 }
 
+engine::GameObject* ScrollHightScore::Slot(int slot) {
+    while (static_cast<int>(rows_.size()) <= slot) {
+        engine::GameObject* parent = scrollHightScore ? scrollHightScore->gameObject() : gameObject();
+        engine::GameObject* row = rowTemplate ? engine::Instantiate(rowTemplate.Get(), parent)
+                                              : engine::Instantiate("HightScoreItem", parent);
+        if (!row) return nullptr;
+        if (auto* rt = row->GetComponent<engine::RectTransform>()) {
+            rt->anchorMin = {0, 1};
+            rt->anchorMax = {1, 1};
+            rt->pivot = {0.5f, 1};
+            rt->anchoredPosition = {0, -rowHeight * static_cast<float>(rows_.size())};
+            rt->sizeDelta = {0, rowHeight - 8};
+        }
+        rows_.emplace_back(row);
+    }
+    return rows_[static_cast<size_t>(slot)].Get();
+}
+
 engine::GameObject* ScrollHightScore::RowForIndex(int index) {
     if (index < 0 || index >= static_cast<int>(LstPlayerscore.size())) return nullptr;
-    const PlayerScore* entry = EntryOfRank(index + 1);
-    if (!entry) return nullptr;
-    engine::GameObject* parent = scrollHightScore ? scrollHightScore->gameObject() : gameObject();
-    engine::GameObject* row = rowTemplate ? engine::Instantiate(rowTemplate.Get(), parent)
-                                          : engine::Instantiate("HightScoreItem", parent);
+    const int slot = index - firstIndex;
+    if (slot < 0 || slot >= visibleRows) return nullptr;
+    engine::GameObject* row = Slot(slot);
     if (!row) return nullptr;
-    row->SetActive(true);
+    const PlayerScore* entry = EntryOfRank(index + 1);
+    // A missing rank leaves its row out.
+    row->SetActive(entry != nullptr);
+    if (!entry) return nullptr;
     if (auto* item = row->GetComponent<HightScoreItem>()) {
         item->InitData(*entry);
         item->isSetup = true;
@@ -114,33 +138,39 @@ engine::GameObject* ScrollHightScore::RowForIndex(int index) {
     return row;
 }
 
-void ScrollHightScore::ClearRows() {
-    for (auto& r : rows_)
-        if (r) engine::Object::Destroy(r.Get());
-    rows_.clear();
-}
-
-void ScrollHightScore::RebuildRows() {
-    ClearRows();
-    const int n = std::min(static_cast<int>(LstPlayerscore.size()), maxRows);
-    int slot = 0;
-    for (int i = 0; i < n; ++i) {
-        engine::GameObject* row = RowForIndex(i);
-        if (!row) continue;  // a missing rank leaves its row out
-        if (auto* rt = row->GetComponent<engine::RectTransform>()) {
-            rt->anchorMin = {0, 1};
-            rt->anchorMax = {1, 1};
-            rt->pivot = {0.5f, 1};
-            rt->anchoredPosition = {0, -rowHeight * static_cast<float>(slot)};
-            rt->sizeDelta = {0, rowHeight - 6};
+void ScrollHightScore::BindRows() {
+    const int count = static_cast<int>(LstPlayerscore.size());
+    for (int slot = 0; slot < visibleRows; ++slot) {
+        if (firstIndex + slot < count) {
+            RowForIndex(firstIndex + slot);
+        } else if (slot < static_cast<int>(rows_.size()) && rows_[static_cast<size_t>(slot)]) {
+            rows_[static_cast<size_t>(slot)]->SetActive(false);
         }
-        rows_.emplace_back(row);
-        ++slot;
     }
 }
 
-engine::GameObject* ScrollHightScore::ShownRow(int index) const {
-    return index >= 0 && index < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(index)].Get() : nullptr;
+bool ScrollHightScore::ScrollBy(int rowsToMove) {
+    const int count = static_cast<int>(LstPlayerscore.size());
+    const int last = std::max(0, count - visibleRows);
+    const int next = std::clamp(firstIndex + rowsToMove, 0, last);
+    if (next == firstIndex) return false;
+    firstIndex = next;
+    BindRows();
+    return true;
+}
+
+void ScrollHightScore::Update() {
+    if (LstPlayerscore.empty()) return;
+    if (engine::Input::GetKeyDown("PageDown")) ScrollBy(visibleRows);
+    else if (engine::Input::GetKeyDown("PageUp")) ScrollBy(-visibleRows);
+    else if (engine::Input::GetKeyDown("GamepadRightShoulder")) ScrollBy(visibleRows);
+    else if (engine::Input::GetKeyDown("GamepadLeftShoulder")) ScrollBy(-visibleRows);
+}
+
+engine::GameObject* ScrollHightScore::ShownRow(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(rows_.size())) return nullptr;
+    engine::GameObject* row = rows_[static_cast<size_t>(slot)].Get();
+    return row && row->activeSelf() ? row : nullptr;
 }
 
 void ScrollHightScore::OnLocalScoreLoaded(const std::string&, const PlayerScore& entry) {
@@ -160,7 +190,8 @@ void ScrollHightScore::Describe(engine::Fields& f) {
     f.Field("scrollHightScore", scrollHightScore);
     f.Field("rowTemplate", rowTemplate);
     f.Field("rowHeight", rowHeight);
-    f.Field("maxRows", maxRows);
+    f.Field("visibleRows", visibleRows);
+    f.Field("firstIndex", firstIndex);
     f.Field("rankLocalUser", rankLocalUser);
     f.Field("nameLocalUser", nameLocalUser);
     f.Field("timeLocalUser", timeLocalUser);
@@ -169,6 +200,9 @@ void ScrollHightScore::Describe(engine::Fields& f) {
     f.Field("WifiConnect", WifiConnect);
     f.Field("PlayerId", PlayerId);
     f.Operation("LoadHightScore", [this](std::string name) { LoadHightScore(name); });
+    f.Operation("ScrollBy", [this](int rows) { ScrollBy(rows); });
+    f.Operation("PageDown", [this] { ScrollBy(visibleRows); });
+    f.Operation("PageUp", [this] { ScrollBy(-visibleRows); });
     f.Operation("OnToggleEasyChanged", [this](bool on) { OnToggleEasyChanged(on); });
     f.Operation("OnToggleNormalChanged", [this](bool on) { OnToggleNormalChanged(on); });
     f.Operation("OnToggleHardChanged", [this](bool on) { OnToggleHardChanged(on); });

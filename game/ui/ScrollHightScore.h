@@ -28,7 +28,8 @@ public:
     // The row template; empty: the "HightScoreItem" prefab.
     engine::Ref<engine::GameObject> rowTemplate;
     float rowHeight = 96;
-    int maxRows = 50;
+    int visibleRows = 8;  // rows in view; only these exist, rebound as the list scrolls
+    int firstIndex = 0;   // list index shown in the top row
 
     std::vector<PlayerScore> LstPlayerscore;
     engine::Ref<engine::Text> rankLocalUser, nameLocalUser, timeLocalUser;
@@ -42,18 +43,24 @@ public:
     void OnToggleHardChanged(bool isOn);
     void OnToggleExtremeChanged(bool isOn);
 
-    // The row for list index i: the entry of rank i + 1, nullptr when none.
+    // The row for list index i: bound to the entry of rank i + 1; nullptr when there is
+    // none or the index is out of view.
     engine::GameObject* RowForIndex(int index);
+    // Scrolls by whole rows (clamped to the list); returns whether it moved.
+    bool ScrollBy(int rows);
     // The entry of a rank, nullptr when the board has none.
     const PlayerScore* EntryOfRank(int64_t rank) const;
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    engine::GameObject* ShownRow(int index) const;
+    // Row objects made so far (the list's whole cost, whatever the board's size).
+    int RowObjects() const { return static_cast<int>(rows_.size()); }
+    // The row object in view at a slot (0 = top), nullptr when none.
+    engine::GameObject* ShownRow(int slot) const;
     const std::string& board() const { return board_; }
     std::shared_ptr<engine::ProfilePicture> localPicture;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void Describe(engine::Fields& f) override;
 
 private:
@@ -62,8 +69,8 @@ private:
     void OnEntriesLoaded(const std::string& name, const std::vector<PlayerScore>& list);
     void OnLocalScoreLoaded(const std::string& name, const PlayerScore& entry);
     void ShowLocal(const PlayerScore& entry);
-    void RebuildRows();
-    void ClearRows();
+    void BindRows();
+    engine::GameObject* Slot(int slot);
     engine::Subscription netSub_, pictureSub_;
     std::unordered_map<int64_t, size_t> byRank_;
     std::vector<engine::Ref<engine::GameObject>> rows_;

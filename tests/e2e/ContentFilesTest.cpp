@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Reachability.h"
+#include "game/ui/GameLinks.h"
 #include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
@@ -60,6 +61,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
         {"DataForHint", Loads<DataForHint>},
+        {"GameLinks", Loads<GameLinks>},
     };
     return m;
 }
