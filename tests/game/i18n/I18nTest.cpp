@@ -87,6 +87,7 @@ TEST(LanguageScreen, PressingALanguageButtonSwitchesAndTicksIt) {
     engine::Console con(h.runtime(), out, 0.02f);
     // Menu -> settings -> language, as a player gets there.
     ASSERT_TRUE(con.RunLine("press MainMenuCanvas/Menu/SafeArea/Left/Settings"));
+    h.Step(1);
     ASSERT_TRUE(con.RunLine("press MainMenuCanvas/Settings/SafeArea/Panel/Language"));
     h.Step(2);
     const std::string opts = "MainMenuCanvas/Language/SafeArea/Panel/Options/";
