@@ -40,8 +40,10 @@ void ScrollHightScore::OnEnable() {
     if (Verified()) {
         Show(WifiConnect.Get(), false);
         Show(LoadingObject.Get(), true);
-        LoadHightScore("ldb_easy");
+        wanted_ = "ldb_easy";
+        LoadHightScore(wanted_);
     } else {
+        wanted_ = "ldb_easy";
         Show(WifiConnect.Get(), true);
         Show(LoadingObject.Get(), false);
     }
@@ -55,6 +57,11 @@ void ScrollHightScore::OnDisable() {
 void ScrollHightScore::OnNetworkChange(bool hasInternet) {
     if (hasInternet) {
         Show(WifiConnect.Get(), false);
+        // Back online with the chosen board not shown yet: load it, as the player waits for it.
+        if (loaded_ != wanted_) {
+            Show(LoadingObject.Get(), true);
+            LoadHightScore(wanted_);
+        }
     } else {
         Show(WifiConnect.Get(), true);
         Show(LoadingObject.Get(), false);
@@ -63,6 +70,7 @@ void ScrollHightScore::OnNetworkChange(bool hasInternet) {
 
 void ScrollHightScore::OnTab(bool isOn, const char* board) {
     if (!isOn) return;
+    wanted_ = board;
     LoadHightScore(board);
     Show(LoadingObject.Get(), true);
     if (scrollHightScore) scrollHightScore->gameObject()->SetActive(false);
@@ -86,7 +94,8 @@ void ScrollHightScore::LoadHightScore(const std::string& leaderBroadName) {
     });
 }
 
-void ScrollHightScore::OnEntriesLoaded(const std::string&, const std::vector<PlayerScore>& list) {
+void ScrollHightScore::OnEntriesLoaded(const std::string& name, const std::vector<PlayerScore>& list) {
+    loaded_ = name;
     Show(LoadingObject.Get(), false);
     LstPlayerscore = list;
     byRank_.clear();

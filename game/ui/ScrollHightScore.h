@@ -75,6 +75,8 @@ private:
     std::unordered_map<int64_t, size_t> byRank_;
     std::vector<engine::Ref<engine::GameObject>> rows_;
     std::string board_;
+    std::string wanted_ = "ldb_easy";  // the board of the tab shown
+    std::string loaded_;               // the board whose entries the list holds
     bool subscribed_ = false;
 };
 
