@@ -135,6 +135,7 @@ def menu():
         "objLeft": f"{m}/SafeArea/Left", "objRight": f"{m}/SafeArea/Right", "Logo": f"{m}/SafeArea/Logo",
         "_UISetting": P + "Settings", "_UILanguage": P + "Language", "_UICredits": P + "Credits",
         "_UIHightScore": P + "HighScores", "_UIGameMode": P + "GameMode", "_UIRating": P + "Rating",
+        "_UIBrightness": P + "Brightness", "_UIMoreSettings": P + "MoreSettings",
         "canvasUI": ROOT, "backGround": P + "Backdrop", "versionTxt": f"{m}/SafeArea/Right/Version#Text"}}
     nav = {"type": "UINavigator", "fields": {"firstSelected": f"{m}/SafeArea/Left/Play#Button"}}
     return obj("Menu", [stretch(), ctl, nav], [obj("SafeArea", [stretch(), {"type": "SafeArea"}], [logo, left, right])])
@@ -161,7 +162,8 @@ def game_mode():
         "btnClose": f"{panel}/Close#Button", "txtGameRules": f"{panel}/Rules#Text",
         "practiceMode": t + "Practice#Toggle", "easyMode": t + "Easy#Toggle", "normalMode": t + "Normal#Toggle",
         "hardMode": t + "Hard#Toggle", "extremeMode": t + "Extreme#Toggle", "bloodToggle": o + "Blood#Toggle",
-        "playWithScoreToggle": o + "PlayWithScore#Toggle", "introToggle": o + "SkipIntro#Toggle"}}
+        "playWithScoreToggle": o + "PlayWithScore#Toggle", "introToggle": o + "SkipIntro#Toggle",
+        "brightnessScreen": f"{ROOT}/Brightness"}}
     nav = popup("GameMode", [ui], children, cancel="UIGameMode")
     nav["components"][-1]["fields"]["firstSelected"] = f"{panel}/Start#Button"
     return nav
@@ -188,7 +190,7 @@ def settings():
     rows = [header("Settings"), quality,
             switch("FilmGrain", -214, "DisplayFilmGrain"), switch("ChromaticAberration", -288, "DisplayChromaticAberration"),
             slider_row("JoystickSize", -362, "JoystickSize", [{"type": "SliderJoystickSize"}], 0, 1),
-            slider_row("Sensitivity", -436, "Sensitivity", [{"type": "SliderSensitivity"}], 0, 3),
+            slider_row("Sensitivity", -436, "TouchSensitivity", [{"type": "SliderSensitivity"}], 0, 3),
             slider_row("Music", -510, "Music", [{"type": "SliderSound", "fields": {"Type": 0}}], 0.0001, 1,
                        [call(f"{panel}/Music#SliderSound", "SetLevelSound", dynamic=True)]),
             slider_row("Sound", -584, "Sound", [{"type": "SliderSound", "fields": {"Type": 1}}], 0.0001, 1,
@@ -198,6 +200,10 @@ def settings():
             button("Language", rt((0, 1), pos=(40, -760), size=(290, 76), pivot=(0, 0.5)), "Language", size=30),
             button("Credits", rt((0.5, 1), pos=(0, -760), size=(290, 76), pivot=(0.5, 0.5)), "Credits", size=30),
             button("Privacy", rt((1, 1), pos=(-40, -760), size=(290, 76), pivot=(1, 0.5)), "PrivacyPolicy", size=30),
+            button("Brightness", rt((0, 1), pos=(40, -852), size=(445, 76), pivot=(0, 0.5)), "Brightness", size=30,
+                   calls=[call(f"{ROOT}/Menu#MainMenuController", "OpenBrightness")]),
+            button("MoreSettings", rt((1, 1), pos=(-40, -852), size=(445, 76), pivot=(1, 0.5)), "MoreSettings", size=30,
+                   calls=[call(f"{ROOT}/Menu#MainMenuController", "OpenMoreSettings")]),
             close_button(s)]
     ui = {"type": "UISetting", "fields": {
         "btnClose": f"{panel}/Close#Button", "btnLanguage": f"{panel}/Language#Button",
@@ -289,6 +295,48 @@ def high_scores():
                  [scroll], cancel="UIHightScore")
 
 
+def brightness():
+    b = f"{ROOT}/Brightness"
+    panel = f"{b}/SafeArea/Panel"
+    marks = [obj(f"Mark{i}", [rt((0.5, 1), pos=((i - 1) * 260, -300), size=(200, 200)),
+                              {"type": "Image", "fields": {"color": [0.02, 0.02, 0.02, 1]}}]) for i in range(3)]
+    children = [header("Brightness"),
+                label("Hint", "BrightnessHint", size=34, rect=rt((0, 1), (1, 1), pos=(0, -110), size=(-100, 80), pivot=(0.5, 1))),
+                obj("Marks", [rt((0, 1), (1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 1))], marks),
+                obj("Black", [rt((0, 1), (1, 1), pos=(0, -180), size=(-80, 240), pivot=(0.5, 1)),
+                              {"type": "Image", "fields": {"color": [0, 0, 0, 1], "raycastTarget": False}}]),
+                obj("Slider", [rt((0, 1), (1, 1), pos=(0, -520), size=(-160, 56)),
+                               {"type": "Slider", "fields": {"minValue": -0.1, "maxValue": 0.3}}]),
+                button("Done", rt((0.5, 0), pos=(0, 30), size=(300, 76), pivot=(0.5, 0)), "Done")]
+    # The black field goes behind the marks.
+    children[2], children[3] = children[3], children[2]
+    ui = {"type": "UIBrightness", "fields": {"slider": f"{panel}/Slider#Slider", "btnDone": f"{panel}/Done#Button",
+                                             "marks": [f"{panel}/Marks/Mark{i}#Image" for i in range(3)]}}
+    nav = popup("Brightness", [ui], children, w=900, h=680, cancel="UIBrightness")
+    nav["components"][-1]["fields"]["firstSelected"] = f"{panel}/Slider#Slider"
+    return nav
+
+
+def more_settings():
+    m = f"{ROOT}/MoreSettings"
+    panel = f"{m}/SafeArea/Panel"
+
+    def stored_slider(name, y, term, key, lo, hi, default):
+        return slider_row(name, y, term, [{"type": "StoredSettingSlider", "fields": {"key": key, "defaultValue": default}}], lo, hi)
+    rows = [header("MoreSettings"),
+            stored_slider("FieldOfView", -150, "FieldOfView", "FieldOfView", 50, 90, 60),
+            stored_slider("MouseSensitivity", -240, "MouseSensitivity", "MouseSensitivity", 0.1, 3, 1),
+            obj("InvertLook", [rt((0.42, 1), pos=(0, -330), size=(56, 56), pivot=(0, 0.5)), {"type": "Toggle"},
+                               {"type": "StoredSettingToggle", "fields": {"key": "InvertLook"}}],
+                [label("Label", "InvertLook", size=32, align=MIDDLE_LEFT,
+                       rect=rt((0, 0.5), (0, 0.5), pos=(-20, 0), size=(360, 64), pivot=(1, 0.5)))]),
+            stored_slider("SubtitleSize", -420, "SubtitleSize", "SubtitleSize", 0.75, 1.5, 1),
+            stored_slider("SubtitleBackground", -510, "SubtitleBackground", "SubtitleBackground", 0, 1, 0.6),
+            close_button(m)]
+    ui = {"type": "UIBase", "fields": {"btnClose": f"{panel}/Close#Button"}}
+    return popup("MoreSettings", [ui], rows, w=1000, h=720, cancel="UIBase")
+
+
 def row_prefab():
     return obj("HightScoreItem", [rt((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)),
                                   {"type": "Image", "fields": {"color": [0.24, 0.2, 0.14, 1]}},
@@ -306,7 +354,8 @@ def row_prefab():
 def scene():
     canvas = obj(ROOT, [{"type": "Canvas"}, {"type": "RectTransform"}], [
         obj("Backdrop", [stretch(), {"type": "Image", "fields": {"color": "#070608"}}]),
-        menu(), game_mode(), settings(), high_scores(), rating(), language(), credits()], tag="Canvas")
+        menu(), game_mode(), settings(), high_scores(), rating(), language(), credits(), more_settings(),
+        brightness()], tag="Canvas")
     return {"objects": [
         canvas,
         {"name": "GlobalVolume", "components": [{"type": "PostProcessVolume", "fields": {

@@ -15,6 +15,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServicesManager.h"
 #include "game/ui/Rating.h"
+#include "game/ui/UIBrightness.h"
 #include "game/ui/UIGameMode.h"
 #include "game/ui/UIHightScore.h"
 #include "game/ui/UISetting.h"
@@ -56,6 +57,7 @@ void MainMenuController::Start() {
     subs_.push_back(Rating::OnHidePopup.Subscribe([show](Rating*) { show(); }));
     subs_.push_back(AdsManager::ContinuesGameByAdsSuccessed.Subscribe([this](AdsManager*) { OnContinuesGameByAdsProcess(); }));
     if (versionTxt) versionTxt->SetText(VersionLine());
+    UIBrightness::ApplyStored();
     if (gameObject()->activeInHierarchy())
         if (auto* bg = Tallowby::AudioSystem::AudioBackGround::Instance()) bg->PlayMainMenuMusic();
     RefreshContinue();
@@ -76,6 +78,16 @@ void MainMenuController::OnContinuesGameByAdsProcess() {
     if (canvasUI) canvasUI->SetActive(false);
     if (!LoadScene::Instance()) return;
     SceneFlow::ContinueGame();
+}
+
+void MainMenuController::OpenBrightness() {
+    if (!_UIBrightness) return;
+    if (auto* b = _UIBrightness->GetComponent<UIBrightness>()) b->startGameWhenDone = false;
+    _UIBrightness->SetActive(true);
+}
+
+void MainMenuController::OpenMoreSettings() {
+    if (_UIMoreSettings) _UIMoreSettings->SetActive(true);
 }
 
 void MainMenuController::LogOutGameServices() { GameServicesManager::Instance().SignOut(); }
@@ -99,6 +111,8 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Field("_UIHightScore", _UIHightScore);
     f.Field("_UIGameMode", _UIGameMode);
     f.Field("_UIRating", _UIRating);
+    f.Field("_UIBrightness", _UIBrightness);
+    f.Field("_UIMoreSettings", _UIMoreSettings);
     f.Field("canvasUI", canvasUI);
     f.Field("backGround", backGround);
     f.Field("versionTxt", versionTxt);
@@ -107,6 +121,8 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Operation("LogOutGameServices", [this] { LogOutGameServices(); });
     f.Operation("QuitGame", [this] { QuitGame(); });
     f.Operation("OpenRating", [this] { OpenRating(); });
+    f.Operation("OpenBrightness", [this] { OpenBrightness(); });
+    f.Operation("OpenMoreSettings", [this] { OpenMoreSettings(); });
 }
 
 }  // namespace Assets::Scripts

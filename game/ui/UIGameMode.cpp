@@ -12,6 +12,7 @@
 #include "game/core/SceneFlow.h"
 #include "game/i18n/I18nExtension.h"
 #include "game/i18n/SetLanguage.h"
+#include "game/ui/UIBrightness.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::UIGameMode, "UIGameMode");
 
@@ -106,7 +107,16 @@ void UIGameMode::TrackGameMode() {
 }
 
 // The scene flow's new game stores exactly what a new game needs and loads its first scene.
-void UIGameMode::LoadSceneGamePlay() { SceneFlow::NewGame(); }
+// A player who never calibrated the brightness does that first, in the dark house's light.
+void UIGameMode::LoadSceneGamePlay() {
+    if (brightnessScreen && !UIBrightness::IsCalibrated())
+        if (auto* b = brightnessScreen->GetComponent<UIBrightness>()) {
+            b->startGameWhenDone = true;
+            brightnessScreen->SetActive(true);
+            return;
+        }
+    SceneFlow::NewGame();
+}
 
 void UIGameMode::OnClose() {
     gameObject()->SetActive(false);
@@ -129,6 +139,7 @@ void UIGameMode::Describe(engine::Fields& f) {
     f.Field("bloodToggle", bloodToggle);
     f.Field("playWithScoreToggle", playWithScoreToggle);
     f.Field("introToggle", introToggle);
+    f.Field("brightnessScreen", brightnessScreen);
     f.Field("id", id);
     f.Field("currentGameModeId", currentGameModeId);
     f.Field("isInit", isInit);

@@ -5,6 +5,7 @@
 #include "game/ui/UIBase.h"
 
 namespace engine {
+class GameObject;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -18,6 +19,7 @@ public:
     engine::Ref<engine::Text> txtGameRules;
     engine::Ref<engine::Toggle> practiceMode, easyMode, normalMode, hardMode, extremeMode;
     engine::Ref<engine::Toggle> bloodToggle, playWithScoreToggle, introToggle;
+    engine::Ref<engine::GameObject> brightnessScreen;  // shown once before the first game
     int id = 0;
     int currentGameModeId = 0;
     bool isInit = false;

@@ -34,6 +34,7 @@ TEST(MenuFlow, StartOnTheGameModeScreenStoresExactlyANewGamesSettings) {
 prefs set HasSaveGame int 1
 prefs set IsLoadSaveToContinuesGame int 1
 prefs set ScoreTime float 40
+prefs set BrightnessCalibrated int 1
 prefs set skipIntro int )") + skip + R"(
 press MainMenuCanvas/Menu/SafeArea/Left/Play
 step 2
@@ -54,6 +55,33 @@ prefs dump
                                {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}))
             << skip;
     }
+}
+
+// The first game starts after the brightness calibration; its choice is kept.
+TEST(MenuFlow, TheFirstGameCalibratesTheBrightnessFirst) {
+    auto run = RunGameScript(wmtest::MakeTestHome(), R"(wait 3
+prefs set skipIntro int 1
+press MainMenuCanvas/Menu/SafeArea/Left/Play
+step 2
+press MainMenuCanvas/GameMode/SafeArea/Panel/Start
+step 2
+scene active
+find MainMenuCanvas/Brightness
+set MainMenuCanvas/Brightness/SafeArea/Panel/Slider#Slider.value 0.1
+press MainMenuCanvas/Brightness/SafeArea/Panel/Done
+wait 1
+scene active
+prefs get Brightness
+prefs get BrightnessCalibrated
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    const auto& r = run.replies;
+    ASSERT_EQ(r.size(), 14u) << run.raw;
+    EXPECT_EQ(r[6]["scene"].AsString(), "MainMenu") << "the calibration comes before the game";
+    EXPECT_TRUE(r[7]["activeInHierarchy"].AsBool());
+    EXPECT_EQ(r[11]["scene"].AsString(), "GamePlay");
+    EXPECT_NEAR(r[12]["value"].AsDouble(), 0.1, 1e-6);
+    EXPECT_EQ(r[13]["value"].AsInt(), 1);
 }
 
 TEST(MenuFlow, ContinueIsGreyedOutWithoutASaveAndOpensTheSavedScene) {

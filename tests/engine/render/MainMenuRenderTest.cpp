@@ -111,6 +111,8 @@ const Screen kScreens[] = {
     {"HighScores", {"MainMenuCanvas/HighScores/SafeArea/Panel"}},
     {"Rating", {"MainMenuCanvas/Rating/SafeArea/Panel"}},
     {"Credits", {"MainMenuCanvas/Credits/SafeArea/Panel"}},
+    {"Brightness", {"MainMenuCanvas/Brightness/SafeArea/Panel"}},
+    {"MoreSettings", {"MainMenuCanvas/MoreSettings/SafeArea/Panel"}},
 };
 
 bool Inside(const engine::Rect& in, const engine::Rect& out) {
