@@ -135,7 +135,7 @@ def menu():
         "objLeft": f"{m}/SafeArea/Left", "objRight": f"{m}/SafeArea/Right", "Logo": f"{m}/SafeArea/Logo",
         "_UISetting": P + "Settings", "_UILanguage": P + "Language", "_UICredits": P + "Credits",
         "_UIHightScore": P + "HighScores", "_UIGameMode": P + "GameMode", "_UIRating": P + "Rating",
-        "_UIBrightness": P + "Brightness", "_UIMoreSettings": P + "MoreSettings",
+        "_UIBrightness": P + "Brightness", "_UIMoreSettings": P + "MoreSettings", "_UIControls": P + "Controls",
         "canvasUI": ROOT, "backGround": P + "Backdrop", "versionTxt": f"{m}/SafeArea/Right/Version#Text"}}
     nav = {"type": "UINavigator", "fields": {"firstSelected": f"{m}/SafeArea/Left/Play#Button"}}
     return obj("Menu", [stretch(), ctl, nav], [obj("SafeArea", [stretch(), {"type": "SafeArea"}], [logo, left, right])])
@@ -298,18 +298,16 @@ def high_scores():
 def brightness():
     b = f"{ROOT}/Brightness"
     panel = f"{b}/SafeArea/Panel"
-    marks = [obj(f"Mark{i}", [rt((0.5, 1), pos=((i - 1) * 260, -300), size=(200, 200)),
+    marks = [obj(f"Mark{i}", [rt((0.5, 0.5), pos=((i - 1) * 260, 0), size=(200, 200)),
                               {"type": "Image", "fields": {"color": [0.02, 0.02, 0.02, 1]}}]) for i in range(3)]
+    # The marks sit on a black field, as the darkest corners of the house.
     children = [header("Brightness"),
                 label("Hint", "BrightnessHint", size=34, rect=rt((0, 1), (1, 1), pos=(0, -110), size=(-100, 80), pivot=(0.5, 1))),
-                obj("Marks", [rt((0, 1), (1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 1))], marks),
-                obj("Black", [rt((0, 1), (1, 1), pos=(0, -180), size=(-80, 240), pivot=(0.5, 1)),
-                              {"type": "Image", "fields": {"color": [0, 0, 0, 1], "raycastTarget": False}}]),
+                obj("Marks", [rt((0, 1), (1, 1), pos=(0, -180), size=(-80, 240), pivot=(0.5, 1)),
+                              {"type": "Image", "fields": {"color": [0, 0, 0, 1], "raycastTarget": False}}], marks),
                 obj("Slider", [rt((0, 1), (1, 1), pos=(0, -520), size=(-160, 56)),
                                {"type": "Slider", "fields": {"minValue": -0.1, "maxValue": 0.3}}]),
                 button("Done", rt((0.5, 0), pos=(0, 30), size=(300, 76), pivot=(0.5, 0)), "Done")]
-    # The black field goes behind the marks.
-    children[2], children[3] = children[3], children[2]
     ui = {"type": "UIBrightness", "fields": {"slider": f"{panel}/Slider#Slider", "btnDone": f"{panel}/Done#Button",
                                              "marks": [f"{panel}/Marks/Mark{i}#Image" for i in range(3)]}}
     nav = popup("Brightness", [ui], children, w=900, h=680, cancel="UIBrightness")
@@ -332,9 +330,34 @@ def more_settings():
                        rect=rt((0, 0.5), (0, 0.5), pos=(-20, 0), size=(360, 64), pivot=(1, 0.5)))]),
             stored_slider("SubtitleSize", -420, "SubtitleSize", "SubtitleSize", 0.75, 1.5, 1),
             stored_slider("SubtitleBackground", -510, "SubtitleBackground", "SubtitleBackground", 0, 1, 0.6),
+            button("Controls", rt((0.5, 1), pos=(0, -600), size=(440, 76)), "Controls", size=30,
+                   calls=[call(f"{ROOT}/Menu#MainMenuController", "OpenControls")]),
             close_button(m)]
     ui = {"type": "UIBase", "fields": {"btnClose": f"{panel}/Close#Button"}}
-    return popup("MoreSettings", [ui], rows, w=1000, h=720, cancel="UIBase")
+    return popup("MoreSettings", [ui], rows, w=1000, h=800, cancel="UIBase")
+
+
+ACTIONS = ["Use", "Crouch", "Hint", "Drop", "Hide", "Attack", "Pause"]
+
+
+def controls():
+    c = f"{ROOT}/Controls"
+    panel = f"{c}/SafeArea/Panel"
+    rows = []
+    for i, a in enumerate(ACTIONS):
+        y = -140 - i * 82
+        rows.append(obj(a, [rt((0, 1), (1, 1), pos=(0, y), size=(-80, 70))], [
+            label("Label", a, size=32, align=MIDDLE_LEFT, rect=rt((0, 0), (0.36, 1), size=(-10, 0))),
+            button("Key", rt((0.36, 0), (0.66, 1), size=(-16, 0)), text="", size=28),
+            button("Pad", rt((0.66, 0), (1, 1), size=(-16, 0)), text="", size=24)]))
+    children = [header("Controls")] + rows + [
+        label("Message", size=30, color=[0.95, 0.7, 0.45, 1], rect=rt((0, 0), (1, 0), pos=(0, 118), size=(-80, 60), pivot=(0.5, 0))),
+        button("Reset", rt((0.5, 0), pos=(170, 30), size=(300, 76), pivot=(0.5, 0)), "ResetDefaults", size=30),
+        close_button(c, x=-170)]
+    ui = {"type": "UIControls", "fields": {
+        "btnClose": f"{panel}/Close#Button", "btnReset": f"{panel}/Reset#Button", "message": f"{panel}/Message#Text",
+        "keyButtons": [f"{panel}/{a}/Key#Button" for a in ACTIONS], "padButtons": [f"{panel}/{a}/Pad#Button" for a in ACTIONS]}}
+    return popup("Controls", [ui], children, w=1000, h=900, cancel="UIControls")
 
 
 def row_prefab():
@@ -355,7 +378,7 @@ def scene():
     canvas = obj(ROOT, [{"type": "Canvas"}, {"type": "RectTransform"}], [
         obj("Backdrop", [stretch(), {"type": "Image", "fields": {"color": "#070608"}}]),
         menu(), game_mode(), settings(), high_scores(), rating(), language(), credits(), more_settings(),
-        brightness()], tag="Canvas")
+        controls(), brightness()], tag="Canvas")
     return {"objects": [
         canvas,
         {"name": "GlobalVolume", "components": [{"type": "PostProcessVolume", "fields": {

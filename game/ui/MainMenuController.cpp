@@ -90,6 +90,10 @@ void MainMenuController::OpenMoreSettings() {
     if (_UIMoreSettings) _UIMoreSettings->SetActive(true);
 }
 
+void MainMenuController::OpenControls() {
+    if (_UIControls) _UIControls->SetActive(true);
+}
+
 void MainMenuController::LogOutGameServices() { GameServicesManager::Instance().SignOut(); }
 
 void MainMenuController::QuitGame() { engine::Application::Quit(); }
@@ -113,6 +117,7 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Field("_UIRating", _UIRating);
     f.Field("_UIBrightness", _UIBrightness);
     f.Field("_UIMoreSettings", _UIMoreSettings);
+    f.Field("_UIControls", _UIControls);
     f.Field("canvasUI", canvasUI);
     f.Field("backGround", backGround);
     f.Field("versionTxt", versionTxt);
@@ -123,6 +128,7 @@ void MainMenuController::Describe(engine::Fields& f) {
     f.Operation("OpenRating", [this] { OpenRating(); });
     f.Operation("OpenBrightness", [this] { OpenBrightness(); });
     f.Operation("OpenMoreSettings", [this] { OpenMoreSettings(); });
+    f.Operation("OpenControls", [this] { OpenControls(); });
 }
 
 }  // namespace Assets::Scripts

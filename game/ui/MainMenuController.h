@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::GameObject> _UISetting, _UILanguage, _UICredits, _UIHightScore, _UIGameMode;
     engine::Ref<engine::GameObject> _UIRating;  // the rating screen, opened from its menu button
     // Opened over the settings: the brightness calibration and the display and controls screen.
-    engine::Ref<engine::GameObject> _UIBrightness, _UIMoreSettings;
+    engine::Ref<engine::GameObject> _UIBrightness, _UIMoreSettings, _UIControls;
     engine::Ref<engine::GameObject> canvasUI;
     engine::Ref<engine::GameObject> backGround;
     engine::Ref<engine::Text> versionTxt;
@@ -35,6 +35,7 @@ public:
     void OpenRating() { Open(_UIRating.Get()); }
     void OpenBrightness();
     void OpenMoreSettings();
+    void OpenControls();
 
     // Continue works only with a save to continue.
     void RefreshContinue();

@@ -113,6 +113,7 @@ const Screen kScreens[] = {
     {"Credits", {"MainMenuCanvas/Credits/SafeArea/Panel"}},
     {"Brightness", {"MainMenuCanvas/Brightness/SafeArea/Panel"}},
     {"MoreSettings", {"MainMenuCanvas/MoreSettings/SafeArea/Panel"}},
+    {"Controls", {"MainMenuCanvas/Controls/SafeArea/Panel"}},
 };
 
 bool Inside(const engine::Rect& in, const engine::Rect& out) {

@@ -18,12 +18,16 @@
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Slider.h"
 #include "game/services/GameServicesManager.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UINavigator.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/ControlBindings.h"
 #include "game/ui/GameLinks.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/PopupManager.h"
@@ -350,6 +354,61 @@ TEST_F(Menu, ATemplateIsPlacedOnTheCanvasOrTheMissingOneNamed) {
     EXPECT_EQ(row->transform()->localScale(), engine::Vector3(1, 1, 1));
     EXPECT_EQ(popup->LoadInResources("NoSuchPopup"), nullptr);
     EXPECT_TRUE(h->log().ContainsError("LoadInResources NoSuchPopup"));
+}
+
+// Remapping: the next key pressed is bound, one another action has is refused with
+// a message naming it, a reset brings the defaults back, and a HUD takes the result.
+TEST_F(Menu, ControlsAreRemappedWithoutConflictsAndResetToDefaults) {
+    using Assets::Scripts::ControlBindings;
+    Load();
+    const std::string c = "MainMenuCanvas/Controls/SafeArea/Panel/";
+    Harness::Find("MainMenuCanvas/Controls")->SetActive(true);
+    h->Step(1);
+    auto key = [&](const char* name) {
+        engine::Input::SetKey(name, true);
+        h->Step(1);
+        engine::Input::SetKey(name, false);
+        h->Step(1);
+    };
+    auto caption = [&](const std::string& b) { return TextOf(c + b + "/Label"); };
+    EXPECT_EQ(caption("Use/Key"), "E");
+    EXPECT_EQ(caption("Crouch/Pad"), "GamepadB");
+
+    ASSERT_TRUE(Press(c + "Use/Key"));
+    key("F");
+    EXPECT_EQ(caption("Use/Key"), "F");
+    EXPECT_EQ(PlayerPrefs::GetString("Key_Use", ""), "F");
+
+    ASSERT_TRUE(Press(c + "Crouch/Key"));
+    key("F");
+    EXPECT_EQ(caption("Crouch/Key"), "C") << "refused: Use has F";
+    EXPECT_EQ(TextOf(c + "Message"), "F is already used for Use.");
+    EXPECT_EQ(ControlBindings::Key("Crouch"), "C");
+
+    // A pad slot ignores keyboard keys and takes the next pad button.
+    ASSERT_TRUE(Press(c + "Drop/Pad"));
+    key("K");
+    key("GamepadLeftShoulder");
+    EXPECT_EQ(caption("Drop/Pad"), "GamepadLeftShoulder");
+    EXPECT_EQ(ControlBindings::Key("Drop"), "G");
+
+    // The HUD of a play scene takes the stored bindings.
+    engine::GameObject* hud = engine::Instantiate("HUD");
+    ASSERT_NE(hud, nullptr);
+    h->Step(1);
+    auto shortcut = [&](const char* path) {
+        return hud->transform()->Find(path)->gameObject()->GetComponent<engine::KeyShortcut>();
+    };
+    EXPECT_EQ(shortcut("SafeArea/GamePlayUI/Use")->key, "F");
+    EXPECT_EQ(shortcut("GuestUsePepperSpray/SafeArea/Use")->key, "F");
+    EXPECT_EQ(shortcut("SafeArea/GamePlayUI/Drop")->gamepadButton, "GamepadLeftShoulder");
+    EXPECT_EQ(shortcut("SafeArea/GamePlayUI/Stand")->key, "C");
+
+    ASSERT_TRUE(Press(c + "Reset"));
+    EXPECT_EQ(caption("Use/Key"), "E");
+    EXPECT_EQ(caption("Drop/Pad"), "GamepadX");
+    EXPECT_EQ(ControlBindings::Key("Use"), "E");
+    EXPECT_FALSE(ControlBindings::Set("NoSuchAction", false, "J"));
 }
 
 TEST(LoadingBar, ShowsItsShareOfNinetyNineRoundedHalfToEven) {
