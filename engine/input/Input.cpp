@@ -17,6 +17,7 @@ struct State {
     std::set<std::string> down, pressedPending, releasedPending, pressed, released;
     Vector2 joystick;
     Vector2 lookPending, look;
+    Vector2 scrollPending, scroll;
     Vector2 mouse;
     struct Finger {
         Vector2 position;
@@ -59,9 +60,18 @@ void Input::SetKey(const std::string& n, bool d) {
     }
 }
 Vector2 Input::joystick() { return S().joystick; }
-void Input::SetJoystick(const Vector2& v) { S().joystick = v; }
+void Input::SetJoystick(const Vector2& v) {
+    // A device or script that sends nonsense must not reach the player's movement.
+    auto axis = [](float a) { return std::isfinite(a) ? std::clamp(a, -1.0f, 1.0f) : 0.0f; };
+    S().joystick = {axis(v.x), axis(v.y)};
+}
 Vector2 Input::lookDelta() { return S().look; }
-void Input::AddLook(const Vector2& d) { S().lookPending += d; }
+void Input::AddLook(const Vector2& d) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return;
+    auto& p = S().lookPending;
+    p = {std::clamp(p.x + d.x, -kMaxLookDelta, kMaxLookDelta),
+         std::clamp(p.y + d.y, -kMaxLookDelta, kMaxLookDelta)};
+}
 void Input::BeginFrame() {
     auto& s = S();
     s.pressed.swap(s.pressedPending);
@@ -70,6 +80,8 @@ void Input::BeginFrame() {
     s.releasedPending.clear();
     s.look = s.lookPending;
     s.lookPending = {};
+    s.scroll = s.scrollPending;
+    s.scrollPending = {};
     UpdateTouches(s);
 }
 void Input::Reset() { S() = State{}; }
@@ -86,6 +98,8 @@ void Input::ReleaseAll() {
 
 Vector2 Input::mousePosition() { return S().mouse; }
 void Input::SetMousePosition(const Vector2& p) { S().mouse = p; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+void Input::AddScroll(const Vector2& notches) { S().scrollPending += notches; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;

@@ -32,13 +32,18 @@ public:
     // joystick widget combines it with touch.
     static Vector2 joystick();
     static void SetJoystick(const Vector2& v);
-    // Look delta accumulated for the current frame (pixels).
+    // Look delta accumulated for the current frame (pixels): non-finite deltas are
+    // dropped and each axis is held within kMaxLookDelta.
+    static constexpr float kMaxLookDelta = 10000.0f;
     static Vector2 lookDelta();
     static void AddLook(const Vector2& d);
 
     // Mouse motion goes to the look delta (AddLook); the pointer position is kept for hit tests.
     static Vector2 mousePosition();
     static void SetMousePosition(const Vector2& p);
+    // Mouse wheel notches turned this frame (y > 0: away from the player, scrolling up).
+    static Vector2 mouseScrollDelta();
+    static void AddScroll(const Vector2& notches);
 
     // Touches of the current frame. Devices report a finger's position while it is down
     // and its release; phases and deltas are worked out at the start of each frame.

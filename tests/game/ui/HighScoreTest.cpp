@@ -177,7 +177,9 @@ TEST(HightScoreRow, TheFirstThreeRanksWearTheirBadgeAndAReusedRowFollowsItsRank)
         EXPECT_EQ(item->timeText->text, "01:02:05");
         EXPECT_EQ(item->rankImage->gameObject()->activeSelf(), c.medal) << c.rank;
         EXPECT_EQ(item->background->enabled(), c.medal) << c.rank;
-        if (c.medal) EXPECT_EQ(item->rankImage->color, c.colour) << c.rank;
+        if (c.medal) {
+            EXPECT_EQ(item->rankImage->color, c.colour) << c.rank;
+        }
     }
 }
 
