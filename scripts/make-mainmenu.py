@@ -274,7 +274,17 @@ def high_scores():
             [label("Label", n, size=30, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(60, 0), size=(-60, 0)))])
         for i, n in enumerate(["Easy", "Normal", "Hard", "Extreme"])])
     rows_h, visible = 72, 7
-    list_obj = obj("List", [rt((0, 1), (1, 1), pos=(0, -200), size=(-60, rows_h * visible), pivot=(0.5, 1))], active=False)
+    lst = f"{panel}/List"
+    template = {"name": "HightScoreItem", "prefab": "HightScoreItem"}
+    list_obj = obj("List", [rt((0, 1), (1, 1), pos=(0, -200), size=(-60, rows_h * visible), pivot=(0.5, 1)),
+                            {"type": "RectMask"},
+                            # The d-pad moves the focus; the shoulders scroll.
+                            {"type": "ScrollRect", "fields": {"content": f"{lst}/Content#RectTransform",
+                                                              "upKey": "GamepadLeftShoulder",
+                                                              "downKey": "GamepadRightShoulder"}},
+                            {"type": "RecyclingList", "fields": {"rowTemplate": f"{lst}/Content/HightScoreItem",
+                                                                 "rowHeight": rows_h - 8, "spacing": 8}}],
+                   [obj("Content", [{"type": "RectTransform"}], [template])], active=False)
     local = obj("Local", [rt((0, 0), (1, 0), pos=(0, 126), size=(-60, 84), pivot=(0.5, 0)),
                           {"type": "Image", "fields": {"color": [0.2, 0.16, 0.12, 1]}}], [
         label("Rank", size=34, rect=rt((0, 0), (0, 1), pos=(10, 0), size=(110, -8), pivot=(0, 0.5))),
@@ -286,7 +296,7 @@ def high_scores():
     notice = label("NoConnection", "NoConnection", size=36, rect=rt((0, 1), (1, 1), pos=(0, -220), size=(-120, 300), pivot=(0.5, 1)))
     notice["active"] = False
     scroll = {"type": "ScrollHightScore", "fields": {
-        "scrollHightScore": f"{panel}/List#RectTransform", "rowHeight": rows_h, "visibleRows": visible,
+        "scrollHightScore": f"{panel}/List#RecyclingList",
         "rankLocalUser": f"{panel}/Local/Rank#Text", "nameLocalUser": f"{panel}/Local/Name#Text",
         "timeLocalUser": f"{panel}/Local/Time#Text", "imgLocalUser": f"{panel}/Local/Picture#Image",
         "LoadingObject": f"{panel}/Loading", "WifiConnect": f"{panel}/NoConnection"}}

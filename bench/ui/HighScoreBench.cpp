@@ -160,14 +160,12 @@ void BM_HighScoreRawSqliteQuery(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::LeaderboardScore> rows;
         sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT player_id, value, ROW_NUMBER() OVER (ORDER BY value, rowid) FROM scores "
-                           "WHERE board = ? ORDER BY value, rowid",
-                           -1, &q, nullptr);
+        sqlite3_prepare_v2(db, "SELECT player_id, value FROM scores WHERE board = ? ORDER BY value, rowid", -1, &q,
+                           nullptr);
         sqlite3_bind_text(q, 1, "ldb_easy", -1, SQLITE_STATIC);
+        int64_t rank = 0;
         while (sqlite3_step(q) == SQLITE_ROW)
-            rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), sqlite3_column_int64(q, 1),
-                            sqlite3_column_int64(q, 2)});
+            rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), sqlite3_column_int64(q, 1), ++rank});
         sqlite3_finalize(q);
         n = rows.size();
         benchmark::DoNotOptimize(rows);

@@ -51,6 +51,15 @@ void HightScoreItem::Fill(const PlayerScore& entry) {
     if (background) background->SetEnabled(medal);
 }
 
+void HightScoreItem::Clear() {
+    PlayerId.clear();
+    picture.reset();
+    for (auto* t : {rankText.Get(), nameText.Get(), timeText.Get()})
+        if (t) t->SetText("");
+    if (rankImage) rankImage->gameObject()->SetActive(false);
+    if (background) background->SetEnabled(false);
+}
+
 void HightScoreItem::InitData(const PlayerScore& entry) {
     PlayerId = entry.id;
     try {

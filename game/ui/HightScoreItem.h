@@ -24,6 +24,8 @@ public:
     std::shared_ptr<engine::ProfilePicture> picture;  // the entry's picture (PNG), empty until it arrives
 
     void InitData(const PlayerScore& entry);
+    // Shows nothing (an index without an entry).
+    void Clear();
 
     // "hh:mm:ss" of a score in seconds; whole days are dropped (90 000 s is 01:00:00).
     static std::string TimeText(int64_t seconds);

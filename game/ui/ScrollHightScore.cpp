@@ -1,13 +1,15 @@
 #include "game/ui/ScrollHightScore.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,6 +31,8 @@ void Show(engine::GameObject* go, bool on) {
 
 void ScrollHightScore::Awake() {
     if (WifiConnect) WifiConnect->SetActive(false);
+    if (scrollHightScore)
+        scrollHightScore->bindRow = [this](engine::GameObject* row, int index) { BindRow(row, index); };
 }
 
 void ScrollHightScore::OnEnable() {
@@ -101,10 +105,12 @@ void ScrollHightScore::OnEntriesLoaded(const std::string& name, const std::vecto
     byRank_.clear();
     byRank_.reserve(LstPlayerscore.size());
     for (size_t i = 0; i < LstPlayerscore.size(); ++i) byRank_.emplace(LstPlayerscore[i].rank, i);
-    if (!LstPlayerscore.empty() && scrollHightScore) scrollHightScore->gameObject()->SetActive(true);
+    if (!scrollHightScore) return;
+    if (!LstPlayerscore.empty()) scrollHightScore->gameObject()->SetActive(true);
     // A new list starts at its top.
-    firstIndex = 0;
-    BindRows();
+    scrollHightScore->SetCount(static_cast<int>(LstPlayerscore.size()));
+    scrollHightScore->ScrollToIndex(0);
+    scrollHightScore->Refresh();
 }
 
 const PlayerScore* ScrollHightScore::EntryOfRank(int64_t rank) const {
@@ -112,74 +118,51 @@ const PlayerScore* ScrollHightScore::EntryOfRank(int64_t rank) const {
     return it == byRank_.end() ? nullptr : &LstPlayerscore[it->second];
 }
 
-engine::GameObject* ScrollHightScore::Slot(int slot) {
-    while (static_cast<int>(rows_.size()) <= slot) {
-        engine::GameObject* parent = scrollHightScore ? scrollHightScore->gameObject() : gameObject();
-        engine::GameObject* row = rowTemplate ? engine::Instantiate(rowTemplate.Get(), parent)
-                                              : engine::Instantiate("HightScoreItem", parent);
-        if (!row) return nullptr;
-        if (auto* rt = row->GetComponent<engine::RectTransform>()) {
-            rt->anchorMin = {0, 1};
-            rt->anchorMax = {1, 1};
-            rt->pivot = {0.5f, 1};
-            rt->anchoredPosition = {0, -rowHeight * static_cast<float>(rows_.size())};
-            rt->sizeDelta = {0, rowHeight - 8};
-        }
-        rows_.emplace_back(row);
+bool ScrollHightScore::BindRow(engine::GameObject* row, int index) {
+    auto* item = row ? row->GetComponent<HightScoreItem>() : nullptr;
+    if (!item) return false;
+    const PlayerScore* entry =
+        index >= 0 && index < static_cast<int>(LstPlayerscore.size()) ? EntryOfRank(index + 1) : nullptr;
+    if (!entry) {
+        // A missing rank leaves its row out.
+        item->Clear();
+        return false;
     }
-    return rows_[static_cast<size_t>(slot)].Get();
-}
-
-engine::GameObject* ScrollHightScore::RowForIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(LstPlayerscore.size())) return nullptr;
-    const int slot = index - firstIndex;
-    if (slot < 0 || slot >= visibleRows) return nullptr;
-    engine::GameObject* row = Slot(slot);
-    if (!row) return nullptr;
-    const PlayerScore* entry = EntryOfRank(index + 1);
-    // A missing rank leaves its row out.
-    row->SetActive(entry != nullptr);
-    if (!entry) return nullptr;
-    if (auto* item = row->GetComponent<HightScoreItem>()) {
-        item->InitData(*entry);
-        item->isSetup = true;
-    }
-    return row;
-}
-
-void ScrollHightScore::BindRows() {
-    const int count = static_cast<int>(LstPlayerscore.size());
-    for (int slot = 0; slot < visibleRows; ++slot) {
-        if (firstIndex + slot < count) {
-            RowForIndex(firstIndex + slot);
-        } else if (slot < static_cast<int>(rows_.size()) && rows_[static_cast<size_t>(slot)]) {
-            rows_[static_cast<size_t>(slot)]->SetActive(false);
-        }
-    }
-}
-
-bool ScrollHightScore::ScrollBy(int rowsToMove) {
-    const int count = static_cast<int>(LstPlayerscore.size());
-    const int last = std::max(0, count - visibleRows);
-    const int next = std::clamp(firstIndex + rowsToMove, 0, last);
-    if (next == firstIndex) return false;
-    firstIndex = next;
-    BindRows();
+    item->InitData(*entry);
+    item->isSetup = true;
     return true;
 }
 
-void ScrollHightScore::Update() {
-    if (LstPlayerscore.empty()) return;
-    if (engine::Input::GetKeyDown("PageDown")) ScrollBy(visibleRows);
-    else if (engine::Input::GetKeyDown("PageUp")) ScrollBy(-visibleRows);
-    else if (engine::Input::GetKeyDown("GamepadRightShoulder")) ScrollBy(visibleRows);
-    else if (engine::Input::GetKeyDown("GamepadLeftShoulder")) ScrollBy(-visibleRows);
+int ScrollHightScore::RowObjects() const { return scrollHightScore ? scrollHightScore->RowObjects() : 0; }
+
+int ScrollHightScore::VisibleRows() const {
+    engine::RecyclingList* list = scrollHightScore.Get();
+    engine::ScrollRect* scroll = list ? list->GetComponent<engine::ScrollRect>() : nullptr;
+    engine::RectTransform* view = scroll ? scroll->ViewportRect() : nullptr;
+    if (!view || list->rowHeight <= 0) return 1;
+    return std::max(1, static_cast<int>(view->LocalRect().height / (list->rowHeight + list->spacing)));
+}
+
+int ScrollHightScore::TopIndex() const {
+    engine::RecyclingList* list = scrollHightScore.Get();
+    engine::ScrollRect* scroll = list ? list->GetComponent<engine::ScrollRect>() : nullptr;
+    if (!scroll) return 0;
+    const float stride = list->rowHeight + list->spacing;
+    return stride > 0 ? static_cast<int>(std::floor((scroll->scrollOffset().y - list->paddingTop) / stride + 0.5f)) : 0;
+}
+
+void ScrollHightScore::ScrollToIndex(int index) {
+    if (!scrollHightScore) return;
+    const int last = std::max(0, static_cast<int>(LstPlayerscore.size()) - VisibleRows());
+    scrollHightScore->ScrollToIndex(std::clamp(index, 0, last));
 }
 
 engine::GameObject* ScrollHightScore::ShownRow(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(rows_.size())) return nullptr;
-    engine::GameObject* row = rows_[static_cast<size_t>(slot)].Get();
-    return row && row->activeSelf() ? row : nullptr;
+    if (!scrollHightScore) return nullptr;
+    const int index = TopIndex() + slot;
+    if (index >= static_cast<int>(LstPlayerscore.size()) || !EntryOfRank(index + 1)) return nullptr;
+    engine::GameObject* row = scrollHightScore->RowAt(index);
+    return row && row->activeInHierarchy() ? row : nullptr;
 }
 
 void ScrollHightScore::OnLocalScoreLoaded(const std::string&, const PlayerScore& entry) {
@@ -197,10 +180,6 @@ void ScrollHightScore::ShowLocal(const PlayerScore& entry) {
 
 void ScrollHightScore::Describe(engine::Fields& f) {
     f.Field("scrollHightScore", scrollHightScore);
-    f.Field("rowTemplate", rowTemplate);
-    f.Field("rowHeight", rowHeight);
-    f.Field("visibleRows", visibleRows);
-    f.Field("firstIndex", firstIndex);
     f.Field("rankLocalUser", rankLocalUser);
     f.Field("nameLocalUser", nameLocalUser);
     f.Field("timeLocalUser", timeLocalUser);
@@ -209,9 +188,7 @@ void ScrollHightScore::Describe(engine::Fields& f) {
     f.Field("WifiConnect", WifiConnect);
     f.Field("PlayerId", PlayerId);
     f.Operation("LoadHightScore", [this](std::string name) { LoadHightScore(name); });
-    f.Operation("ScrollBy", [this](int rows) { ScrollBy(rows); });
-    f.Operation("PageDown", [this] { ScrollBy(visibleRows); });
-    f.Operation("PageUp", [this] { ScrollBy(-visibleRows); });
+    f.Operation("ScrollToIndex", [this](int i) { ScrollToIndex(i); });
     f.Operation("OnToggleEasyChanged", [this](bool on) { OnToggleEasyChanged(on); });
     f.Operation("OnToggleNormalChanged", [this](bool on) { OnToggleNormalChanged(on); });
     f.Operation("OnToggleHardChanged", [this](bool on) { OnToggleHardChanged(on); });

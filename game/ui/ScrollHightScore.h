@@ -10,6 +10,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RecyclingList;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -23,13 +24,8 @@ class InternetManager;
 // rank, the local player's own panel, and a notice when there is no connection.
 class ScrollHightScore : public engine::Component {
 public:
-    // Where the rows go: a vertical list, row i at i row heights below the top.
-    engine::Ref<engine::RectTransform> scrollHightScore;
-    // The row template; empty: the "HightScoreItem" prefab.
-    engine::Ref<engine::GameObject> rowTemplate;
-    float rowHeight = 96;
-    int visibleRows = 8;  // rows in view; only these exist, rebound as the list scrolls
-    int firstIndex = 0;   // list index shown in the top row
+    // The recycling list of rows: only the rows in sight exist, rebound as it scrolls.
+    engine::Ref<engine::RecyclingList> scrollHightScore;
 
     std::vector<PlayerScore> LstPlayerscore;
     engine::Ref<engine::Text> rankLocalUser, nameLocalUser, timeLocalUser;
@@ -43,16 +39,20 @@ public:
     void OnToggleHardChanged(bool isOn);
     void OnToggleExtremeChanged(bool isOn);
 
-    // The row for list index i: bound to the entry of rank i + 1; nullptr when there is
-    // none or the index is out of view.
-    engine::GameObject* RowForIndex(int index);
-    // Scrolls by whole rows (clamped to the list); returns whether it moved.
-    bool ScrollBy(int rows);
+    // The row provider: fills the row for list index i with the entry of rank i + 1;
+    // false (the row left empty) when the board has no such rank.
+    bool BindRow(engine::GameObject* row, int index);
+    // Scrolls so that a list index is at the top.
+    void ScrollToIndex(int index);
+    // Rows whole in view.
+    int VisibleRows() const;
+    int TopIndex() const;
     // The entry of a rank, nullptr when the board has none.
     const PlayerScore* EntryOfRank(int64_t rank) const;
     // Row objects made so far (the list's whole cost, whatever the board's size).
-    int RowObjects() const { return static_cast<int>(rows_.size()); }
-    // The row object in view at a slot (0 = top), nullptr when none.
+    int RowObjects() const;
+    // The row object in view at a slot (0 = the top row in sight), nullptr when that
+    // slot shows no entry.
     engine::GameObject* ShownRow(int slot) const;
     const std::string& board() const { return board_; }
     std::shared_ptr<engine::ProfilePicture> localPicture;
@@ -60,7 +60,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void Describe(engine::Fields& f) override;
 
 private:
@@ -69,11 +68,9 @@ private:
     void OnEntriesLoaded(const std::string& name, const std::vector<PlayerScore>& list);
     void OnLocalScoreLoaded(const std::string& name, const PlayerScore& entry);
     void ShowLocal(const PlayerScore& entry);
-    void BindRows();
-    engine::GameObject* Slot(int slot);
+
     engine::Subscription netSub_, pictureSub_;
     std::unordered_map<int64_t, size_t> byRank_;
-    std::vector<engine::Ref<engine::GameObject>> rows_;
     std::string board_;
     std::string wanted_ = "ldb_easy";  // the board of the tab shown
     std::string loaded_;               // the board whose entries the list holds

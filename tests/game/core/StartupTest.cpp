@@ -147,7 +147,8 @@ TEST(LoadingScreen, MissingPiecesLogAndSwitchDirectly) {
     Assets::Scripts::LoadScene::Instance()->Load("MainMenu");
     EXPECT_TRUE(h.log().ContainsError(
         "sceneName == false || loadingObject ==  true || loadingSlider == true || loadingTxt == true"));
-    h.Step(3);
+    // The menu is built in two steps of 256 objects.
+    h.Step(4);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 

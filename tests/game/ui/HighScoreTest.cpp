@@ -301,16 +301,21 @@ TEST_F(HighScores, TenThousandEntriesListThroughAFewRecycledRows) {
     ASSERT_TRUE(StepUntil([&] { return Panel()->LstPlayerscore.size() == 10000u; }, 20));
     auto* panel = Panel();
     const int made = panel->RowObjects();
-    EXPECT_EQ(made, panel->visibleRows);
+    EXPECT_LE(made, panel->VisibleRows() + 3) << "the rows in sight and one either side";
     EXPECT_EQ(Row(0), "1 Player 0 00:16:40");
     // Page to the end and back: the same few rows show every rank on the way.
-    int pages = 0;
-    while (panel->ScrollBy(panel->visibleRows)) ++pages;
-    EXPECT_GT(pages, 1000);
-    EXPECT_EQ(Row(panel->visibleRows - 1), "10000 Player 9999 03:03:19");
-    EXPECT_EQ(panel->RowObjects(), made);
-    EXPECT_TRUE(panel->ScrollBy(-3));
-    EXPECT_EQ(Row(panel->visibleRows - 1), "9997 Player 9996 03:03:16");
+    const int page = panel->VisibleRows();
+    for (int top = 0; top < 10000; top += page) {
+        panel->ScrollToIndex(top);
+        const int expect = std::min(top, 10000 - page) + 1;
+        ASSERT_EQ(Row(0).rfind(std::to_string(expect) + " Player ", 0), 0u) << top << ": " << Row(0);
+    }
+    EXPECT_EQ(Row(page - 1), "10000 Player 9999 03:03:19");
+    EXPECT_LE(panel->RowObjects(), made + 1);
+    panel->ScrollToIndex(10000 - page - 3);
+    EXPECT_EQ(Row(page - 1), "9997 Player 9996 03:03:16");
+    panel->ScrollToIndex(0);
+    EXPECT_EQ(Row(0), "1 Player 0 00:16:40");
 }
 
 }  // namespace
