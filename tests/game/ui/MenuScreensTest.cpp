@@ -271,6 +271,7 @@ TEST_F(Menu, TheSignInLabelFollowsTheGameServices) {
         h->Step(1);
     }
     ASSERT_TRUE(gs.IsInitialised()) << "the local profile signs in by itself";
+    h->Step(1);  // the label looks once a frame
     EXPECT_EQ(TextOf(kMenu + "Right/SignIn/Label"), "Sign out");
     EXPECT_FALSE(Active(kMenu + "Right/ConnectHint"));
     EXPECT_FALSE(Active(kMenu + "Right/SaveHint"));
