@@ -288,7 +288,7 @@ def high_scores():
     local = obj("Local", [rt((0, 0), (1, 0), pos=(0, 126), size=(-60, 84), pivot=(0.5, 0)),
                           {"type": "Image", "fields": {"color": [0.2, 0.16, 0.12, 1]}}], [
         label("Rank", size=34, rect=rt((0, 0), (0, 1), pos=(10, 0), size=(110, -8), pivot=(0, 0.5))),
-        obj("Picture", [rt((0, 0.5), pos=(130, 0), size=(64, 64), pivot=(0, 0.5)), {"type": "Image", "fields": {"color": [0.5, 0.5, 0.5, 1]}}]),
+        obj("Picture", [rt((0, 0.5), pos=(130, 0), size=(64, 64), pivot=(0, 0.5)), {"type": "RawImage", "fields": {"color": [0.35, 0.35, 0.35, 1]}}]),
         label("Name", size=32, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(210, 0), size=(-430, -8), pivot=(0, 0.5))),
         label("Time", size=32, align=MIDDLE_RIGHT, rect=rt((1, 0), (1, 1), pos=(-16, 0), size=(190, -8), pivot=(1, 0.5)))])
     loading = label("Loading", "Loading", size=34, color=DIM, rect=rt((0, 1), (1, 1), pos=(0, -200), size=(-60, 120), pivot=(0.5, 1)))
@@ -298,7 +298,7 @@ def high_scores():
     scroll = {"type": "ScrollHightScore", "fields": {
         "scrollHightScore": f"{panel}/List#RecyclingList",
         "rankLocalUser": f"{panel}/Local/Rank#Text", "nameLocalUser": f"{panel}/Local/Name#Text",
-        "timeLocalUser": f"{panel}/Local/Time#Text", "imgLocalUser": f"{panel}/Local/Picture#Image",
+        "timeLocalUser": f"{panel}/Local/Time#Text", "imgLocalUser": f"{panel}/Local/Picture#RawImage",
         "LoadingObject": f"{panel}/Loading", "WifiConnect": f"{panel}/NoConnection"}}
     ui = {"type": "UIHightScore", "fields": {"btnClose": f"{panel}/Close#Button", "btnEasyMode": f"{panel}/Tabs/Easy#Toggle"}}
     return popup("HighScores", [ui], [header("HighScore"), tabs, list_obj, loading, notice, local, close_button(h)],
@@ -375,11 +375,11 @@ def row_prefab():
                                   {"type": "Image", "fields": {"color": [0.24, 0.2, 0.14, 1]}},
                                   {"type": "HightScoreItem", "fields": {
                                       "rankText": "~/Rank#Text", "nameText": "~/Name#Text",
-                                      "timeText": "~/Time#Text", "imgComponent": "~/Picture#Image",
+                                      "timeText": "~/Time#Text", "imgComponent": "~/Picture#RawImage",
                                       "rankImage": "~/Badge#Image", "background": "~#Image"}}], [
         obj("Badge", [rt((0, 0.5), pos=(18, 0), size=(52, 52), pivot=(0, 0.5)), {"type": "Image", "fields": {"color": [1, 0.682, 0, 1]}}]),
         label("Rank", size=30, rect=rt((0, 0), (0, 1), pos=(10, 0), size=(70, -6), pivot=(0, 0.5))),
-        obj("Picture", [rt((0, 0.5), pos=(96, 0), size=(56, 56), pivot=(0, 0.5)), {"type": "Image", "fields": {"color": [0.5, 0.5, 0.5, 1]}}]),
+        obj("Picture", [rt((0, 0.5), pos=(96, 0), size=(56, 56), pivot=(0, 0.5)), {"type": "RawImage", "fields": {"color": [0.35, 0.35, 0.35, 1]}}]),
         label("Name", size=30, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(168, 0), size=(-380, -6), pivot=(0, 0.5))),
         label("Time", size=30, align=MIDDLE_RIGHT, rect=rt((1, 0), (1, 1), pos=(-16, 0), size=(180, -6), pivot=(1, 0.5)))])
 

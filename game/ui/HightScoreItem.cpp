@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/GameServicesManager.h"
+#include "game/ui/ProfilePictures.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::HightScoreItem, "HightScoreItem");
 
@@ -40,6 +41,7 @@ void HightScoreItem::Awake() {
 void HightScoreItem::Fill(const PlayerScore& entry) {
     if (rankText) rankText->SetText(std::to_string(entry.rank));
     picture = entry.image;
+    ShowPicture(imgComponent.Get(), entry.image);
     if (nameText) nameText->SetText(entry.displayName);
     if (timeText) timeText->SetText(TimeText(entry.score));
     float rgb[3] = {0, 0, 0};
@@ -51,9 +53,18 @@ void HightScoreItem::Fill(const PlayerScore& entry) {
     if (background) background->SetEnabled(medal);
 }
 
+void HightScoreItem::ShowPicture(engine::RawImage* img, const std::shared_ptr<engine::ProfilePicture>& pic) {
+    if (!img) return;
+    auto tex = ProfilePictures::TextureOf(pic);
+    img->SetTexture(tex);
+    // Until it arrives the frame shows a plain grey square.
+    img->color = tex ? engine::Color(1, 1, 1, 1) : engine::Color(0.35f, 0.35f, 0.35f, 1);
+}
+
 void HightScoreItem::Clear() {
     PlayerId.clear();
     picture.reset();
+    ShowPicture(imgComponent.Get(), nullptr);
     for (auto* t : {rankText.Get(), nameText.Get(), timeText.Get()})
         if (t) t->SetText("");
     if (rankImage) rankImage->gameObject()->SetActive(false);

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Image;
+class RawImage;
 class Text;
 }  // namespace engine
 
@@ -17,7 +18,8 @@ namespace Assets::Scripts {
 class HightScoreItem : public engine::Component {
 public:
     engine::Ref<engine::Text> rankText, nameText, timeText;
-    engine::Ref<engine::Image> imgComponent, rankImage;
+    engine::Ref<engine::RawImage> imgComponent;  // the player's picture
+    engine::Ref<engine::Image> rankImage;
     std::string PlayerId;
     engine::Ref<engine::Image> background;
     bool isSetup = false;  // first set-up done
@@ -27,6 +29,8 @@ public:
     // Shows nothing (an index without an entry).
     void Clear();
 
+    // A profile picture onto an image (grey until it has arrived).
+    static void ShowPicture(engine::RawImage* img, const std::shared_ptr<engine::ProfilePicture>& picture);
     // "hh:mm:ss" of a score in seconds; whole days are dropped (90 000 s is 01:00:00).
     static std::string TimeText(int64_t seconds);
     // The badge colour of ranks 1–3 (gold, silver, bronze); false for any other rank.

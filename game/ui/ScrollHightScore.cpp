@@ -174,6 +174,7 @@ void ScrollHightScore::OnLocalScoreLoaded(const std::string&, const PlayerScore&
 void ScrollHightScore::ShowLocal(const PlayerScore& entry) {
     if (rankLocalUser) rankLocalUser->SetText(std::to_string(entry.rank));
     localPicture = entry.image;
+    HightScoreItem::ShowPicture(imgLocalUser.Get(), entry.image);
     if (nameLocalUser) nameLocalUser->SetText(entry.displayName);
     if (timeLocalUser) timeLocalUser->SetText(HightScoreItem::TimeText(entry.score));
 }

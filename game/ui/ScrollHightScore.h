@@ -10,6 +10,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RawImage;
 class RecyclingList;
 class RectTransform;
 class Text;
@@ -29,7 +30,7 @@ public:
 
     std::vector<PlayerScore> LstPlayerscore;
     engine::Ref<engine::Text> rankLocalUser, nameLocalUser, timeLocalUser;
-    engine::Ref<engine::Image> imgLocalUser;
+    engine::Ref<engine::RawImage> imgLocalUser;
     engine::Ref<engine::GameObject> LoadingObject, WifiConnect;
     std::string PlayerId;
 

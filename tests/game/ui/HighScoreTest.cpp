@@ -14,6 +14,7 @@
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Button.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -212,27 +213,40 @@ TEST_F(HighScores, ABoardListsByRankWithTheLocalPlayersOwnPanel) {
 }
 
 TEST_F(HighScores, APictureArrivingLaterUpdatesOnlyItsOwnRowAndPanel) {
-    local->Seed("ldb_easy", {{"p-ann", "Ann", 100}, {"p-bob", "Bob", 200}});
+    local->Seed("ldb_easy", {{"p-ann", "Ann", 100}, {"p-bob", "Bob", 300}});
     SignIn();
+    engine::PlayerPrefs::SetInt("IsOnPlayWithScore", 1);
+    GameServicesManager::Instance().ReportScore(GameModeEnum::Easy, 200);
+    Settle();
     OpenMenu(server.port());
     ASSERT_TRUE(StepUntil([&] { return Verified(); }));
     OpenPopup();
-    ASSERT_TRUE(StepUntil([&] { return Row(1) == "2 Bob 00:03:20"; }));
-    Panel()->PlayerId = "p-bob";
+    const std::string me = local->LocalUser().displayName;
+    ASSERT_TRUE(StepUntil([&] { return Row(1) == "2 " + me + " 00:03:20"; })) << Row(1);
+    auto item = [&](int slot) { return Panel()->ShownRow(slot)->GetComponent<HightScoreItem>(); };
+    // The local player's picture arrives after the list and is drawn from its PNG, in
+    // the row and the own panel; the others have none and stay grey.
+    ASSERT_TRUE(StepUntil([&] { return item(1)->imgComponent->texture() != nullptr; }));
+    EXPECT_EQ(item(1)->imgComponent->texture()->width(), 60);
+    EXPECT_EQ(item(0)->imgComponent->texture(), nullptr);
+    EXPECT_EQ(item(2)->imgComponent->texture(), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Panel()->imgLocalUser->texture() != nullptr; }));
+    EXPECT_EQ(Panel()->imgLocalUser->texture(), item(1)->imgComponent->texture()) << "decoded once";
+
+    // An update for Bob reaches Bob's row only; the panel belongs to the local player.
     PlayerScore bob;
     bob.id = "p-bob";
-    bob.rank = 2;
-    bob.score = 200;
+    bob.rank = 3;
+    bob.score = 300;
     bob.displayName = "Bob (renamed)";
-    bob.image = std::make_shared<engine::ProfilePicture>();
-    bob.image->png = {0x89, 'P', 'N', 'G'};
+    bob.image = item(1)->picture;
     GameServicesManager::LoadImagesProfileSuccess.Invoke(&GameServicesManager::Instance(), bob);
     EXPECT_EQ(Row(0), "1 Ann 00:01:40");
-    EXPECT_EQ(Row(1), "2 Bob (renamed) 00:03:20");
-    EXPECT_EQ(Panel()->ShownRow(1)->GetComponent<HightScoreItem>()->picture, bob.image);
-    EXPECT_NE(Panel()->ShownRow(0)->GetComponent<HightScoreItem>()->picture, bob.image);
-    EXPECT_EQ(TextOf(kPanel + "Local/Name"), "Bob (renamed)");
-    EXPECT_EQ(Panel()->localPicture, bob.image);
+    EXPECT_EQ(Row(1), "2 " + me + " 00:03:20");
+    EXPECT_EQ(Row(2), "3 Bob (renamed) 00:05:00");
+    EXPECT_NE(item(2)->imgComponent->texture(), nullptr);
+    EXPECT_EQ(item(0)->imgComponent->texture(), nullptr);
+    EXPECT_EQ(TextOf(kPanel + "Local/Name"), me);
 }
 
 TEST_F(HighScores, WithoutAConnectionTheNoticeShowsAndAReturnLoadsTheBoard) {
