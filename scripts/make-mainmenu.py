@@ -299,6 +299,7 @@ def high_scores():
         "scrollHightScore": f"{panel}/List#RecyclingList",
         "rankLocalUser": f"{panel}/Local/Rank#Text", "nameLocalUser": f"{panel}/Local/Name#Text",
         "timeLocalUser": f"{panel}/Local/Time#Text", "imgLocalUser": f"{panel}/Local/Picture#RawImage",
+        "localPanel": f"{panel}/Local",
         "LoadingObject": f"{panel}/Loading", "WifiConnect": f"{panel}/NoConnection"}}
     ui = {"type": "UIHightScore", "fields": {"btnClose": f"{panel}/Close#Button", "btnEasyMode": f"{panel}/Tabs/Easy#Toggle"}}
     return popup("HighScores", [ui], [header("HighScore"), tabs, list_obj, loading, notice, local, close_button(h)],

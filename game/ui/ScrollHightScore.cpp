@@ -36,6 +36,7 @@ void ScrollHightScore::Awake() {
 }
 
 void ScrollHightScore::OnEnable() {
+    Show(localPanel.Get(), false);
     netSub_ = InternetManager::OnNetworkChange.Subscribe([this](InternetManager*, bool on) { OnNetworkChange(on); });
     pictureSub_ = GameServicesManager::LoadImagesProfileSuccess.Subscribe(
         [this](GameServicesManager*, const PlayerScore& loaded) {
@@ -167,6 +168,7 @@ engine::GameObject* ScrollHightScore::ShownRow(int slot) const {
 
 void ScrollHightScore::OnLocalScoreLoaded(const std::string&, const PlayerScore& entry) {
     PlayerId = entry.id;
+    Show(localPanel.Get(), true);
     ShowLocal(entry);
     if (imgLocalUser) imgLocalUser->color = engine::Color(1, 1, 1, 1);
 }
@@ -185,6 +187,7 @@ void ScrollHightScore::Describe(engine::Fields& f) {
     f.Field("nameLocalUser", nameLocalUser);
     f.Field("timeLocalUser", timeLocalUser);
     f.Field("imgLocalUser", imgLocalUser);
+    f.Field("localPanel", localPanel);
     f.Field("LoadingObject", LoadingObject);
     f.Field("WifiConnect", WifiConnect);
     f.Field("PlayerId", PlayerId);

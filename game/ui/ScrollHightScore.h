@@ -31,6 +31,7 @@ public:
     std::vector<PlayerScore> LstPlayerscore;
     engine::Ref<engine::Text> rankLocalUser, nameLocalUser, timeLocalUser;
     engine::Ref<engine::RawImage> imgLocalUser;
+    engine::Ref<engine::GameObject> localPanel;  // hidden until the own entry has arrived
     engine::Ref<engine::GameObject> LoadingObject, WifiConnect;
     std::string PlayerId;
 

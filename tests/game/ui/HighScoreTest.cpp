@@ -201,6 +201,7 @@ TEST_F(HighScores, ABoardListsByRankWithTheLocalPlayersOwnPanel) {
     EXPECT_EQ(Row(2), "3 Ann 01:02:05");
     EXPECT_EQ(Row(3), "(none)");
     // The local player has no time on this board.
+    EXPECT_TRUE(Active(kPanel + "Local"));
     EXPECT_EQ(TextOf(kPanel + "Local/Rank"), "999");
     EXPECT_EQ(TextOf(kPanel + "Local/Time"), "00:00:00");
     EXPECT_EQ(TextOf(kPanel + "Local/Name"), local->LocalUser().displayName);
@@ -260,6 +261,7 @@ TEST_F(HighScores, WithoutAConnectionTheNoticeShowsAndAReturnLoadsTheBoard) {
     OpenPopup();
     EXPECT_TRUE(Active(kPanel + "NoConnection"));
     EXPECT_FALSE(Active(kPanel + "Loading"));
+    EXPECT_FALSE(Active(kPanel + "Local")) << "no own entry to show";
     for (int i = 0; i < 10; ++i) Settle(1);
     EXPECT_EQ(Panel()->ShownRow(0), nullptr) << "nothing is asked for offline";
 
