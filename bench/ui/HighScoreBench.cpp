@@ -54,7 +54,8 @@ struct Board {
         std::vector<engine::LocalGameServices::SeedRow> rows;
         rows.reserve(kEntries);
         for (int i = 0; i < kEntries; ++i)
-            rows.push_back({"p" + std::to_string(i), "Player " + std::to_string(i), 600 + (i * 7919) % 86400});
+            rows.push_back(
+                {"p" + std::to_string(i), "Player " + std::to_string(i), 600 + (i * 7919) % 86400});
         local->Seed("ldb_easy", rows);
         GameServicesManager::DicPlayerScore.clear();
         GameServicesManager::Instance().Init();
@@ -88,7 +89,8 @@ struct Board {
         engine::Transform* popup = canvas ? canvas->transform()->Find("HighScores") : nullptr;
         if (popup) {
             popup->gameObject()->SetActive(true);
-            if (engine::Transform* p = popup->Find("SafeArea/Panel")) panel = p->gameObject()->GetComponent<ScrollHightScore>();
+            if (engine::Transform* p = popup->Find("SafeArea/Panel"))
+                panel = p->gameObject()->GetComponent<ScrollHightScore>();
         }
         Settle();
     }
@@ -104,7 +106,9 @@ struct Board {
             runtime->StepFrames(1, 0.02f);
         }
     }
-    bool ready() const { return panel && InternetManager::Instance() && InternetManager::Instance()->isNetVerified(); }
+    bool ready() const {
+        return panel && InternetManager::Instance() && InternetManager::Instance()->isNetVerified();
+    }
     // Asks for the board and steps frames until its first page is bound.
     bool LoadFirstPage() {
         panel->LstPlayerscore.clear();
@@ -112,7 +116,8 @@ struct Board {
         for (int i = 0; i < 1000; ++i) {
             local->Flush();
             runtime->StepFrames(1, 0.02f);
-            if (panel->LstPlayerscore.size() == static_cast<size_t>(kEntries) && panel->ShownRow(0)) return true;
+            if (panel->LstPlayerscore.size() == static_cast<size_t>(kEntries) && panel->ShownRow(0))
+                return true;
         }
         return false;
     }
@@ -160,12 +165,13 @@ void BM_HighScoreRawSqliteQuery(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::LeaderboardScore> rows;
         sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db, "SELECT player_id, value FROM scores WHERE board = ? ORDER BY value, rowid", -1, &q,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT player_id, value FROM scores WHERE board = ? ORDER BY value, rowid",
+                           -1, &q, nullptr);
         sqlite3_bind_text(q, 1, "ldb_easy", -1, SQLITE_STATIC);
         int64_t rank = 0;
         while (sqlite3_step(q) == SQLITE_ROW)
-            rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), sqlite3_column_int64(q, 1), ++rank});
+            rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                            sqlite3_column_int64(q, 1), ++rank});
         sqlite3_finalize(q);
         n = rows.size();
         benchmark::DoNotOptimize(rows);

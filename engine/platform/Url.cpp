@@ -51,8 +51,8 @@ std::string Url::Escape(const std::string& text) {
 
 bool Url::Open(const std::string& url) {
     if (!IsAllowed(url)) {
-        Debug::LogError("Refused to open a link that is not https: or mailto: (" + std::to_string(url.size()) +
-                        " characters)");
+        Debug::LogError("Refused to open a link that is not https: or mailto: (" +
+                        std::to_string(url.size()) + " characters)");
         return false;
     }
     if (Stand()) return Stand()(url);

@@ -8,7 +8,7 @@ namespace engine {
 // mailto: links go out, and never through a shell (SDL hands them to the desktop's
 // opener as one argument).
 class Url {
-public:
+  public:
     using Opener = std::function<bool(const std::string&)>;
 
     // False (and logged) when the link is refused or the system could not open it.

@@ -107,7 +107,8 @@ void UINavigator::Sideways(int dx) {
 
 void UINavigator::OnEnable() {
     auto& s = Stack();
-    s.erase(std::remove_if(s.begin(), s.end(), [this](const Ref<UINavigator>& r) { return !r || r.Get() == this; }),
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [this](const Ref<UINavigator>& r) { return !r || r.Get() == this; }),
             s.end());
     s.emplace_back(this);
     enabledFrame_ = Time::frameCount;
@@ -115,7 +116,8 @@ void UINavigator::OnEnable() {
 
 void UINavigator::OnDisable() {
     auto& s = Stack();
-    s.erase(std::remove_if(s.begin(), s.end(), [this](const Ref<UINavigator>& r) { return !r || r.Get() == this; }),
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [this](const Ref<UINavigator>& r) { return !r || r.Get() == this; }),
             s.end());
 }
 
@@ -123,10 +125,14 @@ void UINavigator::Update() {
     // The key that opened this screen must not also act inside it.
     if (Current() != this || enabledFrame_ == Time::frameCount) return;
     if (focused_ && !Reachable(focused_.Get())) focused_ = nullptr;
-    if (Down("UpArrow", "GamepadDpadUp")) Move(0, 1);
-    else if (Down("DownArrow", "GamepadDpadDown")) Move(0, -1);
-    else if (Down("LeftArrow", "GamepadDpadLeft")) Sideways(-1);
-    else if (Down("RightArrow", "GamepadDpadRight")) Sideways(1);
+    if (Down("UpArrow", "GamepadDpadUp"))
+        Move(0, 1);
+    else if (Down("DownArrow", "GamepadDpadDown"))
+        Move(0, -1);
+    else if (Down("LeftArrow", "GamepadDpadLeft"))
+        Sideways(-1);
+    else if (Down("RightArrow", "GamepadDpadRight"))
+        Sideways(1);
     if (focused_ && (Down("Return", "GamepadA") || KeyShortcut::TakeKeyDown("Space"))) {
         if (auto* p = dynamic_cast<IPressable*>(focused_.Get())) {
             std::string why;

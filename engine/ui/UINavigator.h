@@ -15,7 +15,7 @@ class Selectable;
 // screens only the one opened last navigates. The focused widget is drawn with a
 // highlight; touches leave the focus where it is.
 class UINavigator : public Component {
-public:
+  public:
     Ref<Selectable> firstSelected;  // empty: the top-left widget
     UIEvent<> onCancel;
 
@@ -36,7 +36,7 @@ public:
     void Update() override;
     void Describe(Fields& f) override;
 
-private:
+  private:
     void Sideways(int dx);
     Ref<Selectable> focused_;
     int enabledFrame_ = -1;

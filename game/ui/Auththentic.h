@@ -10,7 +10,7 @@ namespace Assets::Scripts {
 // The main menu's sign-in label: "SignOut" when signed in to the game services,
 // "Connect" with two hints otherwise.
 class Auththentic : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> txtSave, txtConnect;
 
     void Refresh();
@@ -19,7 +19,7 @@ public:
     void OnApplicationFocus(bool focused) override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     int shown_ = -1;  // the state last shown: 1 signed in, 0 not
 };
 

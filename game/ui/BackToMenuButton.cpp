@@ -17,6 +17,8 @@ void BackToMenuButton::BackToMenu() {
     if (auto* audio = Tallowby::AudioSystem::AudioManager::Instance()) audio->UnPauseMusic();
 }
 
-void BackToMenuButton::Describe(engine::Fields& f) { f.Operation("BackToMenu", [this] { BackToMenu(); }); }
+void BackToMenuButton::Describe(engine::Fields& f) {
+    f.Operation("BackToMenu", [this] { BackToMenu(); });
+}
 
 }  // namespace Assets::Scripts

@@ -5,7 +5,7 @@ namespace Assets::Scripts {
 
 // Back to the main menu from anywhere, with the music running again.
 class BackToMenuButton : public engine::Component {
-public:
+  public:
     void BackToMenu();
     void Describe(engine::Fields& f) override;
 };

@@ -23,7 +23,9 @@ const std::vector<ControlBindings::Action>& ControlBindings::Actions() {
         {"Hint", {"SafeArea/GamePlayUI/Hint"}, "Tab", "GamepadBack"},
         {"Drop", {"SafeArea/GamePlayUI/Drop"}, "G", "GamepadX"},
         {"Hide", {"SafeArea/GamePlayUI/Hide", "SafeArea/GamePlayUI/GetOut"}, "H", "GamepadY"},
-        {"Attack", {"SafeArea/GamePlayUI/AttackNormal", "SafeArea/GamePlayUI/AttackSpecial"}, "MouseLeft",
+        {"Attack",
+         {"SafeArea/GamePlayUI/AttackNormal", "SafeArea/GamePlayUI/AttackSpecial"},
+         "MouseLeft",
          "GamepadRightTrigger"},
         {"Pause", {"SafeArea/GamePlayUI/Pause"}, "Escape", "GamepadStart"},
     };
@@ -44,7 +46,8 @@ std::string ControlBindings::Pad(const std::string& action) {
     return Prefs::Exist(k) ? Prefs::GetString(k) : a->pad;
 }
 
-bool ControlBindings::Set(const std::string& action, bool pad, const std::string& name, std::string* conflict) {
+bool ControlBindings::Set(const std::string& action, bool pad, const std::string& name,
+                          std::string* conflict) {
     if (!Find(action) || name.empty()) return false;
     for (const auto& other : Actions()) {
         if (action == other.name) continue;

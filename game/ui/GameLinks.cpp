@@ -21,7 +21,8 @@ GameLinks GameLinks::Load() {
 
 std::string GameLinks::FeedbackMailLink(const std::string& address, const std::string& subject,
                                         const std::string& body) {
-    return "mailto:" + address + "?subject=" + engine::Url::Escape(subject) + "&body=" + engine::Url::Escape(body);
+    return "mailto:" + address + "?subject=" + engine::Url::Escape(subject) +
+           "&body=" + engine::Url::Escape(body);
 }
 
 }  // namespace Assets::Scripts

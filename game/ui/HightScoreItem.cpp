@@ -20,15 +20,14 @@ std::string HightScoreItem::TimeText(int64_t seconds) {
     if (seconds < 0) seconds = 0;
     const int64_t inDay = seconds % 86400;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                  static_cast<int>(inDay % 60));
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
+                  static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
     return buf;
 }
 
 bool HightScoreItem::BadgeColor(int64_t rank, float rgb[3]) {
-    static const float colours[3][3] = {{1.0f, 0.682f, 0.0f},
-                                        {0.6117647f, 0.6196079f, 0.6235294f},
-                                        {0.6431373f, 0.5058824f, 0.3647059f}};
+    static const float colours[3][3] = {
+        {1.0f, 0.682f, 0.0f}, {0.6117647f, 0.6196079f, 0.6235294f}, {0.6431373f, 0.5058824f, 0.3647059f}};
     if (rank < 1 || rank > 3) return false;
     for (int i = 0; i < 3; ++i) rgb[i] = colours[rank - 1][i];
     return true;

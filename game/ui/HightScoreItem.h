@@ -16,13 +16,13 @@ namespace Assets::Scripts {
 // One row of a leaderboard: rank, picture, name and time; the first three ranks
 // wear a gold, silver or bronze badge and a lit background.
 class HightScoreItem : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> rankText, nameText, timeText;
     engine::Ref<engine::RawImage> imgComponent;  // the player's picture
     engine::Ref<engine::Image> rankImage;
     std::string PlayerId;
     engine::Ref<engine::Image> background;
-    bool isSetup = false;  // first set-up done
+    bool isSetup = false;                             // first set-up done
     std::shared_ptr<engine::ProfilePicture> picture;  // the entry's picture (PNG), empty until it arrives
 
     void InitData(const PlayerScore& entry);
@@ -40,7 +40,7 @@ public:
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void Fill(const PlayerScore& entry);
     engine::Subscription pictureSub_;
 };

@@ -42,8 +42,11 @@ void MainMenuController::Open(engine::GameObject* screen) {
 void MainMenuController::Start() {
     if (btnPlay) subs_.push_back(btnPlay->onClick.AddListener([this] { Open(_UIGameMode.Get()); }));
     if (btnSetting) subs_.push_back(btnSetting->onClick.AddListener([this] { Open(_UISetting.Get()); }));
-    if (btnHightScore) subs_.push_back(btnHightScore->onClick.AddListener([this] { Open(_UIHightScore.Get()); }));
-    if (btnContinues) subs_.push_back(btnContinues->onClick.AddListener([] { AdsManager::Instance().ContinuesGameByAds(); }));
+    if (btnHightScore)
+        subs_.push_back(btnHightScore->onClick.AddListener([this] { Open(_UIHightScore.Get()); }));
+    if (btnContinues)
+        subs_.push_back(
+            btnContinues->onClick.AddListener([] { AdsManager::Instance().ContinuesGameByAds(); }));
     subs_.push_back(UISetting::OnShowUILanguage.Subscribe([this](UISetting*) {
         if (_UILanguage) _UILanguage->SetActive(true);
     }));
@@ -55,7 +58,8 @@ void MainMenuController::Start() {
     subs_.push_back(UIHightScore::OnHidePopup.Subscribe([show](UIHightScore*) { show(); }));
     subs_.push_back(UIGameMode::OnHidePopup.Subscribe([show](UIGameMode*) { show(); }));
     subs_.push_back(Rating::OnHidePopup.Subscribe([show](Rating*) { show(); }));
-    subs_.push_back(AdsManager::ContinuesGameByAdsSuccessed.Subscribe([this](AdsManager*) { OnContinuesGameByAdsProcess(); }));
+    subs_.push_back(AdsManager::ContinuesGameByAdsSuccessed.Subscribe(
+        [this](AdsManager*) { OnContinuesGameByAdsProcess(); }));
     if (versionTxt) versionTxt->SetText(VersionLine());
     UIBrightness::ApplyStored();
     if (gameObject()->activeInHierarchy())

@@ -14,7 +14,7 @@ namespace Assets::Scripts {
 // The main menu: Play, Continue, Settings and High score, each opening its screen
 // (the side panels and logo step aside while one is open).
 class MainMenuController : public UIBase {
-public:
+  public:
     engine::Ref<engine::Button> btnPlay, btnHightScore, btnSetting, btnContinues;
     engine::Ref<engine::GameObject> objLeft, objRight, Logo;
     engine::Ref<engine::GameObject> _UISetting, _UILanguage, _UICredits, _UIHightScore, _UIGameMode;
@@ -48,7 +48,7 @@ public:
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void Open(engine::GameObject* screen);
     void ShowSides(bool show);
     void OnContinuesGameByAdsProcess();

@@ -13,7 +13,7 @@ namespace Assets::Scripts {
 // A button that opens a link in the system's browser. `linkToOpen` is an address or
 // the name of one in the links asset ("storePage", "privacyPolicy").
 class OpenUrl : public engine::Component {
-public:
+  public:
     std::string linkToOpen;
     engine::Ref<engine::Button> btnMain;
 
@@ -24,7 +24,7 @@ public:
     void Awake() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     engine::Subscription sub_;
 };
 

@@ -13,7 +13,7 @@ namespace Assets::Scripts {
 // A popup that knows the scene's main canvas (the object tagged "Canvas") and can
 // place copies of templates on it.
 class PopupManager : public UIBase {
-public:
+  public:
     engine::Ref<engine::Canvas> uiCanvas;
     engine::Ref<engine::GameObject> canvasObject;
 
@@ -23,7 +23,7 @@ public:
     void Awake() override;
     void Describe(engine::Fields& f) override;
 
-protected:
+  protected:
     void FindCanvas();
 };
 

@@ -20,7 +20,8 @@ std::unordered_map<const engine::ProfilePicture*, Entry>& Cache() {
 }
 }  // namespace
 
-std::shared_ptr<engine::Texture2D> ProfilePictures::TextureOf(const std::shared_ptr<engine::ProfilePicture>& picture) {
+std::shared_ptr<engine::Texture2D> ProfilePictures::TextureOf(
+    const std::shared_ptr<engine::ProfilePicture>& picture) {
     if (!picture || picture->empty()) return nullptr;
     auto& cache = Cache();
     auto it = cache.find(picture.get());

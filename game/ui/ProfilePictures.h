@@ -11,9 +11,10 @@ namespace Assets::Scripts {
 // Profile pictures (PNG from the game services) as textures for the leaderboard's
 // pictures, decoded once per picture however often a recycled row shows it.
 class ProfilePictures {
-public:
+  public:
     // Empty when the picture has not arrived or does not decode.
-    static std::shared_ptr<engine::Texture2D> TextureOf(const std::shared_ptr<engine::ProfilePicture>& picture);
+    static std::shared_ptr<engine::Texture2D> TextureOf(
+        const std::shared_ptr<engine::ProfilePicture>& picture);
     static void Clear();
 };
 

@@ -13,7 +13,7 @@ namespace Assets::Scripts {
 
 // The rating screen: more than three stars go to the store page, fewer to a feedback mail.
 class Rating : public UIBase {
-public:
+  public:
     engine::Ref<engine::GameObject> objRateSubmit, objFeedback;
     std::vector<engine::Ref<engine::Button>> btnStar;
     int idStar = 5;
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void Paint();
 };
 

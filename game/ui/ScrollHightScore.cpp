@@ -8,10 +8,10 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/services/GameServicesManager.h"
 #include "game/services/InternetManager.h"
@@ -37,7 +37,8 @@ void ScrollHightScore::Awake() {
 
 void ScrollHightScore::OnEnable() {
     Show(localPanel.Get(), false);
-    netSub_ = InternetManager::OnNetworkChange.Subscribe([this](InternetManager*, bool on) { OnNetworkChange(on); });
+    netSub_ = InternetManager::OnNetworkChange.Subscribe(
+        [this](InternetManager*, bool on) { OnNetworkChange(on); });
     pictureSub_ = GameServicesManager::LoadImagesProfileSuccess.Subscribe(
         [this](GameServicesManager*, const PlayerScore& loaded) {
             if (!PlayerId.empty() && loaded.id == PlayerId) ShowLocal(loaded);
@@ -149,7 +150,9 @@ int ScrollHightScore::TopIndex() const {
     engine::ScrollRect* scroll = list ? list->GetComponent<engine::ScrollRect>() : nullptr;
     if (!scroll) return 0;
     const float stride = list->rowHeight + list->spacing;
-    return stride > 0 ? static_cast<int>(std::floor((scroll->scrollOffset().y - list->paddingTop) / stride + 0.5f)) : 0;
+    return stride > 0
+               ? static_cast<int>(std::floor((scroll->scrollOffset().y - list->paddingTop) / stride + 0.5f))
+               : 0;
 }
 
 void ScrollHightScore::ScrollToIndex(int index) {

@@ -24,7 +24,7 @@ class InternetManager;
 // The leaderboard panel of the high-score popup: one board per mode tab, rows by
 // rank, the local player's own panel, and a notice when there is no connection.
 class ScrollHightScore : public engine::Component {
-public:
+  public:
     // The recycling list of rows: only the rows in sight exist, rebound as it scrolls.
     engine::Ref<engine::RecyclingList> scrollHightScore;
 
@@ -64,7 +64,7 @@ public:
     void OnDisable() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void OnTab(bool isOn, const char* board);
     void OnNetworkChange(bool hasInternet);
     void OnEntriesLoaded(const std::string& name, const std::vector<PlayerScore>& list);

@@ -10,7 +10,7 @@ namespace Assets::Scripts {
 // default) and stores every change. For the settings other parts of the game read
 // when they start (field of view, mouse sensitivity, subtitle size and backing).
 class StoredSettingSlider : public engine::Component {
-public:
+  public:
     std::string key;
     float defaultValue = 0;
 
@@ -21,7 +21,7 @@ public:
     void OnEnable() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     engine::Subscription sub_;
 };
 

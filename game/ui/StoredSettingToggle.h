@@ -8,7 +8,7 @@ namespace Assets::Scripts {
 
 // A toggle kept in a stored 0/1 setting (invert look...).
 class StoredSettingToggle : public engine::Component {
-public:
+  public:
     std::string key;
     bool defaultValue = false;
 
@@ -18,7 +18,7 @@ public:
     void OnEnable() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     engine::Subscription sub_;
 };
 

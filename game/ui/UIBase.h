@@ -10,7 +10,7 @@ namespace Assets::Scripts {
 
 // A popup screen: its close button closes it, and closing hides its object.
 class UIBase : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> btnClose;
 
     virtual void OnClose();
@@ -18,7 +18,7 @@ public:
     void Awake() override;
     void Describe(engine::Fields& f) override;
 
-protected:
+  protected:
     engine::Subscription closeSub_;
 };
 

@@ -15,7 +15,7 @@ namespace Assets::Scripts {
 // picture until the left mark is barely visible. Shown before the first game and from
 // the settings; the choice is stored and applied to every rendered frame.
 class UIBrightness : public UIBase {
-public:
+  public:
     static constexpr const char* BrightnessKey = "Brightness";
     static constexpr const char* CalibratedKey = "BrightnessCalibrated";
 
@@ -36,7 +36,7 @@ public:
     void OnEnable() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void PaintMarks(float value);
     std::vector<engine::Subscription> subs_;
 };

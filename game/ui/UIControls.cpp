@@ -26,9 +26,13 @@ bool IsPad(const std::string& name) { return name.rfind("Gamepad", 0) == 0; }
 void UIControls::Awake() {
     UIBase::Awake();
     for (size_t i = 0; i < keyButtons.size(); ++i)
-        if (keyButtons[i]) subs_.push_back(keyButtons[i]->onClick.AddListener([this, i] { Listen(static_cast<int>(i), false); }));
+        if (keyButtons[i])
+            subs_.push_back(
+                keyButtons[i]->onClick.AddListener([this, i] { Listen(static_cast<int>(i), false); }));
     for (size_t i = 0; i < padButtons.size(); ++i)
-        if (padButtons[i]) subs_.push_back(padButtons[i]->onClick.AddListener([this, i] { Listen(static_cast<int>(i), true); }));
+        if (padButtons[i])
+            subs_.push_back(
+                padButtons[i]->onClick.AddListener([this, i] { Listen(static_cast<int>(i), true); }));
     if (btnReset) subs_.push_back(btnReset->onClick.AddListener([this] { ResetDefaults(); }));
 }
 
@@ -67,7 +71,8 @@ void UIControls::Update() {
         if (ControlBindings::Set(action, pad_, name, &conflict)) {
             if (message) message->SetText("");
         } else if (message) {
-            message->SetText(I18nExtension::GetTextI18n("KeyInUse", {{"key", name}, {"action", I18nExtension::GetTextI18n(conflict)}}));
+            message->SetText(I18nExtension::GetTextI18n(
+                "KeyInUse", {{"key", name}, {"action", I18nExtension::GetTextI18n(conflict)}}));
         }
         row_ = -1;
         Refresh();

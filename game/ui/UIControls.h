@@ -15,7 +15,7 @@ namespace Assets::Scripts {
 // Pressing either waits for the next key or pad button and binds it, unless another
 // action has it (the message says which); Reset brings the defaults back.
 class UIControls : public UIBase {
-public:
+  public:
     // Per action, in the order of ControlBindings::Actions(): the two buttons of its row.
     std::vector<engine::Ref<engine::Button>> keyButtons, padButtons;
     engine::Ref<engine::Text> message;
@@ -32,7 +32,7 @@ public:
     void Update() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     std::vector<engine::Subscription> subs_;
     int row_ = -1;
     bool pad_ = false;

@@ -5,7 +5,7 @@ namespace Assets::Scripts {
 
 // The credits popup of the menu: the people behind the game, closed by its button.
 class UICredits : public UIBase {
-public:
+  public:
     void Describe(engine::Fields& f) override { UIBase::Describe(f); }
 };
 

@@ -20,31 +20,46 @@ namespace Assets::Scripts {
 
 const char* UIGameMode::RulesTerm(int modeId) {
     switch (modeId) {
-        case 1: return "EasyContent";
-        case 2: return "NormalContent";
-        case 3: return "HardContent";
-        case 4: return "ExtremeContent";
-        default: return "PracticeContent";
+        case 1:
+            return "EasyContent";
+        case 2:
+            return "NormalContent";
+        case 3:
+            return "HardContent";
+        case 4:
+            return "ExtremeContent";
+        default:
+            return "PracticeContent";
     }
 }
 
 const std::string& UIGameMode::ModeEvent(int modeId) {
     switch (modeId) {
-        case 1: return GameConstant::EsayMode;
-        case 2: return GameConstant::NormalMode;
-        case 3: return GameConstant::HardMode;
-        case 4: return GameConstant::ExtremeMode;
-        default: return GameConstant::PracticeMode;
+        case 1:
+            return GameConstant::EsayMode;
+        case 2:
+            return GameConstant::NormalMode;
+        case 3:
+            return GameConstant::HardMode;
+        case 4:
+            return GameConstant::ExtremeMode;
+        default:
+            return GameConstant::PracticeMode;
     }
 }
 
 engine::Toggle* UIGameMode::ToggleOf(int modeId) const {
     switch (modeId) {
-        case 1: return easyMode.Get();
-        case 2: return normalMode.Get();
-        case 3: return hardMode.Get();
-        case 4: return extremeMode.Get();
-        default: return practiceMode.Get();
+        case 1:
+            return easyMode.Get();
+        case 2:
+            return normalMode.Get();
+        case 3:
+            return hardMode.Get();
+        case 4:
+            return extremeMode.Get();
+        default:
+            return practiceMode.Get();
     }
 }
 
@@ -57,13 +72,18 @@ void UIGameMode::Awake() {
     };
     bind(bloodToggle.Get(), PlayerPrefsKey::IsOnBloodConfig, &UIGameMode::OnToggleBloodChanged);
     bind(introToggle.Get(), PlayerPrefsKey::IsOnSkipIntro, &UIGameMode::OnSelectToggleSkipIntro);
-    bind(playWithScoreToggle.Get(), PlayerPrefsKey::IsOnPlayWithScore, &UIGameMode::OnTogglePlayWithScoreChanged);
+    bind(playWithScoreToggle.Get(), PlayerPrefsKey::IsOnPlayWithScore,
+         &UIGameMode::OnTogglePlayWithScoreChanged);
     const std::pair<engine::Toggle*, void (UIGameMode::*)(bool)> modes[] = {
-        {practiceMode.Get(), &UIGameMode::OnTogglePracticeChanged}, {easyMode.Get(), &UIGameMode::OnToggleEasyChanged},
-        {normalMode.Get(), &UIGameMode::OnToggleNormalChanged},     {hardMode.Get(), &UIGameMode::OnToggleHardChanged},
+        {practiceMode.Get(), &UIGameMode::OnTogglePracticeChanged},
+        {easyMode.Get(), &UIGameMode::OnToggleEasyChanged},
+        {normalMode.Get(), &UIGameMode::OnToggleNormalChanged},
+        {hardMode.Get(), &UIGameMode::OnToggleHardChanged},
         {extremeMode.Get(), &UIGameMode::OnToggleExtremeChanged}};
     for (auto [t, handler] : modes)
-        if (t) subs_.push_back(t->onValueChanged.AddListener([this, handler](bool on) { (this->*handler)(on); }));
+        if (t)
+            subs_.push_back(
+                t->onValueChanged.AddListener([this, handler](bool on) { (this->*handler)(on); }));
     // The rules text follows the language.
     langSub_ = SetLanguage::OnSetCurrentLanguage().Subscribe([this](SetLanguage*) {
         if (isInit) SetMode(currentGameModeId);
@@ -93,13 +113,17 @@ void UIGameMode::OnSelectMode(int value) {
     currentGameModeId = value;
 }
 
-void UIGameMode::OnToggleBloodChanged(bool isOn) { Prefs::SetInt(PlayerPrefsKey::IsOnBloodConfig, Prefs::BoolToInt(isOn)); }
+void UIGameMode::OnToggleBloodChanged(bool isOn) {
+    Prefs::SetInt(PlayerPrefsKey::IsOnBloodConfig, Prefs::BoolToInt(isOn));
+}
 
 void UIGameMode::OnTogglePlayWithScoreChanged(bool isOn) {
     Prefs::SetInt(PlayerPrefsKey::IsOnPlayWithScore, Prefs::BoolToInt(isOn));
 }
 
-void UIGameMode::OnSelectToggleSkipIntro(bool isOn) { Prefs::SetInt(PlayerPrefsKey::IsOnSkipIntro, Prefs::BoolToInt(isOn)); }
+void UIGameMode::OnSelectToggleSkipIntro(bool isOn) {
+    Prefs::SetInt(PlayerPrefsKey::IsOnSkipIntro, Prefs::BoolToInt(isOn));
+}
 
 void UIGameMode::TrackGameMode() {
     FacadeHooks::LogEvent(ModeEvent(currentGameModeId));

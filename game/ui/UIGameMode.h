@@ -15,7 +15,7 @@ namespace Assets::Scripts {
 // The game-mode screen: picks the mode, blood, play-for-score and skip-intro, then
 // starts a new game.
 class UIGameMode : public UIBase {
-public:
+  public:
     engine::Ref<engine::Text> txtGameRules;
     engine::Ref<engine::Toggle> practiceMode, easyMode, normalMode, hardMode, extremeMode;
     engine::Ref<engine::Toggle> bloodToggle, playWithScoreToggle, introToggle;
@@ -30,11 +30,21 @@ public:
     void OnSelectToggleSkipIntro(bool isOn);
     void LoadSceneGamePlay();
     void TrackGameMode();
-    void OnTogglePracticeChanged(bool isOn) { if (isOn) OnSelectMode(0); }
-    void OnToggleEasyChanged(bool isOn) { if (isOn) OnSelectMode(1); }
-    void OnToggleNormalChanged(bool isOn) { if (isOn) OnSelectMode(2); }
-    void OnToggleHardChanged(bool isOn) { if (isOn) OnSelectMode(3); }
-    void OnToggleExtremeChanged(bool isOn) { if (isOn) OnSelectMode(4); }
+    void OnTogglePracticeChanged(bool isOn) {
+        if (isOn) OnSelectMode(0);
+    }
+    void OnToggleEasyChanged(bool isOn) {
+        if (isOn) OnSelectMode(1);
+    }
+    void OnToggleNormalChanged(bool isOn) {
+        if (isOn) OnSelectMode(2);
+    }
+    void OnToggleHardChanged(bool isOn) {
+        if (isOn) OnSelectMode(3);
+    }
+    void OnToggleExtremeChanged(bool isOn) {
+        if (isOn) OnSelectMode(4);
+    }
     void OnToggleBloodChanged(bool isOn);
     void OnTogglePlayWithScoreChanged(bool isOn);
     void SetMode(int modeId);
@@ -50,7 +60,7 @@ public:
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     engine::Routine InitNextFrame();
     engine::Toggle* ToggleOf(int modeId) const;
     std::vector<engine::Subscription> subs_;

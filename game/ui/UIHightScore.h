@@ -9,7 +9,7 @@ namespace Assets::Scripts {
 
 // The high-score popup: a leaderboard per mode behind its tabs, Easy first.
 class UIHightScore : public UIBase {
-public:
+  public:
     engine::Ref<engine::Toggle> btnEasyMode;
 
     static inline engine::Event<UIHightScore*> OnHidePopup;

@@ -13,7 +13,7 @@ namespace Assets::Scripts {
 
 // A loading bar for show: runs to 99 % over three seconds.
 class UILoadingsSlider : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> sliderTaskBar;
     engine::Ref<engine::Text> sliderText;
 
@@ -25,7 +25,7 @@ public:
     void Update() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     engine::TweenHandle tween_;
 };
 

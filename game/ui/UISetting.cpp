@@ -28,14 +28,18 @@ void UISetting::ShowLifePoint() {
 
 void UISetting::Start() {
     FindCanvas();
-    if (btnLanguage) subs_.push_back(btnLanguage->onClick.AddListener([this] { OnShowUILanguage.Invoke(this); }));
-    if (btnCredits) subs_.push_back(btnCredits->onClick.AddListener([this] { OnShowUICredits.Invoke(this); }));
-    if (btnPrivacy) subs_.push_back(btnPrivacy->onClick.AddListener([] {
-        const GameLinks links = GameLinks::Load();
-        if (!links.privacyPolicy.empty()) engine::Url::Open(links.privacyPolicy);
-    }));
+    if (btnLanguage)
+        subs_.push_back(btnLanguage->onClick.AddListener([this] { OnShowUILanguage.Invoke(this); }));
+    if (btnCredits)
+        subs_.push_back(btnCredits->onClick.AddListener([this] { OnShowUICredits.Invoke(this); }));
+    if (btnPrivacy)
+        subs_.push_back(btnPrivacy->onClick.AddListener([] {
+            const GameLinks links = GameLinks::Load();
+            if (!links.privacyPolicy.empty()) engine::Url::Open(links.privacyPolicy);
+        }));
     if (btnWhatAdsLifePoint)
-        subs_.push_back(btnWhatAdsLifePoint->onClick.AddListener([] { AdsManager::Instance().GetLifePointByAds(); }));
+        subs_.push_back(
+            btnWhatAdsLifePoint->onClick.AddListener([] { AdsManager::Instance().GetLifePointByAds(); }));
     subs_.push_back(AdsManager::GetLifePointSuccessed.Subscribe([this] { OnGetLifePointProcess(); }));
     subs_.push_back(SetLanguage::OnSetCurrentLanguage().Subscribe([this](SetLanguage*) { ShowLifePoint(); }));
 }
@@ -53,7 +57,8 @@ void UISetting::OnGetLifePointProcess() {
 
 void UISetting::OnApplicationFocus(bool focused) {
     if (focused && btnWhatAdsLifePoint)
-        btnWhatAdsLifePoint->interactable = AdsManager::Instance().isRewardedAdsReady(PlacementKeyConst::ContinuesGame);
+        btnWhatAdsLifePoint->interactable =
+            AdsManager::Instance().isRewardedAdsReady(PlacementKeyConst::ContinuesGame);
 }
 
 void UISetting::OnClose() {

@@ -14,7 +14,7 @@ namespace Assets::Scripts {
 // The settings screen: hosts the settings rows and opens the language and credits
 // screens, the privacy policy, and grants a life point on request.
 class UISetting : public PopupManager {
-public:
+  public:
     engine::Ref<engine::Button> btnLanguage, btnCredits, btnPrivacy;
     engine::Ref<engine::Text> lifePointTxt;
     engine::Ref<engine::Button> btnWhatAdsLifePoint;
@@ -37,7 +37,7 @@ public:
     void OnDestroy() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void OnGetLifePointProcess();
     std::vector<engine::Subscription> subs_;
 };

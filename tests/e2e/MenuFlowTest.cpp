@@ -51,8 +51,9 @@ prefs dump
         const auto before = PrefsOf(r[r.size() - 5]);
         auto written = Written(before, PrefsOf(r.back()));
         written.erase("CurrentScenePlaying");  // the house records itself when it opens
-        EXPECT_EQ(written, (std::map<std::string, std::string>{
-                               {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}))
+        EXPECT_EQ(written,
+                  (std::map<std::string, std::string>{
+                      {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}))
             << skip;
     }
 }
@@ -85,8 +86,8 @@ prefs get BrightnessCalibrated
 }
 
 TEST(MenuFlow, ContinueIsGreyedOutWithoutASaveAndOpensTheSavedScene) {
-    const std::pair<const char*, const char*> cases[] = {{"", "GamePlay"},
-                                                         {"prefs set CurrentScenePlaying string DARKFLOORS", "DARKFLOORS"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "GamePlay"}, {"prefs set CurrentScenePlaying string DARKFLOORS", "DARKFLOORS"}};
     for (auto [set, scene] : cases) {
         auto run = RunGameScript(wmtest::MakeTestHome(), std::string(R"(wait 3
 press MainMenuCanvas/Menu/SafeArea/Left/Continue

@@ -30,7 +30,8 @@ TEST(BrightnessPicture, TheCalibrationIsAddedToEveryPixelOfTheScene) {
         std::vector<uint8_t> px;
         ASSERT_TRUE(view.Draw(false, w, hgt, px));
         s.mean = Mean(px);
-        for (size_t i = 0; i < px.size(); i += 4) s.darkest = std::min(s.darkest, (px[i] + px[i + 1] + px[i + 2]) / 3.0);
+        for (size_t i = 0; i < px.size(); i += 4)
+            s.darkest = std::min(s.darkest, (px[i] + px[i + 1] + px[i + 2]) / 3.0);
     }
     engine::RenderSystem::brightness = 0;
     view.Close();

@@ -11,10 +11,10 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Button.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -35,7 +35,7 @@ using Assets::Scripts::ScrollHightScore;
 using wmtest::Harness;
 
 class Listener {
-public:
+  public:
     Listener() {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -54,7 +54,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -121,15 +121,20 @@ struct HighScores : ::testing::Test {
     }
     bool Verified() { return InternetManager::Instance()->isNetVerified(); }
     void OpenPopup() {
-        auto* b = Harness::Find("MainMenuCanvas/Menu/SafeArea/Left/HighScore")->GetComponent<engine::Button>();
+        auto* b =
+            Harness::Find("MainMenuCanvas/Menu/SafeArea/Left/HighScore")->GetComponent<engine::Button>();
         ASSERT_TRUE(b->Click());
         Settle();
     }
     static ScrollHightScore* Panel() {
         return Harness::Find("MainMenuCanvas/HighScores/SafeArea/Panel")->GetComponent<ScrollHightScore>();
     }
-    static bool Active(const std::string& p) { return Harness::Find(p) && Harness::Find(p)->activeInHierarchy(); }
-    static std::string TextOf(const std::string& p) { return Harness::Find(p)->GetComponent<engine::Text>()->text; }
+    static bool Active(const std::string& p) {
+        return Harness::Find(p) && Harness::Find(p)->activeInHierarchy();
+    }
+    static std::string TextOf(const std::string& p) {
+        return Harness::Find(p)->GetComponent<engine::Text>()->text;
+    }
     // Rank, name and time of the row at a slot.
     static std::string Row(int slot) {
         engine::GameObject* row = Panel()->ShownRow(slot);
@@ -151,7 +156,9 @@ TEST(HightScoreRow, TimesAreHoursMinutesSecondsOfTheDay) {
 
 TEST(HightScoreRow, TheFirstThreeRanksWearTheirBadgeAndAReusedRowFollowsItsRank) {
     Harness h;
-    h.LoadSceneText("Rows", R"({"objects": [{"name": "List", "components": [{"type": "Canvas"}, {"type": "RectTransform"}]}]})");
+    h.LoadSceneText(
+        "Rows",
+        R"({"objects": [{"name": "List", "components": [{"type": "Canvas"}, {"type": "RectTransform"}]}]})");
     engine::GameObject* row = engine::Instantiate("HightScoreItem", Harness::Find("List"));
     ASSERT_NE(row, nullptr);
     h.Step(1);
@@ -308,7 +315,8 @@ TEST_F(HighScores, AWonRunLandsOnItsModesBoardAndShowsAtItsRankAfterARestart) {
 
 TEST_F(HighScores, TenThousandEntriesListThroughAFewRecycledRows) {
     std::vector<engine::LocalGameServices::SeedRow> rows;
-    for (int i = 0; i < 10000; ++i) rows.push_back({"p" + std::to_string(i), "Player " + std::to_string(i), 1000 + i});
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back({"p" + std::to_string(i), "Player " + std::to_string(i), 1000 + i});
     local->Seed("ldb_easy", rows);
     SignIn();
     OpenMenu(server.port());

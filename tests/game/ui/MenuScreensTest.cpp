@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SceneBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
@@ -16,17 +18,15 @@
 #include "engine/runtime/Console.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/LocalGameServices.h"
-#include "engine/ui/Slider.h"
-#include "game/services/GameServicesManager.h"
-#include "engine/assets/SceneBuilder.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyShortcut.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UINavigator.h"
 #include "game/services/AdsManager.h"
+#include "game/services/GameServicesManager.h"
 #include "game/ui/ControlBindings.h"
 #include "game/ui/GameLinks.h"
 #include "game/ui/MainMenuController.h"
@@ -83,8 +83,12 @@ struct Menu : ::testing::Test {
         engine::GameObject* go = Harness::Find(path);
         return go && go->activeInHierarchy();
     }
-    static std::string TextOf(const std::string& path) { return Harness::Find(path)->GetComponent<engine::Text>()->text; }
-    static engine::Toggle* ToggleOf(const std::string& path) { return Harness::Find(path)->GetComponent<engine::Toggle>(); }
+    static std::string TextOf(const std::string& path) {
+        return Harness::Find(path)->GetComponent<engine::Text>()->text;
+    }
+    static engine::Toggle* ToggleOf(const std::string& path) {
+        return Harness::Find(path)->GetComponent<engine::Toggle>();
+    }
 };
 
 TEST(Links, OnlyHttpsAndMailtoLinksLeaveTheGame) {
@@ -92,12 +96,19 @@ TEST(Links, OnlyHttpsAndMailtoLinksLeaveTheGame) {
         const char* url;
         bool allowed;
     };
-    const Case cases[] = {
-        {"https://www.example.com/wraithmoor", true}, {"HTTPS://www.example.com", true},
-        {"mailto:support@example.com?subject=a%20b", true}, {"http://www.example.com", false},
-        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"https://", false},
-        {"https:///path", false}, {"https://exa mple.com", false}, {"https://example.com\n--x", false},
-        {"mailto:", false}, {"-https://example.com", false}, {"", false}};
+    const Case cases[] = {{"https://www.example.com/wraithmoor", true},
+                          {"HTTPS://www.example.com", true},
+                          {"mailto:support@example.com?subject=a%20b", true},
+                          {"http://www.example.com", false},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"https://", false},
+                          {"https:///path", false},
+                          {"https://exa mple.com", false},
+                          {"https://example.com\n--x", false},
+                          {"mailto:", false},
+                          {"-https://example.com", false},
+                          {"", false}};
     for (const Case& c : cases) EXPECT_EQ(engine::Url::IsAllowed(c.url), c.allowed) << c.url;
 
     std::vector<std::string> opened;
@@ -138,9 +149,11 @@ TEST_F(Menu, RatingSendsHappyPlayersToTheStoreAndOthersToTheFeedbackMail) {
         // Stars up to the choice are lit, the rest dimmed.
         auto* rating = Harness::Find("MainMenuCanvas/Rating")->GetComponent<Assets::Scripts::Rating>();
         for (int k = 1; k <= 5; ++k) {
-            const engine::Color col =
-                Harness::Find(kRating + "StarPanel/Star" + std::to_string(k))->GetComponent<engine::Image>()->color;
-            EXPECT_EQ(col, k <= c.stars ? rating->active : rating->deactive) << c.stars << " stars, star " << k;
+            const engine::Color col = Harness::Find(kRating + "StarPanel/Star" + std::to_string(k))
+                                          ->GetComponent<engine::Image>()
+                                          ->color;
+            EXPECT_EQ(col, k <= c.stars ? rating->active : rating->deactive)
+                << c.stars << " stars, star " << k;
         }
         ASSERT_TRUE(Press(kRating + "StarPanel/Submit"));
         if (c.store) {
@@ -151,7 +164,8 @@ TEST_F(Menu, RatingSendsHappyPlayersToTheStoreAndOthersToTheFeedbackMail) {
             EXPECT_FALSE(Active(kRating + "StarPanel")) << c.stars;
             ASSERT_TRUE(Press(kRating + "FeedbackPanel/Send"));
             ASSERT_EQ(opened.size(), 1u);
-            EXPECT_EQ(opened[0], "mailto:" + links.supportMail + "?subject=feedbacks%20for%20Wraithmoor&body=");
+            EXPECT_EQ(opened[0],
+                      "mailto:" + links.supportMail + "?subject=feedbacks%20for%20Wraithmoor&body=");
         }
         ASSERT_TRUE(Press(kRating + "Close"));
         EXPECT_TRUE(Active(kMenu + "Left")) << "the menu comes back when the screen closes";
