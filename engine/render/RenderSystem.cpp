@@ -352,6 +352,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
 
     f.effects = PostProcessVolume::Evaluate(camPos);
     f.post = q.postProcessing && f.effects.any();
+    f.brightness = brightness;
 }
 
 bool RenderSystem::Screenshot(const std::string& file, std::string* error) {

@@ -29,6 +29,8 @@ public:
     void BuildUI(FrameData& out);
     // Whether the widgets are drawn over the picture (they keep working either way).
     bool uiVisible = true;
+    // The player's brightness calibration, lifting the whole picture (-0.2..0.2 is sensible).
+    static inline float brightness = 0;
     UIRenderer* ui() { return ui_.get(); }
     // Draws the current state and writes the back buffer to a PNG; false with a reason.
     bool Screenshot(const std::string& file, std::string* error);
