@@ -59,6 +59,7 @@ private:
     engine::Coroutine finishing_;
     bool ended_ = false;  // this activation's finishing steps ran
     bool timelineMissing_ = false;
+    bool warnedNoTimeline_ = false;
 };
 
 }  // namespace Assets::Scripts

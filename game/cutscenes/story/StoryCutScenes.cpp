@@ -75,6 +75,7 @@ void IntroCutScene::Start() {
 }
 
 void IntroCutScene::SkipCutScene() {
+    if (!cutScene) return;
     StopAllCoroutines();
     if (blackScreenCutScene) blackScreenCutScene->SkipCutScene();
 }
@@ -217,6 +218,7 @@ void MiniCutscene::OnFinishCutscene() {
 void EndBetaCutScene::Awake() { CutSceneBase::Awake(); }
 
 void EndBetaCutScene::OnEnable() {
+    if (!cutScene) return CutSceneBase::OnEnable();
     if (CutSceneManager* m = Manager()) m->IsFinishCutSceneEngdingBeta = true;
     isPlayed = true;
     CutSceneBase::OnEnable();
@@ -297,6 +299,7 @@ void SlapCutscene::PlayThrough() {
 }
 
 void SlapCutscene::OnEnable() {
+    if (!cutScene) return CutSceneBase::OnEnable();
     int sprays = static_cast<int>(SceneLookup::Number(Options(), "pepperSprayCount", 0));
     if (sprays <= 0) {
         waitingForSpray = false;
@@ -347,6 +350,7 @@ void UseSprayCutScene::Describe(engine::Fields& f) {
 
 // ---- game over ----
 void KillMomCutScene::OnEnable() {
+    if (!cutScene) return CutSceneBase::OnEnable();
     if (PlayerController* p = PlayerController::Instance(); p && cutScene) {
         engine::Transform* t = cutScene->transform();
         engine::Vector3 at = p->transform()->position();
