@@ -108,7 +108,7 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
         obj("Content", [rt((0, 1), (1, 1), pivot=(0.5, 1))]),
         obj("ItemDisplayIcon", [rt((0, 1), (1, 1), size=(0, 100), pivot=(0.5, 1)),
                                 {"type": "Image", "fields": {"color": PANEL}},
-                                {"type": "Toggle"},
+                                {"type": "Toggle", "fields": {"drawCheckBox": False}},
                                 {"type": "ItemDisplayIconItem", "fields": {"imagesDisplay": P + "ListItemCaring/ItemDisplayIcon/Icon#Image", "maxIconSize": 80}}], [
             obj("Held", [rt(**STRETCH), {"type": "Image", "fields": {"color": [0.95, 0.82, 0.45, 0.35], "raycastTarget": False}}], active=False),
             obj("Icon", [rt((0.5, 0.5), size=(80, 80)), {"type": "Image", "fields": {"raycastTarget": False, "preserveAspect": True}}]),
@@ -212,7 +212,7 @@ def image(name, rect, color=(1, 1, 1, 1), sprite=None, raycast=False, active=Tru
 
 def tab(name, x0, x1, term, keys, on):
     return obj(name, [rt((x0, 0), (x1, 1), size=(-8, 0)), {"type": "Image", "fields": {"color": PANEL}},
-                      {"type": "Toggle", "fields": {"isOn": on, "group": H + "Tabs#ToggleGroup"}}], [
+                      {"type": "Toggle", "fields": {"isOn": on, "group": H + "Tabs#ToggleGroup", "drawCheckBox": False}}], [
         label("Label", term, size=36, rect=rt((0, 0.36), (1, 1), size=(-16, -6))),
         label("Keys", text=keys, size=24, color=DIM, rect=rt((0, 0), (1, 0.38), size=(-16, -4))),
     ])
@@ -235,7 +235,7 @@ ROW = H + "HintList/Scroll/HintsItem"
 BLOCK = H + "Detail/Panel/Scroll/InfoItem"
 hints_row = obj("HintsItem", [rt((0, 1), (1, 1), size=(-16, 100), pivot=(0.5, 1)),
                               {"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
-                              {"type": "Toggle"},
+                              {"type": "Toggle", "fields": {"drawCheckBox": False}},
                               {"type": "HintsItem", "fields": {
                                   "uiHint": "~/HintUI#UIHint", "mHintButton": ROW + "#Toggle",
                                   "hintItemTitle": ROW + "/Title#Text", "hintItemIcon": ROW + "/Mark#Image",
@@ -255,7 +255,7 @@ info_block = obj("InfoItem", [rt((0, 1), (1, 1), size=(-16, 380), pivot=(0.5, 1)
                                   "uiHint": "~/HintUI#UIHint", "itemTitle": BLOCK + "/Title#Text",
                                   "itemHintContent": BLOCK + "/Box/Text#Text", "itemBox": BLOCK + "/Box", "listBtn": BLOCK + "/Open",
                                   "showLocationBtn": BLOCK + "/ShowLocation", "checkImage": BLOCK + "/Check#Image"}}], [
-    image("Check", rt((0, 1), pos=(34, -38), size=(28, 28)), color=NEW_MARK, sprite="ui/hint_new"),
+    image("Check", rt((0, 1), pos=(34, -38), size=(28, 28)), color=DIM, sprite="ui/arrow"),
     label("Title", size=36, align=MIDDLE_LEFT, rect=rt((0, 1), (1, 1), pos=(30, -38), size=(-100, 60))),
     obj("Box", [rt((0, 0), (1, 1), pos=(0, 14), size=(-48, -210))], [
         label("Text", size=30, align=UPPER_LEFT, rect=rt(**STRETCH))]),

@@ -95,8 +95,9 @@ def stand_in_caption(text):
 
 
 def hints():
-    # The hint system of the scene; the location marker is part of the HUD.
-    return {"name": "Hints", "components": [{"type": "HintManager"}, {"type": "HintDataModel"}]}
+    # The hint system of the scene; the location marker is part of the HUD. The stand-ins
+    # lack most of the design's quest objects, so their entries are left out quietly.
+    return {"name": "Hints", "components": [{"type": "HintManager"}, {"type": "HintDataModel", "fields": {"standIn": True}}]}
 
 
 def hud():

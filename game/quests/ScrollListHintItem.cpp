@@ -43,7 +43,15 @@ void ScrollListHintItem::ViewScroll(const std::vector<std::shared_ptr<HintItemMo
     list->SetCount(static_cast<int>(listHintItemModel.size()));
     list->Refresh();
     StopAllCoroutines();
-    if (!listHintItemModel.empty()) StartCoroutine(SelectCarriedItem());
+    // The screen fills its list while it is being switched on, before this object is.
+    selectPending_ = !listHintItemModel.empty() && !isActiveAndEnabled();
+    if (!listHintItemModel.empty() && !selectPending_) StartCoroutine(SelectCarriedItem());
+}
+
+void ScrollListHintItem::OnEnable() {
+    if (!selectPending_) return;
+    selectPending_ = false;
+    StartCoroutine(SelectCarriedItem());
 }
 
 engine::Routine ScrollListHintItem::SelectCarriedItem() {
@@ -127,11 +135,10 @@ void ScrollListHintItem::MoveSelection(int step) {
 }
 
 void ScrollListHintItem::Awake() {
-    // A tap chose a row: the others let go of their arrow.
+    // A hint was chosen (its row, a related block, a key): only its row shows the arrow.
     chosen_ = UIHint::OnHintItemButtonClick.Subscribe([this](int id) {
         selectedQuestID = id;
-        for (HintsItem* r : CreatedRows())
-            if (r->questID != id) r->ShowSelected(false);
+        for (HintsItem* r : CreatedRows()) r->ShowSelected(r->questID == id);
     });
 }
 

@@ -41,6 +41,7 @@ public:
     int selectedQuestID = 0;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void Describe(engine::Fields& f) override;
 
@@ -49,6 +50,7 @@ private:
     void BindRow(engine::GameObject* row, int index);
     void MoveSelection(int step);
     engine::Subscription chosen_;
+    bool selectPending_ = false;
 };
 
 }  // namespace Assets::Scripts
