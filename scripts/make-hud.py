@@ -245,7 +245,8 @@ hints_row = obj("HintsItem", [rt((0, 1), (1, 1), size=(-16, 100), pivot=(0.5, 1)
     image("Arrow", rt((0, 0.5), pos=(26, 0), size=(36, 36)), color=TEXT, sprite="ui/arrow"),
     image("Frame", rt((0, 0.5), pos=(94, 0), size=(84, 84)), sprite="ui/slot_empty",
           children=[image("Avatar", rt((0.5, 0.5), size=(64, 64)), sprite="ui/hint_item", aspect=True)]),
-    label("Title", size=32, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(70, 0), size=(-210, -12))),
+    # Between the picture's frame (to x 136) and the mark (from 52 short of the right edge).
+    label("Title", size=32, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(45, 0), size=(-230, -12))),
     image("Mark", rt((1, 0.5), pos=(-36, 0), size=(32, 32)), color=NEW_MARK, sprite="ui/hint_new"),
 ], active=False)
 
@@ -259,8 +260,9 @@ info_block = obj("InfoItem", [rt((0, 1), (1, 1), size=(-16, 380), pivot=(0.5, 1)
     label("Title", size=36, align=MIDDLE_LEFT, rect=rt((0, 1), (1, 1), pos=(30, -38), size=(-100, 60))),
     obj("Box", [rt((0, 0), (1, 1), pos=(0, 14), size=(-48, -210))], [
         label("Text", size=30, align=UPPER_LEFT, rect=rt(**STRETCH))]),
-    button("Open", rt((0, 0), pos=(150, 64), size=(250, 100)), "HintOpen", "", [], label_name="Label"),
-    button("ShowLocation", rt((1, 0), pos=(-170, 64), size=(300, 100)), "ShowLocation", "L · Y", []),
+    # The two buttons share the bottom edge, each on its own part of the width.
+    button("Open", rt((0, 0), (0.42, 0), pos=(10, 64), size=(-40, 100)), "HintOpen", "", [], label_name="Label"),
+    button("ShowLocation", rt((0.46, 0), (1, 0), pos=(-10, 64), size=(-40, 100)), "ShowLocation", "L · Y", []),
 ], active=False)
 # The open button's key line stays empty: only the chosen hint takes the location key.
 info_block["children"][3]["children"] = [label("Label", "HintOpen", size=36, rect=rt(**STRETCH, size=(-16, -6)))]
