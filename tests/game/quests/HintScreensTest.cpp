@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/assets/Content.h"
@@ -455,6 +456,37 @@ TEST_F(HintScreen, TwoCarriedItemsWithOneNameKeyAreReported) {
     TakeItem("HiddenItem");
     EXPECT_TRUE(h->log().ContainsError("share the name key 'Key'"));
     EXPECT_EQ(P()->listItemCaring.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Assets::Scripts::testing
+
+namespace Assets::Scripts::testing {
+namespace {
+
+// The hint manager keeps its walk of the scene between queries: every change that
+// would make a fresh walk find something else must show at the next query.
+TEST_F(HintScreen, TheHintManagerSeesEveryChangeOfTheScenesQuestObjects) {
+    ASSERT_TRUE(M()->GetQuestObjectByID(11));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        {"a quest object added", [] { GameObject::Find("Closet")->AddComponent<QuestObject>()->questID = 77; },
+         [] { return M()->GetQuestObjectByID(77) == GameObject::Find("Closet")->GetComponent<QuestObject>(); }},
+        {"an id changed", [] { GameObject::Find("Q13")->GetComponent<QuestObject>()->questID = 78; },
+         [] { return M()->GetQuestObjectByID(78) && !M()->GetQuestObjectByID(13); }},
+        {"switched off", [] { GameObject::Find("Q14")->SetActive(false); }, [] { return M()->GetQuestObjectByID(14) != nullptr; }},
+        {"destroyed", [] { engine::Object::Destroy(GameObject::Find("Q15")); }, [] { return !M()->GetQuestObjectByID(15); }},
+    };
+    for (const Case& c : cases) {
+        M()->GetAllQuestObjects();
+        c.change();
+        h->Step(1);
+        EXPECT_TRUE(c.seen()) << c.what;
+    }
 }
 
 }  // namespace
