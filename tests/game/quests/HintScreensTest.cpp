@@ -205,6 +205,22 @@ TEST_F(HintScreen, ListsUnlockedHintsOpenFirstAndTheDotShowsUntilTheScreenOpens)
     EXPECT_TRUE(DotShown() == false);
 }
 
+TEST_F(HintScreen, APuzzlesHintUnlocksWhenThePuzzleIsFirstUsedAndOnlyThen) {
+    P()->interactingObject.Reset(GameObject::Find("Q11"));
+    P()->UseItem();
+    EXPECT_TRUE(Q(11)->isShowHintActive);
+    EXPECT_TRUE(DotShown());
+    Open();
+    ASSERT_TRUE(Press("HUD/HintUI/SafeArea/Tabs/Puzzles"));
+    h->Step(1);
+    EXPECT_EQ(ShownRows(), (std::vector<int>{11}));
+    Close();
+    P()->interactingObject.Reset(GameObject::Find("Q11"));
+    P()->UseItem();  // used again: no new hint, no dot
+    EXPECT_FALSE(DotShown());
+    EXPECT_EQ(Model()->GetListHintPuzzeModelForShow().size(), 1u);
+}
+
 TEST_F(HintScreen, AnEmptyTabShowsNoRowsAndChoosesNothing) {
     TakeItem("Hammer");  // carried, but its hint is an item's: the puzzles tab stays empty
     Open();
