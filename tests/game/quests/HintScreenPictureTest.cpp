@@ -139,7 +139,9 @@ TEST_P(HintScreenPicture, ControlsApartInsideTheSafeAreaOnBothScreens) {
         const Rect title = R(b->itemTitle.Get()), text = R(b->itemBox.Get()), where = R(b->showLocationBtn.Get());
         EXPECT_FALSE(Overlap(title, text)) << tag << " block " << i;
         EXPECT_FALSE(Overlap(text, where)) << tag << " block " << i;
-        if (b->listBtn->activeSelf()) EXPECT_FALSE(Overlap(R(b->listBtn.Get()), where)) << tag << " block " << i;
+        if (b->listBtn->activeSelf()) {
+            EXPECT_FALSE(Overlap(R(b->listBtn.Get()), where)) << tag << " block " << i;
+        }
     }
     view.rs->Screenshot(std::string(WM_TEST_TMP_DIR) + "/hints-" + tag + "-detail.png", nullptr);
     engine::Device::SetSafeArea({});
