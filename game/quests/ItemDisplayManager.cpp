@@ -48,6 +48,20 @@ void ItemDisplayManager::RefreshListItemCaring() {
     }
 }
 
+// Items whose scene names no picture get their kind's, else the plain bundle.
+std::string ItemDisplayManager::KindIcon(const ItemBase& item) const {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"KeyItem", "ui/key"},      {"WoodKey", "ui/key"},         {"RubyKey", "ui/key"},
+        {"StoneKey", "ui/key"},     {"HammerItem", "ui/hammer"},   {"BookOfShelf", "ui/book"},
+        {"BookOfDemon", "ui/book"}, {"PasswordPaper", "ui/note"},  {"MandyDoll", "ui/doll"},
+        {"RabitDollItem", "ui/doll"},
+    };
+    const std::string type = item.TypeName();
+    for (const auto& [kind, picture] : kKinds)
+        if (type == kind) return picture;
+    return defaultIcon;
+}
+
 bool ItemDisplayManager::SlotContent(int index, std::string& name, std::string& sprite) const {
     name.clear();
     sprite.clear();
@@ -59,7 +73,7 @@ bool ItemDisplayManager::SlotContent(int index, std::string& name, std::string& 
         }
         auto* item = lstItemCaring[i]->GetComponent<ItemBase>();
         if (!item) return false;
-        sprite = item->IconDisplay.empty() ? defaultIcon : item->IconDisplay;
+        sprite = item->IconDisplay.empty() ? KindIcon(*item) : item->IconDisplay;
         if (ItemName* n = item->ItemNameObj.Get()) name = n->ItemNameKey();
         else if (auto* n2 = lstItemCaring[i]->GetComponent<ItemName>()) name = n2->ItemNameKey();
         return true;

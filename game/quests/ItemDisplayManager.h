@@ -10,6 +10,8 @@ class RecyclingList;
 
 namespace Assets::Scripts {
 
+class ItemBase;
+
 // The HUD's carried-item bar: a slot per carried item, the slot that can be had on
 // request and the locked one. Keys 1-3 (and the pad's right arrow, to the next item)
 // take an item into the hand as a tap on its slot does.
@@ -38,6 +40,7 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
+    std::string KindIcon(const ItemBase& item) const;
     void ReadCarried();
     void CopyFlags();
     void BindSlot(engine::GameObject* slot, int index);

@@ -218,6 +218,26 @@ void WriteUi(const std::string& out, bool& ok) {
              const float plus = std::min(Box(x, y, 48, 48, 5, 20), Box(x, y, 48, 48, 20, 5));
              return std::min(Ring(x, y, 48, 48, 34, 3.5f), plus);
          }, 0.95f, 0.82f, 0.45f)) && ok;
+    // Kinds of carried item that have a picture of their own.
+    ok = WriteShape(ui + "hammer.png", Shape(96, [](float x, float y) {
+             return std::min(Stroke(x, y, 30, 78, 58, 34, 6), Box(x, y, 60, 30, 22, 9) - 2);
+         }, 0.72f, 0.7f, 0.68f)) && ok;
+    ok = WriteShape(ui + "book.png", Shape(96, [](float x, float y) {
+             const float cover = Box(x, y, 48, 48, 26, 34) - 3;
+             const float spine = -Box(x, y, 28, 48, 2, 30);
+             return std::max(cover, spine);
+         }, 0.62f, 0.3f, 0.24f)) && ok;
+    ok = WriteShape(ui + "note.png", Shape(96, [](float x, float y) {
+             const float sheet = Box(x, y, 48, 48, 26, 34) - 1;
+             float lines = 1e9f;
+             for (int i = 0; i < 5; ++i) lines = std::min(lines, Box(x, y, 48, 30 + i * 9.0f, 17, 1.2f));
+             return std::max(sheet, -lines);
+         }, 0.9f, 0.86f, 0.74f)) && ok;
+    ok = WriteShape(ui + "doll.png", Shape(96, [](float x, float y) {
+             const float head = Circle(x, y, 48, 28, 13);
+             const float body = std::max(Box(x, y, 48, 62, 18, 20) - 4, -Box(x, y, 48, 84, 3, 4));
+             return std::min(head, body);
+         }, 0.9f, 0.78f, 0.74f)) && ok;
     ok = WriteShape(ui + "item.png", Shape(96, [](float x, float y) {
              // A wrapped bundle tied with string.
              const float bundle = Box(x, y, 48, 52, 28, 22) - 6;

@@ -424,6 +424,9 @@ TEST_F(HintScreen, TheCarriedItemBarFollowsTheSlotFlags) {
         EXPECT_EQ(got, c.slots) << "ads " << c.ads << ", block " << c.block;
     }
     EXPECT_EQ(bar->scrollView->RowObjects(), 3);
+    std::string name, sprite;
+    bar->SlotContent(0, name, sprite);
+    EXPECT_EQ(sprite, "ui/key") << "a key without a picture of its own shows its kind's";
 }
 
 TEST_F(HintScreen, TappingASlotTakesItsItemOrGrantsTheSlotAndAnEmptyOneDoesNothing) {
