@@ -18,7 +18,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/PlayerPrefsKey.h"
+#include "game/core/SceneLookup.h"
 #include "game/core/Prefs.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/ui/UIManager.h"
 
 namespace Assets::Scripts {
@@ -31,33 +33,6 @@ constexpr float kAutoMoveArrive = 0.05f;
 constexpr float kLadderDeadZone = 0.1f;
 constexpr float kFallBeginsWithinDegrees = 1.0f;
 constexpr float kTurnDoneWithinDegrees = 20.0f;
-
-// Managers from other parts of the game are reached by their registered names,
-// so the player works in scenes that do not have them.
-engine::Component* FindByTypeName(const std::string& type) {
-    std::function<engine::Component*(engine::GameObject*)> walk = [&](engine::GameObject* go) -> engine::Component* {
-        if (!go->activeInHierarchy()) return nullptr;
-        if (engine::Component* c = go->GetComponentByTypeName(type)) return c;
-        for (size_t i = 0; i < go->childCount(); ++i)
-            if (engine::Component* c = walk(go->GetChild(i))) return c;
-        return nullptr;
-    };
-    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
-        for (engine::GameObject* root : s->GetRootGameObjects())
-            if (engine::Component* c = walk(root)) return c;
-    return nullptr;
-}
-
-bool CallIfPresent(engine::Component* c, const char* op) {
-    if (!c || !engine::HasOperation(*c, op)) return false;
-    try {
-        engine::CallOperation(*c, op, {});
-        return true;
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("PlayerController: ") + c->TypeName() + "." + op + " failed: " + e.what());
-        return false;
-    }
-}
 }  // namespace
 
 namespace {
@@ -225,7 +200,7 @@ engine::Routine PlayerController::MovePlayerRoutine(Vector3 position, float spee
         co_await engine::NextFrame{};
     }
     if (auto* cc = characterController_.Get()) cc->SetEnabled(true);
-    if (stair) CallIfPresent(stair.Get(), "SetInUse");
+    if (stair) SceneLookup::Call(stair.Get(), "SetInUse");
     autoMove_ = {};
 }
 
@@ -255,16 +230,14 @@ bool PlayerController::BeginTurn(const Vector3& point) {
 
 void PlayerController::TurnToAttacker() {
     if (playerDied || isTurningTowardAttacker || !cameraMain) return;
-    engine::Component* boss = FindByTypeName("EnemyBase");
+    EnemyBase* boss = EnemyBase::Instance();
     if (!boss) {
         engine::Debug::LogWarning("PlayerController: no attacker in the scene to turn toward");
         return;
     }
-    Vector3 point = boss->transform()->position();
-    engine::Value head;
-    if (engine::GetField(*boss, "headBone", head) && head.IsString())
-        if (engine::GameObject* go = engine::GameObject::Find(head.AsString())) point = go->transform()->position();
-    BeginTurn(point);
+    // The camera looks the boss in the face, not at her feet.
+    engine::Transform* head = boss->Headbone();
+    BeginTurn(head ? head->position() : boss->transform()->position());
 }
 
 void PlayerController::TurnToAttacker(const Vector3& point) { BeginTurn(point); }
@@ -288,12 +261,12 @@ bool PlayerController::RotateTowardDirection() {
 
 void PlayerController::HandleAttackCase() {
     int sprays = 0;
-    if (engine::Component* options = FindByTypeName("GameOptionsManager")) {
+    if (engine::Component* options = SceneLookup::FindByTypeName("GameOptionsManager")) {
         engine::Value v;
         if (engine::GetField(*options, "pepperSprayCount", v) && v.IsNumber()) sprays = static_cast<int>(v.AsDouble());
     }
-    CallIfPresent(FindByTypeName("CutSceneManager"), "PlayCutScenePreAttack");
-    if (sprays > 0) CallIfPresent(UIManager::Instance(), "ShowGuestUsePepperSpray");
+    SceneLookup::Call(SceneLookup::FindByTypeName("CutSceneManager"), "PlayCutScenePreAttack");
+    if (sprays > 0) SceneLookup::Call(UIManager::Instance(), "ShowGuestUsePepperSpray");
 }
 
 void PlayerController::Describe(engine::Fields& f) {

@@ -14,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
@@ -28,6 +29,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/cutscenes/SubData.h"
 #include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
@@ -59,6 +61,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
+        {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},
     };
     return m;
@@ -126,6 +129,24 @@ TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {
         ASSERT_NE(clip, nullptr) << f << ": " << err;
         EXPECT_GT(clip->length(), 0.f) << f;
     }
+}
+
+TEST(ContentFiles, EveryTextureDecodes) {
+    engine::LogCapture log;
+    engine::TextureLibrary::ClearLoaded();
+    int seen = 0;
+    std::error_code ec;
+    const fs::path root = engine::Content::Path("textures");
+    for (auto& e : fs::recursive_directory_iterator(root, ec)) {
+        if (!e.is_regular_file()) continue;
+        ++seen;
+        const std::string name = fs::relative(e.path(), root).generic_string();
+        auto t = engine::TextureLibrary::Load(name);
+        EXPECT_FALSE(t->placeholder) << name;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(log.CountErrors(), 0);
+    engine::TextureLibrary::ClearLoaded();
 }
 
 }  // namespace

@@ -183,14 +183,10 @@ TEST_F(ShellLab, ButtonsRouteToThePlayer) {
     p->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
     press("HUD/SafeArea/GamePlayUI/AttackNormal");
     EXPECT_FALSE(p->isRaycastToBoss) << "Attack cast the player's attack ray";
-    // Hiding arrives with its own part of the game; until then its operations are reached by name.
-    for (auto [path, op] : {std::pair{"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"},
-                            std::pair{"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}}) {
-        probe->calls.clear();
-        press(path);
-        ASSERT_FALSE(probe->calls.empty()) << path;
-        EXPECT_EQ(probe->calls.back(), op) << path;
-    }
+    press("HUD/SafeArea/GamePlayUI/Hide");
+    EXPECT_TRUE(p->IsHiding()) << "Hide reached the player";
+    press("HUD/SafeArea/GamePlayUI/GetOut");
+    EXPECT_FALSE(p->IsHiding()) << "Get out reached the player";
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {
@@ -281,10 +277,15 @@ TEST_F(ShellLab, PauseReachesTheFlagTheMusicAndTheBossButNotTheClock) {
 }
 
 TEST_F(ShellLab, JoystickSizeScalesTheStick) {
+    // The stick's on-screen area (what it draws and where it takes fingers) follows the setting.
+    gm->SetJoystickSize(0.6f);
+    const float full = ui->joystick->ScreenRect().width;
+    ASSERT_GT(full, 0.0f);
     const std::pair<float, float> cases[] = {{0.6f, 1.0f}, {0.0f, 0.8f}, {1.5f, 1.3f}};
     for (auto [setting, scale] : cases) {
         gm->SetJoystickSize(setting);
-        EXPECT_NEAR(ui->joystick->sizeScale, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->transform()->localScale().x, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->ScreenRect().width, full * scale, 0.01f) << setting;
     }
 }
 
