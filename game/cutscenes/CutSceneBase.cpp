@@ -90,12 +90,17 @@ void CutSceneBase::RunFinishingSteps() {
     if (ended_) return;
     ended_ = true;
     try {
-        if (engine::PlayableDirector* d = cutScene.Get()) d->gameObject()->SetActive(false);
+        if (engine::PlayableDirector* d = cutScene.Get(); d && DeactivatesTimelineAtFinish()) d->gameObject()->SetActive(false);
         OnFinishCutscene();
     } catch (const std::exception& e) {
         engine::Debug::LogError("Cutscene " + gameObject()->name + ": finishing failed: " + e.what());
     }
     finished(this);
+}
+
+void CutSceneBase::StartFinishing(float time) {
+    if (finishing_) StopCoroutine(finishing_);
+    finishing_ = StartCoroutine(FinishCutscene(time));
 }
 
 void CutSceneBase::OnFinishCutscene() {
