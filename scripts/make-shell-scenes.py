@@ -9,6 +9,10 @@ replace them; each says on screen that it is a stand-in.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from weapons import bullet, game_options, gun  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 
@@ -100,6 +104,19 @@ def write(name, objects):
 
 ITEM = [0.75, 0.62, 0.2, 1]
 
+
+def weapons_table(pos):
+    """A table with both guns and loose bullets of each kind, right of the player's start."""
+    x, z = pos
+    return [
+        box("WeaponsTable", (x, 0.4, z), (0.8, 0.8, 1.4), [0.3, 0.22, 0.15, 1]),
+        gun("Pistol", (x, 0.87, z - 0.4), 1, start_bullets=3, rot=(0, -90, 90)),
+        gun("FlarePistol", (x, 0.87, z + 0.1), 2, rot=(0, -90, 90)),
+        bullet("BulletNormal1", (x - 0.2, 0.82, z + 0.45), 1),
+        bullet("BulletNormal2", (x, 0.82, z + 0.5), 1),
+        bullet("BulletSpecial1", (x + 0.2, 0.82, z + 0.45), 2),
+    ]
+
 # The lab: each tag in a row in front of the player, then the slots behind it.
 write("ShellLab", room() + [
     player(),
@@ -116,6 +133,8 @@ write("ShellLab", room() + [
     box("HiddenItem", (0, 0.15, 3), (0.2, 0.2, 0.2), ITEM, tag="Item", layer="Item",
         comps=[{"type": "ItemLoad", "fields": {"modeLoadLevel": 0}}]),
     start_hint("StartHint"),
+    game_options(),
+] + weapons_table((4.5, -4)) + [
     hud(),
 ])
 
@@ -130,6 +149,7 @@ write("CUTSCENE_INTRO", [
 write("OUTDOOR", room(half=12, height=4, floor=(0.2, 0.24, 0.18, 1), wall=(0.16, 0.17, 0.2, 1)) + [
     player((0, 1.02, -8)),
     game_manager(points=False),
+    game_options(),
     box("FrontDoor", (0, 1.2, 11.7), (1.4, 2.4, 0.15), [0.3, 0.18, 0.1, 1], tag="Interact", layer="Door",
         comps=[{"type": "DoorOutDoor"}]),
     start_hint("StartHint"),
@@ -145,6 +165,9 @@ write("GamePlay", room() + [
         comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}}]),
     box("DarkFloorDoor", (0, 1.1, 7.8), (1.0, 2.2, 0.12), [0.25, 0.1, 0.1, 1], tag="Door", layer="Door",
         comps=[{"type": "GoToDarkFloor"}]),
+    game_options(special_gun="SpecialGun"),
+    gun("SpecialGun", (2, 0.05, -4), 2, rot=(0, -90, 90)),
+    bullet("BulletNormal1", (-3, 0.05, 3), 1),
     hud(),
     stand_in_caption("GamePlay (stand-in): the red door leads to the dark floors"),
 ])
@@ -154,6 +177,9 @@ write("DARKFLOORS", room(wall=(0.25, 0.2, 0.22, 1)) + [
     game_manager(points=False),
     {"name": "SceneFlow", "components": [{"type": "SceneFlow"}]},
     box("Daughter", (0, 0.6, 6), (0.4, 1.2, 0.3), [0.7, 0.68, 0.75, 1], tag="Interact", layer="Interact"),
+    game_options(special_gun="SpecialGun"),
+    gun("SpecialGun", (2, 0.05, -4), 2, rot=(0, -90, 90)),
+    bullet("BulletSpecial1", (3, 0.05, 3), 2),
     hud(),
     stand_in_caption("DARKFLOORS (stand-in): SceneFlow.DaughterRescued ends the game"),
 ])
