@@ -125,6 +125,10 @@ void Gun::Describe(engine::Fields& f) {
     f.Field("muzzleFlashTime", muzzleFlashTime);
     f.Field("impactParticle", impactParticle);
     f.Property("BulletType", [this] { return static_cast<int>(bulletType); }, [](int) {});
+    // Into the player's hand, as the use button would; for the console and cutscenes.
+    f.Operation("Use", [this] {
+        if (PlayerController* p = PlayerController::Instance()) Use(p->ItemCaring(), p->HoldItemPoint(), p->transform());
+    });
     f.Operation("Attack", [this] { return Attack(); });
     f.Operation("PlayParticle", [this] { PlayParticle(); });
     f.Operation("ReloadBullet", [this] { ReloadBullet(); });
