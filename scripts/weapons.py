@@ -61,8 +61,8 @@ def gun(name, pos, bullet_type, start_bullets=0, rot=(0, 0, 0), active=True):
                  "fireParticle": name + "/Model/Muzzle#ParticleSystem", "muzzleLight": name + "/Model/Muzzle#Light",
                  "impactParticle": name + "/Impact#ParticleSystem", "anim": name + "/Model#Animator",
                  "assignAudio": name + "#AssignAudio", "audioSource": name + "#AudioSource",
-                 # Held slightly turned in, so the muzzle points at the middle of the view.
-                 "configRotationModel": [-2, -7, 0], "audioClipUse": "item_take", "audioClipDrop": "item_drop"}}],
+                 # Held left of the attack buttons, turned in so the muzzle points at the middle of the view.
+                 "configPositionModel": [-0.1, 0.06, 0.05], "configRotationModel": [-2, -9, 0], "configScaleModel": [0.8, 0.8, 0.8], "audioClipUse": "item_take", "audioClipDrop": "item_drop"}}],
          "children": [model, impact]}
     return o
 

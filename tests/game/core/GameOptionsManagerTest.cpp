@@ -428,3 +428,39 @@ TEST_F(Options, TheSpecialGunIsHandedOverInAPlaySceneWithItsStartingBullets) {
 WM_REGISTER_COMPONENT(CutScenes, "TestOptionsCutScenes");
 WM_REGISTER_COMPONENT(Boss, "TestOptionsBoss");
 WM_REGISTER_COMPONENT(Health, "TestOptionsHealth");
+
+#include "engine/assets/Content.h"
+#include "engine/assets/Resources.h"
+#include "game/core/GunConfig.h"
+#include "game/core/MaxLifePoint.h"
+#include "game/core/SavePointLevelConfig.h"
+
+namespace {
+
+// The mode values are the level design's: the shipped assets must not drift from it.
+TEST(ModeAssets, TheShippedValuesAreTheLevelDesigns) {
+    std::string text;
+    ASSERT_TRUE(engine::ReadTextFile(engine::Content::Path("design/walkthrough.json"), text));
+    const engine::Value design = engine::Value::Parse(text)["modes"];
+    auto lives = engine::Resources::Load<Assets::Scripts::MaxLifePoint>("MaxLifePoint");
+    auto points = engine::Resources::Load<Assets::Scripts::SavePointLevelConfig>("SavePointLevelConfig");
+    auto guns = engine::Resources::Load<Assets::Scripts::GunConfig>("GunConfig");
+    ASSERT_TRUE(lives && points && guns);
+    const char* modes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
+    for (int m = 0; m < 5; ++m) {
+        EXPECT_EQ(lives->GetByMode(m), design["MaxLifePoint"][modes[m]].AsInt()) << modes[m];
+        const engine::Value& want = design["SavePointLevelConfig"][std::string(modes[m]) + "Mode"];
+        const auto* got = points->GetByMode(m);
+        EXPECT_FLOAT_EQ(got->timeCountDown, static_cast<float>(want["timeCountDown"].AsDouble())) << modes[m];
+        EXPECT_EQ(got->isReloadToLastPoint, want["isReloadToLastPoint"].AsBool()) << modes[m];
+        EXPECT_EQ(got->isOverGame, want["isOverGame"].AsBool()) << modes[m];
+    }
+    for (const engine::Value& g : design["GunConfig"].AsArray()) {
+        auto type = g["bulletType"].AsString() == "Normal" ? Assets::Scripts::BulletTypeEnum::Normal
+                                                           : Assets::Scripts::BulletTypeEnum::Special;
+        EXPECT_EQ(guns->GetDameByKey(type), g["dame"].AsInt());
+        EXPECT_FLOAT_EQ(guns->GetTimeToHeal(type), static_cast<float>(g["timeToHeal"].AsDouble()));
+    }
+}
+
+}  // namespace
