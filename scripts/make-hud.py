@@ -93,11 +93,11 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
     obj("Joystick", [rt((0, 0), pos=(250, 290), size=(320, 320)), {"type": "Joystick", "fields": {"deadZone": 0.05}}]),
     obj("Crosshair", [rt((0.5, 0.5), size=(8, 8)), {"type": "Image", "fields": {"color": [0.95, 0.93, 0.88, 0.7], "raycastTarget": False}}]),
     label("ItemName", size=40, rect=rt((0.5, 0.5), pos=(0, -90), size=(900, 70))),
-    obj("Helper", [rt((0.5, 1), pos=(0, -190), size=(1000, 110)), {"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}}],
+    obj("Helper", [rt((0.5, 1), pos=(0, -215), size=(1000, 110)), {"type": "Image", "fields": {"color": PANEL, "raycastTarget": False}}],
         [label("Text", size=36, rect=rt(**STRETCH, size=(-40, -10)))], active=False),
     label("ScoreTime", size=38, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(40, -60), size=(320, 70), pivot=(0, 0.5))),
     label("CountDownTime", size=38, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(40, -130), size=(320, 70), pivot=(0, 0.5))),
-    obj("ListItemCaring", [rt((0, 1), pos=(40, -200), size=(420, 0), pivot=(0, 1))]),
+    obj("ListItemCaring", [rt((0, 1), pos=(40, -240), size=(420, 0), pivot=(0, 1))]),
     button("Pause", rt((1, 1), pos=(-100, -75), size=(160, 110)), "Pause", "Esc · Start",
            [call("ShowPauseGameUI")], key="Escape", pad="GamepadStart"),
     button("Hint", rt((1, 1), pos=(-280, -75), size=(160, 110)), "Hint", "Tab · Back",
@@ -118,7 +118,11 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
            active=False, extra=[obj("Bullet", [rt((1, 1), pos=(-24, -20), size=(16, 16)), {"type": "Image", "fields": {"color": [0.9, 0.3, 0.2, 1], "raycastTarget": False}}]),
                                 label("Count", size=28, rect=rt((1, 1), pos=(-56, -20), size=(60, 36))),
                                 obj("Empty", [rt((1, 1), pos=(-24, -20), size=(16, 16)), {"type": "Image", "fields": {"color": [0.6, 0.2, 0.2, 1], "raycastTarget": False}}], active=False)]),
-    label("Spray", size=32, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(380, -60), size=(200, 70), pivot=(0, 0.5))),
+    # Shown once the game options report a count.
+    obj("Spray", [rt((0, 1), pos=(40, -195), size=(360, 60), pivot=(0, 0.5))], [
+        label("Label", "PepperSpray", size=30, color=DIM, align=MIDDLE_LEFT, rect=rt((0, 0), (0, 1), pos=(0, 0), size=(260, 0), pivot=(0, 0.5))),
+        label("Count", size=34, align=MIDDLE_LEFT, rect=rt((0, 0), (0, 1), pos=(270, 0), size=(90, 0), pivot=(0, 0.5))),
+    ], active=False),
 ])
 for b, t in (("AttackNormal", 1), ("AttackSpecial", 2)):
     node = next(c for c in controls["children"] if c["name"] == b)
@@ -133,7 +137,7 @@ pause = overlay("PauseGameUI", [
     column_button("Resume", 80, "Resume", "Esc · B", [call("ResumeGame")], key="Escape", pad="GamepadB"),
     column_button("GetLifePoint", -60, "GetLifePoint", "L · Y", [call("GetLifePoint")], key="L", pad="GamepadY"),
     column_button("Quit", -200, "QuitToMenu", "Q · X", [call("ShowPopupConfirmUI", arg=True)], key="Q", pad="GamepadX"),
-    obj("Confirm", [rt(**STRETCH), {"type": "Image", "fields": {"color": BACKDROP}}], [
+    obj("Confirm", [rt(**STRETCH), {"type": "Image", "fields": {"color": [0.0, 0.0, 0.0, 0.95]}}], [
         label("Question", "ConfirmQuitSave", size=42, rect=rt((0.5, 0.5), pos=(0, 160), size=(960, 160))),
         column_button("Yes", 0, "Yes", "Enter · A", [call("QuitToMainMenu")], key="Return", pad="GamepadA"),
         column_button("No", -140, "No", "Esc · B", [call("ShowPopupConfirmUI", arg=False)], key="Escape", pad="GamepadB"),
@@ -207,7 +211,7 @@ ui_fields = {
     "helperTxt": P + "Helper/Text#Text", "useOrGrabTxt": P + "UseLabel#Text", "scoreTimeTxt": P + "ScoreTime#Text",
     "countDownTimeTxt": P + "CountDownTime#Text", "itemNameTxt": P + "ItemName#Text",
     "pistonBulletTxt": P + "AttackNormal/Count#Text", "magnumBulletTxt": P + "AttackSpecial/Count#Text",
-    "sprayTxt": P + "Spray#Text", "pistonAttackBtn": P + "AttackNormal#GunAttackBtn",
+    "sprayTxt": P + "Spray/Count#Text", "pistonAttackBtn": P + "AttackNormal#GunAttackBtn",
     "magNumAttackBtn": P + "AttackSpecial#GunAttackBtn", "touchField": P + "LookArea#TouchField",
     "listItemCaringUI": P + "ListItemCaring",
 }

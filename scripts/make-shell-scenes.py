@@ -49,6 +49,8 @@ def room(half=8, height=3.2, floor=(0.36, 0.31, 0.26, 1), wall=(0.42, 0.4, 0.37,
             box("WallEast", (h, height / 2, 0), (0.3, height, 2 * h), list(wall), tag="Wall", layer="Wall"),
             box("WallWest", (-h, height / 2, 0), (0.3, height, 2 * h), list(wall), tag="Wall", layer="Wall"),
         ]},
+        {"name": "FillLamp", "transform": {"position": [0, height - 0.6, -h + 1.5]},
+         "components": [{"type": "Light", "fields": {"type": "Point", "color": [0.9, 0.75, 0.55, 1], "intensity": 1.1, "range": 11}}]},
         {"name": "Lamp", "transform": {"position": [0, height - 0.4, 0]},
          "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.8, 0.55, 1], "intensity": 1.8, "range": 12}},
                         {"type": "LightFlicker", "fields": {"minIntensity": 1.2, "maxIntensity": 1.9, "speed": 5, "bulb": "Lamp/Bulb#MeshRenderer"}}],
@@ -62,10 +64,14 @@ def player(pos=(0, 1.02, -5)):
             "components": [{"type": "CharacterController", "fields": {"height": 2, "radius": 0.4, "stepOffset": 0.3, "slopeLimit": 45}},
                            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
                            {"type": "PlayerController", "fields": {"playerData": "PlayerData", "cameraMain": "PLAYER/Main Camera",
-                                                                    "minRotateCamera": -70, "maxRotateCamera": 70}}],
+                                                                    "minRotateCamera": -70, "maxRotateCamera": 70,
+                                                                    "holdItemPoint": "PLAYER/Main Camera/HoldPoint",
+                                                                    "dropItemPoint": "PLAYER/DropPoint"}}],
             "children": [{"name": "Main Camera", "layer": "Camera", "transform": {"position": [0, 0.9, 0]},
                           "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 60,
-                                                                       "backgroundColor": [0.01, 0.01, 0.015, 1]}}]}]}
+                                                                       "backgroundColor": [0.01, 0.01, 0.015, 1]}}],
+                          "children": [{"name": "HoldPoint", "transform": {"position": [0.3, -0.25, 0.55]}}]},
+                         {"name": "DropPoint", "transform": {"position": [0, -0.6, 0.9]}}]}
 
 
 def game_manager(points=True):
@@ -125,13 +131,15 @@ write("ShellLab", room() + [
     box("Door", (-5, 1.1, 0), (1.0, 2.2, 0.12), [0.32, 0.2, 0.12, 1], tag="Door", layer="Door"),
     box("Bed", (-3, 0.3, 0), (1.0, 0.6, 2.0), [0.35, 0.3, 0.4, 1], tag="Bed", layer="Interact"),
     box("Item", (-1, 0.8, 0), (0.3, 0.1, 0.1), ITEM, tag="Item", layer="Item",
-        comps=[{"type": "ItemName", "fields": {"itemNameKey": " Key "}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}}]),
+        comps=[{"type": "ItemName", "fields": {"itemNameKey": " Key "}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}},
+               {"type": "KeyItem"}]),
     box("Closet", (1, 1.0, 0), (1.0, 2.0, 0.6), [0.3, 0.22, 0.15, 1], tag="Closet", layer="Interact"),
     box("Interact", (3, 0.5, 0), (0.6, 1.0, 0.6), [0.3, 0.35, 0.4, 1], tag="Interact", layer="Interact"),
     box("Weapon", (5, 0.8, 0), (0.25, 0.15, 0.05), [0.2, 0.2, 0.22, 1], tag="Weapon", layer="Item",
         comps=[{"type": "ItemName", "fields": {"itemNameKey": "Gun"}}]),
     box("HiddenItem", (0, 0.15, 3), (0.2, 0.2, 0.2), ITEM, tag="Item", layer="Item",
-        comps=[{"type": "ItemLoad", "fields": {"modeLoadLevel": 0}}]),
+        comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 0}},
+               {"type": "KeyItem"}]),
     start_hint("StartHint"),
     game_options(),
 ] + weapons_table((4.5, -4)) + [
@@ -147,12 +155,14 @@ write("CUTSCENE_INTRO", [
 ])
 
 write("OUTDOOR", room(half=12, height=4, floor=(0.2, 0.24, 0.18, 1), wall=(0.16, 0.17, 0.2, 1)) + [
-    player((0, 1.02, -8)),
+    player((0, 1.02, 2)),
     game_manager(points=False),
     game_options(),
     box("FrontDoor", (0, 1.2, 11.7), (1.4, 2.4, 0.15), [0.3, 0.18, 0.1, 1], tag="Interact", layer="Door",
         comps=[{"type": "DoorOutDoor"}]),
-    start_hint("StartHint"),
+    {"name": "PorchLamp", "transform": {"position": [0, 3.0, 10.8]},
+     "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.82, 0.6, 1], "intensity": 1.6, "range": 7}}]},
+    start_hint("StartHintOutdoor"),
     hud(),
     stand_in_caption("OUTDOOR (stand-in): the front door leads into the house"),
 ])
@@ -162,7 +172,8 @@ write("GamePlay", room() + [
     game_manager(),
     slots(hidden=[(-6, 0.15, 6), (-3, 0.15, 6), (0, 0.15, 6)], visible=[(3, 0.9, 6), (6, 0.9, 6)]),
     box("Key", (-1, 0.8, 0), (0.3, 0.1, 0.1), ITEM, tag="Item", layer="Item",
-        comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}}]),
+        comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}},
+               {"type": "KeyItem"}]),
     box("DarkFloorDoor", (0, 1.1, 7.8), (1.0, 2.2, 0.12), [0.25, 0.1, 0.1, 1], tag="Door", layer="Door",
         comps=[{"type": "GoToDarkFloor"}]),
     game_options(special_gun="SpecialGun"),

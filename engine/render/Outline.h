@@ -10,6 +10,10 @@ class Outline : public Component {
 public:
     Color outlineColor{1.0f, 0.85f, 0.3f, 1};
     float outlineWidth = 0.02f;  // world units the rim stands off the surface
+    // Drawn only while something (the player's look) highlights it.
+    bool onlyWhenHighlighted = false;
+    bool highlighted = false;
+    bool Shows() const { return !onlyWhenHighlighted || highlighted; }
     void Describe(Fields& f) override;
 };
 

@@ -195,7 +195,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
     outlineOf.clear();
     if (q.outlines)
         for (Outline* o : FindObjectsOfType<Outline>())
-            if (o->isActiveAndEnabled())
+            if (o->isActiveAndEnabled() && o->Shows())
                 for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
                     if (outlined.insert(r).second) outlineOf.push_back({r, o});
 

@@ -49,6 +49,9 @@ void KeyShortcut::Update() {
     auto* s = GetComponent<Selectable>();
     auto* p = dynamic_cast<IPressable*>(s);
     if (!p || !s->IsInteractable()) return;
+    // Only what a finger could reach: a screen drawn over the widget takes its keys too.
+    const Rect r = UIInput::ScreenRectOf(s, Rect());
+    if (r.width > 0 && r.height > 0 && UIInput::HitTest(r.center()) != s) return;
     UsedKeys().keys.insert(byKey ? key : gamepadButton);
     std::string why;
     p->Press(why);

@@ -7,7 +7,9 @@ namespace engine {
 
 // Presses the button or toggle on its object when a key or a gamepad button goes
 // down ("C", "Space", "GamepadB"...), so keyboards and pads reach the on-screen
-// controls. Does nothing while the widget is hidden or not interactable.
+// controls. Does nothing while the widget is hidden, not interactable or covered by
+// something drawn over it that catches touches (a modal screen); one key press
+// presses one widget.
 class KeyShortcut : public Component {
 public:
     std::string key;

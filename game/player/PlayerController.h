@@ -16,6 +16,7 @@
 
 namespace engine {
 class CharacterController;
+class Outline;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -156,6 +157,9 @@ private:
     void DescribeInteraction(engine::Fields& f);
     // Keeps the drop point on the player's side of walls and on top of floors and steps.
     void PlaceDropPoint();
+    void Highlight(engine::GameObject* looked);
+    engine::Ref<engine::Outline> highlighted_;
+    engine::Ref<engine::GameObject> namedObject_;
     engine::Vector3 dropLocal_;
     bool dropLocalKnown_ = false;
 

@@ -13,6 +13,8 @@
 #include "engine/i18n/Localization.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Outline.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameConstant.h"
@@ -37,7 +39,14 @@ namespace {
 constexpr float kDropClearance = 0.3f;  // how far a dropped item stays off a wall
 constexpr float kDropLift = 0.15f;      // how far above a floor or step it is let go
 
-engine::GameObject* HitObject(const engine::RaycastHit& h) { return h.collider ? h.collider->gameObject() : nullptr; }
+// What a ray hit: the body a collider belongs to (an item's model is part of the item),
+// else the collider's own object.
+engine::GameObject* HitObject(const engine::RaycastHit& h) {
+    if (!h.collider) return nullptr;
+    engine::GameObject* go = h.collider->gameObject();
+    if (auto* body = go->GetComponentInParent<engine::Rigidbody>()) return body->gameObject();
+    return go;
+}
 
 // What the rays never see: the player's own body, what it holds, triggers and the ignore layer.
 int DefaultInteractionMask() {
@@ -99,6 +108,8 @@ void PlayerController::RaycastItem() {
     hit.any = engine::Physics::Raycast(cam->position(), cam->forward(), h, interactRange, layerMask,
                                        engine::QueryTriggerInteraction::Ignore);
     if (!hit.any) {
+        Highlight(nullptr);
+        namedObject_.Reset();
         if (gm) gm->RaycastItemProcess(nullptr);
         return;
     }
@@ -107,10 +118,23 @@ void PlayerController::RaycastItem() {
     engine::GameObject* target = HitObject(h);
     hit.object.Reset(target);
     interactingObject.Reset(target);
+    Highlight(target);
     if (!target) return;
     if (!isHiding && gm) gm->RaycastItemProcess(target->tag);
+    // The name is looked up once while the same object stays in view.
+    if (namedObject_.Get() == target) return;
+    namedObject_.Reset(target);
     if (auto* n = target->GetComponent<ItemName>(); n && gm)
         gm->ShowItemNameProcess(engine::Localization::Translate(n->ItemNameKey()).c_str());
+}
+
+// The looked-at object's outline shows; the one looked at before goes dark.
+void PlayerController::Highlight(engine::GameObject* looked) {
+    engine::Outline* now = looked ? looked->GetComponentInChildren<engine::Outline>() : nullptr;
+    if (highlighted_.Get() == now) return;
+    if (highlighted_) highlighted_->highlighted = false;
+    highlighted_.Reset(now);
+    if (now) now->highlighted = true;
 }
 
 // The authored drop spot, pulled back to the player's side of anything solid in the

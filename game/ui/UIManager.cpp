@@ -282,7 +282,11 @@ void UIManager::RefreshBulletInventory() {
 
 void UIManager::RefreshSprayInventory() {
     if (!PlayerController::Instance()) return;
-    SetText(sprayTxt, std::to_string(static_cast<int>(SceneLookup::Number(Options(), "pepperSprayCount", 0))));
+    engine::Component* options = Options();
+    SetText(sprayTxt, std::to_string(static_cast<int>(SceneLookup::Number(options, "pepperSprayCount", 0))));
+    // The count and its caption show once there is a count to show.
+    if (sprayTxt && options)
+        if (engine::GameObject* group = sprayTxt->gameObject()->parent()) group->SetActive(true);
 }
 
 void UIManager::RefreshListItemCaring() { SceneLookup::Call(itemDisplayManager.Get(), "RefreshListItemCaring"); }

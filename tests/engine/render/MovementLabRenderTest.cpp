@@ -117,9 +117,9 @@ TEST_F(MovementLabPicture, TheLitFloorAheadIsNotBlack) {
 }
 
 TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAtTwoSizes) {
-    // Reference 1920x1080: the stick's centre is 270 units in from the bottom-left
-    // corner with a radius of 170 scaled by the joystick-size setting (0.8 when it
-    // was never stored); the look area is the right half of the screen.
+    // Reference 1920x1080: the stick's centre is 250 units in and 290 up from the
+    // bottom-left corner with a radius of 160 scaled by the joystick-size setting (0.8
+    // when it was never stored); the look area is the right half of the screen.
     struct Case {
         int w, h;
         double scale;
@@ -129,7 +129,7 @@ TEST_F(MovementLabPicture, JoystickAndLookAreaAreDrawnWhereTheirAnchorsPutThemAt
         Shot with = Take(true), without = Take(false);
         ASSERT_EQ(with.w, c.w);
         ASSERT_EQ(with.h, c.h);
-        const double cx = 270 * c.scale, cy = c.h - 270 * c.scale, r = 170 * c.scale * 0.8;
+        const double cx = 250 * c.scale, cy = c.h - 290 * c.scale, r = 160 * c.scale * 0.8;
         Box stick = Changed(with, without, 0, c.h / 2, c.w / 2 - 4, c.h, 40);
         ASSERT_FALSE(stick.empty()) << c.w << "x" << c.h;
         EXPECT_NEAR(stick.cx(), cx, 3) << c.w << "x" << c.h;
@@ -162,10 +162,10 @@ TEST_F(MovementLabPicture, TheCrouchButtonLowersTheView) {
     const double standing = SignRow(Take(false));
     ASSERT_GT(standing, 0) << "the sign on the wall ahead is in view";
     const float eye = pc->cameraMain->position().y;
-    // The button's centre: 150 units in from the bottom-right corner, a third of that on this screen.
-    engine::Input::SetTouch(7, {640 - 50, 50}, true);
+    // The button's centre: 130 units in and 110 up from the bottom-right corner, a third of that here.
+    engine::Input::SetTouch(7, {640 - 43, 37}, true);
     h->Step(1);
-    engine::Input::SetTouch(7, {640 - 50, 50}, false);
+    engine::Input::SetTouch(7, {640 - 43, 37}, false);
     h->Step(1);
     EXPECT_TRUE(pc->IsCrouch());
     h->RunFor(2.0f);
@@ -173,10 +173,12 @@ TEST_F(MovementLabPicture, TheCrouchButtonLowersTheView) {
     EXPECT_LT(pc->cameraMain->position().y, eye - 0.4f);
     EXPECT_LT(crouched, standing - 20) << "a lower eye sees the sign higher up";
 
-    // Standing up again, from the keyboard this time.
-    engine::Input::SetKey("X", true);
+    // The crouch button gave way to the stand button; standing up from the keyboard.
+    EXPECT_FALSE(wmtest::Harness::Find("HUD/SafeArea/GamePlayUI/Crouch")->activeSelf());
+    EXPECT_TRUE(wmtest::Harness::Find("HUD/SafeArea/GamePlayUI/Stand")->activeSelf());
+    engine::Input::SetKey("C", true);
     h->Step(1);
-    engine::Input::SetKey("X", false);
+    engine::Input::SetKey("C", false);
     h->RunFor(2.0f);
     EXPECT_FALSE(pc->IsCrouch());
     EXPECT_NEAR(SignRow(Take(false)), standing, 3);
@@ -184,12 +186,12 @@ TEST_F(MovementLabPicture, TheCrouchButtonLowersTheView) {
 
 TEST_F(MovementLabPicture, DraggingTheStickWalksAndDraggingTheLookAreaTurns) {
     const engine::Vector3 start = pc->transform()->position();
-    // The stick's centre is at (90, 90) on this screen; push it straight up.
-    engine::Input::SetTouch(1, {90, 90}, true);
+    // The stick's centre is at (83, 97) on this screen; push it straight up.
+    engine::Input::SetTouch(1, {83.33f, 96.67f}, true);
     h->Step(1);
-    engine::Input::SetTouch(1, {90, 150}, true);
+    engine::Input::SetTouch(1, {83.33f, 150}, true);
     h->RunFor(0.5f);
-    engine::Input::SetTouch(1, {90, 150}, false);
+    engine::Input::SetTouch(1, {83.33f, 150}, false);
     h->Step(1);
     EXPECT_GT(pc->transform()->position().z, start.z + 0.5f);
     EXPECT_NEAR(pc->transform()->position().x, start.x, 0.05f);

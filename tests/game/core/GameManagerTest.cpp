@@ -14,9 +14,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "game/audio/AssignAudio.h"
+#include "game/audio/AudioController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptionsManager.h"
 #include "game/core/ItemLoad.h"
+#include "game/core/LoadScene.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 #include "game/world/ItemKinds.h"
@@ -278,6 +287,127 @@ TEST_F(ShellLab, JoystickSizeScalesTheStick) {
         gm->SetJoystickSize(setting);
         EXPECT_NEAR(ui->joystick->sizeScale, scale, 1e-5f) << setting;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellLabAudio, PauseStopsTheMusicAndContinueResumesIt) {
+    engine::AudioMixer::Reload();
+    engine::Resources::ClearCache();
+    Harness h;
+    h.LoadSceneText("ShellLab", SceneText("ShellLab"));
+    h.Step(1);
+    auto* music = engine::GameObject::Create("Music");
+    auto* src = music->AddComponent<engine::AudioSource>();
+    src->clip = engine::AudioClips::Get("bg_main_menu");
+    src->loop = true;
+    auto* assign = music->AddComponent<Tallowby::AudioSystem::AssignAudio>();
+    assign->is2DMusic = true;
+    assign->audioSource.Reset(src);
+    engine::Instantiate("AudioManager");
+    h.Step(2);
+    assign->Play();
+    h.Step(2);
+    auto* audio = Tallowby::AudioSystem::AudioManager::Instance();
+    ASSERT_TRUE(audio && audio->current2DMusic);
+    engine::AudioSource* playing = audio->current2DMusic->GetAudioSource();
+    ASSERT_TRUE(playing->isPlaying());
+    GameManager::Instance()->PauseGame();
+    EXPECT_TRUE(playing->isPaused());
+    h.Step(5);
+    EXPECT_TRUE(playing->isPaused());
+    GameManager::Instance()->ContinuesGame();
+    EXPECT_TRUE(playing->isPlaying());
+}
+
+TEST(FirstScene, CreatesTheAudioManagerThatAppliesTheStoredVolumesAndOutlivesIt) {
+    engine::AudioMixer::Reload();
+    Harness h;
+    // A later start: the first-run defaults are in and the player's volumes stand.
+    PlayerPrefs::SetInt("IsInitForFirstGame", 1);
+    PlayerPrefs::SetFloat("CurrentMusic", 0.25f);
+    PlayerPrefs::SetFloat("CurrentSound", 0.5f);
+    h.LoadScene("Startup");
+    h.Step(2);
+    ASSERT_TRUE(Tallowby::AudioSystem::AudioManager::Instance());
+    float db = 0;
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Music", db));
+    EXPECT_NEAR(db, -12.04f, 0.01f);
+    ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Sound", db));
+    EXPECT_NEAR(db, -6.02f, 0.01f);
+    h.RunFor(3.0f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+    EXPECT_TRUE(Tallowby::AudioSystem::AudioManager::Instance()) << "a cross-scene manager";
+}
+
+}  // namespace
+
+namespace {
+
+struct SceneDoors : ::testing::Test {
+    Harness h;
+    void Enter(const char* scene) {
+        h.LoadScene("Startup");  // the cross-scene loader
+        h.Step(1);
+        h.LoadSceneText(scene, SceneText(scene));
+        h.Step(2);
+        ASSERT_TRUE(Assets::Scripts::LoadScene::Instance());
+    }
+    static std::string Active() { return engine::SceneManager::GetActiveScene()->name(); }
+};
+
+TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
+    Enter("OUTDOOR");
+    PlayerPrefs::SetFloat("ScoreTime", 7);
+    // The score carried into the house is the game options' clock, not the stored value.
+    ASSERT_TRUE(Assets::Scripts::GameOptionsManager::Instance());
+    Assets::Scripts::GameOptionsManager::Instance()->scoreTime = 42;
+    engine::GameObject* door = engine::GameObject::Find("FrontDoor");
+    auto* use = door->GetComponentByTypeName("DoorOutDoor");
+    ASSERT_TRUE(use);
+    const float yaw0 = door->transform()->eulerAngles().y;
+    engine::CallOperation(*use, "Use", {});
+    engine::CallOperation(*use, "Use", {});  // a second press while it swings changes nothing
+    h.RunFor(0.5f);
+    const float turned = door->transform()->eulerAngles().y - yaw0;
+    EXPECT_NEAR(turned, 0.5f / 0.02f, 2.0f) << "one degree a frame";
+    EXPECT_EQ(Active(), "OUTDOOR");
+    EXPECT_TRUE(GameManager::Instance()->gameObject()->activeSelf());
+    h.RunFor(0.6f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "GamePlay");
+    EXPECT_GE(PlayerPrefs::GetFloat("ScoreTime", -1), 42.0f);
+    EXPECT_LE(PlayerPrefs::GetFloat("ScoreTime", -1), 43.0f) << "at most one tick during the swing";
+    h.Step(10);
+    EXPECT_EQ(Active(), "GamePlay");
+    EXPECT_FALSE(h.log().ContainsError("Loading GamePlay failed"));
+}
+
+TEST_F(SceneDoors, TheDarkFloorDoorLeadsDownHalfASecondAfterItsUse) {
+    Enter("GamePlay");
+    PlayerPrefs::SetInt("IsLoadSaveToContinuesGame", 1);
+    auto* door = engine::GameObject::Find("DarkFloorDoor")->GetComponentByTypeName("GoToDarkFloor");
+    ASSERT_TRUE(door);
+    GameManager::Instance()->PauseGame();
+    engine::CallOperation(*door, "Use", {});
+    h.RunFor(0.4f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "");
+    h.RunFor(0.2f);
+    EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "DARKFLOORS");
+    EXPECT_EQ(PlayerPrefs::GetInt("IsLoadSaveToContinuesGame", -1), 0);
+    h.Step(10);
+    EXPECT_EQ(Active(), "DARKFLOORS");
+}
+
+TEST(SceneDoorsNoLoader, WithoutTheLoaderTheDarkFloorChangeDoesNothing) {
+    Harness h;
+    h.LoadSceneText("GamePlay", SceneText("GamePlay"));
+    h.Step(2);
+    GameManager::Instance()->EndingBeta();
+    h.Step(5);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GamePlay");
+    EXPECT_FALSE(PlayerPrefs::HasKey("CurrentScenePlaying"));
 }
 
 }  // namespace
