@@ -119,10 +119,8 @@ void GameOptionsManager::Start() {
     if (Instance() != this) return;
     // A reload after a time-out keeps the score and the requests of the attempt
     // that failed and gives a full clock: the save's clock may be nearly run out.
-    if (g_afterTimeOut && isDarkFloorScene) {
-        countDownTime = levelSavePointInfo.timeCountDown;
-        g_afterTimeOut = false;
-    }
+    if (g_afterTimeOut && isDarkFloorScene) countDownTime = levelSavePointInfo.timeCountDown;
+    g_afterTimeOut = false;  // meant for the reload that follows the time-out, whatever comes first
     RefreshDisplayLifePoint();
     languageSub_ = engine::Localization::languageChanged().Subscribe([this] { RefreshDisplayLifePoint(); });
     UIManager* ui = UIManager::Instance();
