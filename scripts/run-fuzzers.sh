@@ -18,6 +18,7 @@ seed fuzz_terms content/i18n/*.csv
 seed fuzz_wav content/audio/*.wav
 seed fuzz_navfile content/scenes/*.nav
 seed fuzz_savefile content/config/*.json
+seed fuzz_image content/textures/*.png content/textures/*.jpg content/textures/ui/*.png
 seed fuzz_clip content/anim/*.json
 seed fuzz_controller content/animators/*.json
 seed fuzz_timeline content/timelines/*.json

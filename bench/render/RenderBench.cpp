@@ -1,7 +1,7 @@
 // Frames per second at 1280x720 through the offscreen driver (software GL here):
 // an empty frame (clear, screen pass, swap), the render lab room, the movement lab with
-// its on-screen controls, the labs at each quality level, and 3,000 lit boxes; and the
-// CPU cost of building the UI.
+// its on-screen controls, the labs at each quality level, and 3,000 lit boxes; the render
+// lab with and without its textures; and the CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +14,8 @@
 #include "engine/core/Value.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
+#include "engine/core/Lookup.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -102,6 +104,15 @@ void BM_RenderLab(benchmark::State& state) {
     Frames(state, rig);
 }
 BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same room with its textures taken off: what texturing walls and floor costs.
+void BM_RenderLabUntextured(benchmark::State& state) {
+    Rig rig;
+    if (!OpenScene(state, rig, "RenderLab")) return;
+    for (engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>()) r->material().textures.clear();
+    Frames(state, rig);
+}
+BENCHMARK(BM_RenderLabUntextured)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MovementLab(benchmark::State& state) {
     Rig rig;

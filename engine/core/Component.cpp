@@ -31,12 +31,13 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    GameObject::BumpHierarchyVersion();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     auto& w = World::Get();
     if (on)
         w.EnableComponent(this);
     else
-        w.DisableComponent(this);
+        w.DisableComponent(this, false);
 }
 
 void Component::Describe(Fields&) {}

@@ -75,7 +75,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    // Routines belong to this component and stop when it is disabled or destroyed.
+    // Routines belong to this component and stop when its object is deactivated or
+    // destroyed; disabling only the component lets them run on (a script may start
+    // a routine and switch itself off).
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(Coroutine c);
     void StopAllCoroutines();
@@ -100,6 +102,7 @@ public:
         bool startPending = false;
         uint32_t hooks = 0;
         int listIndex[3] = {-1, -1, -1};
+        int routines = 0;  // live routines owned, so stopping them is free when there are none
     };
     LifeState& Life() { return life_; }
     const LifeState& Life() const { return life_; }

@@ -60,6 +60,7 @@ void GameObject::RecomputeActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++hierarchyVersion_;
     World* w = World::TryGet();
     if (w) {
         if (now)
@@ -165,6 +166,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
             auto p = std::move(*it);
             children_.erase(it);
             p->parent_ = nullptr;
+            ++hierarchyVersion_;
             return p;
         }
     return nullptr;
@@ -173,6 +175,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     GameObject* raw = child.get();
     raw->parent_ = this;
+    ++hierarchyVersion_;
     if (index < 0 || index >= static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
     else
@@ -191,6 +194,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> c, const std::s
     Component* raw = c.get();
     raw->Attach(this, typeName, hooks);
     components_.push_back(std::move(c));
+    ++hierarchyVersion_;
     if (activeInHierarchy_)
         if (World* w = World::TryGet()) w->OnComponentAdded(raw);
 }
@@ -198,6 +202,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> c, const std::s
 void GameObject::RemoveComponentInternal(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    ++hierarchyVersion_;
 }
 
 Component* GameObject::AddComponent(const std::string& typeName) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,11 @@ public:
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
+    // Bumped by every change of parents, activation, components or their enabled flags,
+    // so caches of what a hierarchy looks like (the UI layout) know when to look again.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    static void BumpHierarchyVersion() { ++hierarchyVersion_; }
+
     // Internal: used by World, Scene and the scene loader.
     // An object owned by nobody yet, not live; hooks run once it joins a live scene.
     static std::unique_ptr<GameObject> CreateDetached(const std::string& name, bool activeSelf = true);
@@ -126,6 +132,7 @@ private:
     bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    inline static uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

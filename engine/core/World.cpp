@@ -91,7 +91,8 @@ void World::DeactivateComponents(GameObject* go) {
     auto& comps = go->Components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->Life().enabledCalled) DisableComponent(c);
+        if (c->Life().enabledCalled) DisableComponent(c, true);
+        else StopRoutinesOf(c);  // a disabled component's routines still end with its object
     }
 }
 
@@ -122,12 +123,12 @@ void World::EnableComponent(Component* c) {
     }
 }
 
-void World::DisableComponent(Component* c) {
+void World::DisableComponent(Component* c, bool stopRoutines) {
     if (!c->Life().enabledCalled) return;
     c->Life().enabledCalled = false;
     RemoveFromLists(c);
     GuardCall(c, "OnDisable", [c] { c->OnDisable(); });
-    StopRoutinesOf(c);
+    if (stopRoutines) StopRoutinesOf(c);
 }
 
 void World::AddToLists(Component* c) {
@@ -225,6 +226,7 @@ Coroutine World::StartRoutine(Component* owner, Routine routine) {
     e->h = routine.Release();
     e->owner.Reset(owner);
     e->ownerRaw = owner;
+    ++owner->Life().routines;
     RoutineEntry* raw = e.get();
     routines_.push_back(std::move(e));
     ++liveRoutines_;
@@ -243,6 +245,7 @@ uint64_t World::StartChild(Routine child) {
         e->owner = parent->owner;
         e->ownerRaw = parent->ownerRaw;
         e->parent = parent->id;
+        if (Component* o = e->owner.Get()) ++o->Life().routines;
     }
     RoutineEntry* raw = e.get();
     routines_.push_back(std::move(e));
@@ -284,6 +287,7 @@ void World::FinishRoutine(RoutineEntry* e) {
         e->h = {};
     }
     --liveRoutines_;
+    if (Component* o = e->owner.Get()) --o->Life().routines;
     if (e->parent && !e->stopped) {
         for (auto& other : routines_) {
             RoutineEntry* p = other.get();
@@ -310,6 +314,7 @@ void World::StopRoutine(Coroutine c) {
 }
 
 void World::StopRoutinesOf(Component* owner) {
+    if (owner->Life().routines <= 0) return;
     for (auto& e : routines_) {
         if (e->finished || e->ownerRaw != owner) continue;
         e->stopped = true;
@@ -417,6 +422,7 @@ void World::QueueDestroy(Object* obj, float delay) {
         return;
     }
     if (obj->destroyPending_) return;
+    GameObject::BumpHierarchyVersion();  // pending components drop out of lookups at once
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::function<void(GameObject*)> mark = [&](GameObject* g) {
             g->destroyPending_ = true;
@@ -437,8 +443,10 @@ void World::QueueDestroy(Object* obj, float delay) {
 static void RunDestroyHooks(World& w, GameObject* go) {
     // OnDisable for the whole tree first, then OnDestroy, children before parents.
     std::function<void(GameObject*)> disable = [&](GameObject* g) {
-        for (auto& c : g->Components())
-            if (c->Life().enabledCalled) w.DisableComponent(c.get());
+        for (auto& c : g->Components()) {
+            if (c->Life().enabledCalled) w.DisableComponent(c.get(), true);
+            w.StopRoutinesOf(c.get());
+        }
         for (size_t i = 0; i < g->childCount(); ++i) disable(g->GetChild(i));
     };
     std::function<void(GameObject*)> destroy = [&](GameObject* g) {
@@ -464,7 +472,8 @@ void World::DestroyNow(Object* obj) {
         // Unowned objects (a tree being built) are freed by their builder.
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) return;
-        if (c->Life().enabledCalled) DisableComponent(c);
+        if (c->Life().enabledCalled) DisableComponent(c, true);
+        StopRoutinesOf(c);
         CancelInvokes(c, nullptr);
         if (c->Life().awoken) GuardCall(c, "OnDestroy", [c] { c->OnDestroy(); });
         if (GameObject* owner = c->gameObject()) owner->RemoveComponentInternal(c);

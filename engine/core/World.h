@@ -24,7 +24,8 @@ public:
     void DeactivateComponents(GameObject* go);
     void OnComponentAdded(Component* c);
     void EnableComponent(Component* c);
-    void DisableComponent(Component* c);
+    // Runs OnDisable. Routines stop only when the object goes inactive or is destroyed.
+    void DisableComponent(Component* c, bool stopRoutines);
 
     // Frame phases, in the order the runtime calls them.
     void RunStarts();

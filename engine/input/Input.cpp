@@ -17,6 +17,7 @@ struct State {
     std::set<std::string> down, pressedPending, releasedPending, pressed, released;
     Vector2 joystick;
     Vector2 lookPending, look;
+    Vector2 scrollPending, scroll;
     Vector2 mouse;
     struct Finger {
         Vector2 position;
@@ -69,6 +70,8 @@ void Input::BeginFrame() {
     s.releasedPending.clear();
     s.look = s.lookPending;
     s.lookPending = {};
+    s.scroll = s.scrollPending;
+    s.scrollPending = {};
     UpdateTouches(s);
 }
 void Input::Reset() { S() = State{}; }
@@ -85,6 +88,8 @@ void Input::ReleaseAll() {
 
 Vector2 Input::mousePosition() { return S().mouse; }
 void Input::SetMousePosition(const Vector2& p) { S().mouse = p; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+void Input::AddScroll(const Vector2& notches) { S().scrollPending += notches; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;

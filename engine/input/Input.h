@@ -36,6 +36,9 @@ public:
     // Mouse motion goes to the look delta (AddLook); the pointer position is kept for hit tests.
     static Vector2 mousePosition();
     static void SetMousePosition(const Vector2& p);
+    // Mouse wheel notches turned this frame (y > 0: away from the player, scrolling up).
+    static Vector2 mouseScrollDelta();
+    static void AddScroll(const Vector2& notches);
 
     // Touches of the current frame. Devices report a finger's position while it is down
     // and its release; phases and deltas are worked out at the start of each frame.

@@ -7,7 +7,9 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavSystem.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ void NavMeshAgent::Describe(Fields& f) {
     f.Field("autoBraking", autoBraking);
     f.Field("updatePosition", updatePosition);
     f.Field("updateRotation", updateRotation);
+    f.Field("radius", radius);
+    f.Field("height", height);
     f.Property("isStopped", [this] { return isStopped_; }, [this](bool b) { SetIsStopped(b); });
     f.Operation("SetDestination", [this](Vector3 p) { return SetDestination(p); });
     f.Operation("ResetPath", [this] { ResetPath(); });
@@ -32,6 +36,7 @@ void NavMeshAgent::Describe(Fields& f) {
     f.Operation("SteeringTarget", [this] { return steeringTarget(); });
     f.Operation("Velocity", [this] { return velocity(); });
     f.Operation("Corners", [this] { return path_.corners; });
+    f.Operation("IsBlocked", [this] { return isBlocked(); });
 }
 
 void NavMeshAgent::OnEnable() {
@@ -93,6 +98,23 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     hasPath_ = true;
     Replan(*mesh);
     return hasPath_;
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPath& path) {
+    auto* nav = NavSystem::Current();
+    NavMeshData* mesh = nav && isActiveAndEnabled() ? nav->mesh() : nullptr;
+    if (!mesh || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty()) return false;
+    if (mesh_ != mesh || !mesh->IsValidPoly(polyRef_) || meshVersion_ != mesh->version())
+        if (!Attach(*mesh, transform()->position())) return false;
+    path_ = path;
+    // Walk from where the agent stands, not from wherever the path was computed.
+    path_.corners.front() = surfacePos_;
+    status_ = path_.status;
+    destination_ = path_.corners.back();
+    hasPath_ = true;
+    corner_ = path_.corners.size() > 1 ? 1 : 0;
+    pathPos_ = surfacePos_;
+    return true;
 }
 
 void NavMeshAgent::ResetPath() {
@@ -167,17 +189,27 @@ void NavMeshAgent::Step(NavMeshData& mesh, float dt) {
     if (autoBraking && left < 0.01f) step = left;  // land exactly instead of creeping
 
     const Vector3 before = surfacePos_;
+    blockedBy_.Reset(nullptr);
     while (step > 1e-6f) {
         const Vector3 c = path_.corners[corner_];
         const Vector3 seg = c - pathPos_;
         const float d = seg.magnitude();
         Vector3 next;
-        const bool reached = d <= step;
+        bool reached = d <= step;
         if (reached) {
             next = c;
             step -= d;
         } else {
             next = pathPos_ + seg * (step / d);
+            step = 0;
+        }
+        NavMeshObstacle* wall = nullptr;
+        const float free = Clearance(pathPos_, next, wall);
+        if (wall) {
+            // Stop just short of it and say so; the path stays for when it opens.
+            blockedBy_.Reset(wall);
+            next = pathPos_ + (next - pathPos_) * std::max(0.0f, free - 1e-3f);
+            reached = false;
             step = 0;
         }
         Vector3 onSurface;
@@ -189,6 +221,7 @@ void NavMeshAgent::Step(NavMeshData& mesh, float dt) {
         }
     }
     velocity_ = (surfacePos_ - before) / dt;
+    if (blockedBy_) speedNow_ = 0;
 
     if (updatePosition) {
         transform()->SetPosition(surfacePos_);
@@ -201,6 +234,48 @@ void NavMeshAgent::Step(NavMeshData& mesh, float dt) {
             transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), want, angularSpeed * dt));
         }
     }
+}
+
+float NavMeshAgent::Clearance(Vector3 from, Vector3 to, NavMeshObstacle*& hit) const {
+    hit = nullptr;
+    auto* nav = NavSystem::Current();
+    if (!nav) return 1;
+    float best = 1;
+    for (NavMeshObstacle* o : nav->obstacles()) {
+        // A carved one is a hole the path already goes around.
+        if (o->isCarved() || !o->isActiveAndEnabled()) continue;
+        Vector3 c, half;
+        float yaw;
+        o->WorldBox(c, half, yaw);
+        if (from.y >= c.y + half.y || from.y + height <= c.y - half.y) continue;  // above or below it
+        // Into the box's frame, grown by the agent's radius: a slab test in x and z.
+        const float r = yaw * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        auto local = [&](Vector3 p) {
+            const float dx = p.x - c.x, dz = p.z - c.z;
+            return Vector2(dx * cs - dz * sn, dx * sn + dz * cs);
+        };
+        const Vector2 a = local(from), b = local(to), ext(half.x + radius, half.z + radius);
+        if (std::abs(a.x) < ext.x && std::abs(a.y) < ext.y) continue;  // already inside: let it get out
+        float t0 = 0, t1 = 1;
+        bool misses = false;
+        for (int axis = 0; axis < 2 && !misses; ++axis) {
+            const float p = axis ? a.y : a.x, d = axis ? b.y - a.y : b.x - a.x, e = axis ? ext.y : ext.x;
+            if (std::abs(d) < 1e-9f) {
+                misses = std::abs(p) >= e;
+                continue;
+            }
+            float ta = (-e - p) / d, tb = (e - p) / d;
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            misses = t0 > t1;
+        }
+        if (!misses && t0 < best) {
+            best = t0;
+            hit = o;
+        }
+    }
+    return best;
 }
 
 }  // namespace engine

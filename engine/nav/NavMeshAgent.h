@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshPath.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     bool autoBraking = true;
     bool updatePosition = true;
     bool updateRotation = true;
+    float radius = 0.5f;  // how close it comes to obstacles that do not carve
+    float height = 2.0f;
 
     void Describe(Fields& f) override;
     void OnEnable() override;
@@ -30,6 +33,10 @@ public:
     // mesh, or the destination is nowhere near it). A partial path is followed.
     bool SetDestination(Vector3 target);
     Vector3 destination() const { return destination_; }
+    // Follows a path computed elsewhere (NavMesh::CalculatePath) from where the agent
+    // stands; its end becomes the destination. False for an invalid or empty path, or
+    // when the agent is not on the mesh.
+    bool SetPath(const NavMeshPath& path);
     void ResetPath();
     // Moves the agent to the nearest point of the mesh near position; drops the path.
     bool Warp(Vector3 position);
@@ -47,12 +54,18 @@ public:
     Vector3 steeringTarget() const;
     Vector3 velocity() const { return velocity_; }
     Vector3 nextPosition() const { return surfacePos_; }
+    // True while an obstacle that does not carve (a closed door) stands in the way: the
+    // agent waits in front of it and goes on by itself once the obstacle is gone.
+    bool isBlocked() const { return static_cast<bool>(blockedBy_); }
+    NavMeshObstacle* blockingObstacle() const { return blockedBy_.Get(); }
 
     // One movement step; called by the navigation system each frame.
     void Step(NavMeshData& mesh, float dt);
 
 private:
     bool Attach(NavMeshData& mesh, Vector3 near);
+    // How far along from -> to the agent may go before touching a blocking obstacle (0..1).
+    float Clearance(Vector3 from, Vector3 to, NavMeshObstacle*& hit) const;
     void Replan(NavMeshData& mesh);
 
     Vector3 destination_;
@@ -69,6 +82,7 @@ private:
     uint64_t polyRef_ = 0;
     uint64_t meshVersion_ = 0;
     const NavMeshData* mesh_ = nullptr;
+    Ref<NavMeshObstacle> blockedBy_;
 };
 
 }  // namespace engine

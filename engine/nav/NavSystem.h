@@ -50,6 +50,7 @@ public:
     void RemoveAgent(NavMeshAgent* a);
     void AddObstacle(NavMeshObstacle* o);
     void RemoveObstacle(NavMeshObstacle* o);
+    const std::vector<NavMeshObstacle*>& obstacles() const { return obstacles_; }
 
 private:
     void Load();

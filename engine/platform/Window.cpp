@@ -260,6 +260,11 @@ bool Window::PumpEvents(Runtime& runtime) {
                 if (lookHeld_) Input::AddLook(Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::AddScroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

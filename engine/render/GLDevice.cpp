@@ -15,6 +15,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iExtra;
 layout(location = 8) in uvec4 iLights;  // count, then light indices four bits each
+layout(location = 9) in vec2 aUV;
+layout(location = 10) in vec4 iUV;      // tiling, offset
 uniform mat4 uViewProj;
 uniform int uOutline;
 // The depth-only pass must land on exactly the depths the shading pass tests against.
@@ -39,6 +42,7 @@ out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vExtra;
 flat out uvec4 vLights;
+out vec2 vUV;
 void main() {
     mat4 M = mat4(iM0, iM1, iM2, iM3);
     mat3 m3 = mat3(M);
@@ -54,6 +58,9 @@ void main() {
     // GL runs the vertex shader on one thread, and pow per vertex adds up).
     vColor = iColor;
     vExtra = iExtra;
+    // Pictures are stored top row first; texture coordinates start at the bottom.
+    vec2 uv = aUV * iUV.xy + iUV.zw;
+    vUV = vec2(uv.x, 1.0 - uv.y);
     gl_Position = uViewProj * w;
 }
 )";
@@ -88,8 +95,12 @@ in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vExtra;  // emission rgb, unlit flag (or rim width)
 flat in uvec4 vLights;
+in vec2 vUV;
 uniform int uOutline;
 uniform vec3 uAmbient;
+#if TEXTURED
+uniform sampler2D uMainTex;
+#endif
 // One formula for every type, no branches: a directional light is (-direction, 0) and
 // has no falloff; only spots have a cone (others get an edge no direction reaches).
 uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
@@ -98,7 +109,12 @@ uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no 
 out vec4 oColor;
 void main() {
     vec3 base = vColor.rgb;
-    if (uOutline != 0) { oColor = vec4(base, 1.0); return; }
+#if TEXTURED
+    // The main texture tints the colour; its sRGB texels made linear by a cheap fit of the curve.
+    vec3 t = texture(uMainTex, vUV).rgb;
+    base *= t * (t * (t * 0.305306011 + 0.682171111) + 0.012522878);
+#endif
+    if (uOutline != 0) { oColor = vec4(vColor.rgb, 1.0); return; }
     vec3 col;
     if (vExtra.w > 0.5) {
         col = base;
@@ -241,14 +257,16 @@ void main() {
 }
 )";
 
-// The font atlas is coverage only; solid shapes use its white texel.
+// The font atlas is coverage only (solid shapes use its white texel); images are colour.
 const char* kUiFS = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uFont;
+uniform int uImage;
 out vec4 oColor;
 void main() {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUV).r);
+    vec4 t = texture(uFont, vUV);
+    oColor = uImage != 0 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -305,11 +323,27 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+struct GpuTexture {
+    GLuint tex = 0;
+    uint64_t version = 0;
+    int w = 0, h = 0;
+    bool mipmaps = false, repeat = false;
+    int unused = 0;  // frames since last drawn
+};
+
 struct Instance {
     float m[16];
     float color[4];
     float extra[4];
     uint32_t lights[4];
+    float uv[4];  // tiling, offset
+};
+
+// One build of the lit shader and where its uniforms live.
+struct LitProgram {
+    GLuint program = 0;
+    GLint viewProj = -1, outline = -1, cam = -1, fog = -1, fogColor = -1, ambient = -1, pos = -1, dir = -1,
+          color = -1, mainTex = -1;
 };
 
 constexpr int kMaxLights = kMaxFrameLights;
@@ -331,10 +365,21 @@ public:
         }
         for (int mode = 0; mode < kFogModes; ++mode) {
             const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
-            litProg_[mode] = Link(kLitVS, head + kCommonFS + kLitFS, error);
-            blendProg_[mode] = litProg_[mode] ? Link(kBlendVS, head + kCommonFS + kBlendFS, error) : 0;
+            // Untextured surfaces get a build without the texture fetch: software GL pays for it on every pixel.
+            for (int textured = 0; textured < 2; ++textured) {
+                const std::string def = std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n";
+                if (!LinkLit(litProg_[mode][textured], Link(kLitVS, head + def + kCommonFS + kLitFS, error))) return false;
+            }
+            blendProg_[mode] = Link(kBlendVS, head + kCommonFS + kBlendFS, error);
             if (!blendProg_[mode]) return false;
         }
+        // What untextured draws of a textured run never sample, and the UI falls back to.
+        glGenTextures(1, &whiteTex_);
+        glBindTexture(GL_TEXTURE_2D, whiteTex_);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         depthOnly_ = Link(kLitVS, kDepthFS, error);
         const bool post = depthOnly_ && LinkPost(0, error);
         ui_ = post ? Link(kUiVS, kUiFS, error) : 0;
@@ -382,9 +427,12 @@ public:
         DeleteTarget();
         if (depthOnly_) glDeleteProgram(depthOnly_);
         for (int mode = 0; mode < kFogModes; ++mode) {
-            if (litProg_[mode]) glDeleteProgram(litProg_[mode]);
+            for (auto& lp : litProg_[mode])
+                if (lp.program) glDeleteProgram(lp.program);
             if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
         }
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+        if (whiteTex_) glDeleteTextures(1, &whiteTex_);
         for (auto& p : post_)
             if (p.program) glDeleteProgram(p.program);
         glDeleteProgram(ui_);
@@ -399,6 +447,7 @@ public:
 
     void Render(const FrameData& f) override {
         stats_ = {};
+        ReleaseTextures();
         const int sw = std::max(1, static_cast<int>(std::lround(f.width * f.renderScale)));
         const int sh = std::max(1, static_cast<int>(std::lround(f.height * f.renderScale)));
         EnsureTarget(sw, sh);
@@ -444,23 +493,32 @@ private:
     // Picks the lit and blend shaders built for this fog mode.
     void UseFogMode(int mode) {
         mode = std::clamp(mode, 0, kFogModes - 1);
-        if (lit_ == litProg_[mode]) return;
-        lit_ = litProg_[mode];
+        if (lit_ == &litProg_[mode][0] && blend_) return;
+        lit_ = &litProg_[mode][0];
+        litTex_ = &litProg_[mode][1];
         blend_ = blendProg_[mode];
         Locate();
     }
 
+    static bool LinkLit(LitProgram& lp, GLuint program) {
+        if (!program) return false;
+        lp.program = program;
+        auto u = [&](const char* n) { return glGetUniformLocation(program, n); };
+        lp.viewProj = u("uViewProj");
+        lp.outline = u("uOutline");
+        lp.cam = u("uCamPos");
+        lp.fog = u("uFog");
+        lp.fogColor = u("uFogColor");
+        lp.ambient = u("uAmbient");
+        lp.pos = u("uLightPos");
+        lp.dir = u("uLightDir");
+        lp.color = u("uLightColor");
+        lp.mainTex = u("uMainTex");
+        return true;
+    }
+
     void Locate() {
         auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-        litViewProj_ = u(lit_, "uViewProj");
-        litOutline_ = u(lit_, "uOutline");
-        litCam_ = u(lit_, "uCamPos");
-        litFog_ = u(lit_, "uFog");
-        litFogColor_ = u(lit_, "uFogColor");
-        litAmbient_ = u(lit_, "uAmbient");
-        litPos_ = u(lit_, "uLightPos");
-        litDir_ = u(lit_, "uLightDir");
-        litColor_ = u(lit_, "uLightColor");
         blendViewProj_ = u(blend_, "uViewProj");
         blendCam_ = u(blend_, "uCamPos");
         blendFog_ = u(blend_, "uFog");
@@ -468,6 +526,45 @@ private:
         depthViewProj_ = u(depthOnly_, "uViewProj");
         uiScreen_ = u(ui_, "uScreen");
         uiFont_ = u(ui_, "uFont");
+        uiImage_ = u(ui_, "uImage");
+    }
+
+    // The GPU copy of a texture, uploaded (with its mipmaps) on first use and again
+    // when its pixels change.
+    GLuint TextureOf(const Texture2D& t) {
+        if (t.width() <= 0 || t.height() <= 0 || t.pixels().empty()) return whiteTex_;
+        GpuTexture& g = textures_[t.id()];
+        g.unused = 0;
+        if (g.tex && g.version == t.version()) return g.tex;
+        const bool fresh = !g.tex || g.w != t.width() || g.h != t.height() || g.mipmaps != t.mipmaps;
+        if (!g.tex) glGenTextures(1, &g.tex);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : (t.placeholder ? GL_NEAREST : GL_LINEAR));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.placeholder ? GL_NEAREST : GL_LINEAR);
+        const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = t.version();
+        g.w = t.width();
+        g.h = t.height();
+        g.mipmaps = t.mipmaps;
+        g.repeat = t.repeat;
+        return g.tex;
+    }
+
+    // Frees the GPU copies of textures that no longer exist.
+    void ReleaseTextures() {
+        for (uint64_t id : Texture2D::TakeReleased())
+            if (auto it = textures_.find(id); it != textures_.end()) {
+                glDeleteTextures(1, &it->second.tex);
+                textures_.erase(it);
+            }
     }
 
     enum PostFeature { kChroma = 1, kVignette = 2, kGrain = 4, kSameSize = 8, kPostVariants = 16 };
@@ -539,8 +636,10 @@ private:
         glUseProgram(ui_);
         glUniform2f(uiScreen_, data->DisplaySize.x, data->DisplaySize.y);
         glUniform1i(uiFont_, 0);
+        glUniform1i(uiImage_, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, fontTex_);
+        ImTextureID bound = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1));
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
@@ -555,6 +654,13 @@ private:
                 const float x1 = std::min(static_cast<float>(f.width), cmd.ClipRect.z - origin.x);
                 const float y1 = std::min(static_cast<float>(f.height), cmd.ClipRect.w - origin.y);
                 if (x1 <= x0 || y1 <= y0) continue;
+                if (cmd.TextureId != bound) {
+                    // Anything but the font atlas is one of our textures (an Image's sprite, a RawImage).
+                    bound = cmd.TextureId;
+                    const bool font = cmd.TextureId == reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1));
+                    glUniform1i(uiImage_, font ? 0 : 1);
+                    glBindTexture(GL_TEXTURE_2D, font ? fontTex_ : TextureOf(*static_cast<const Texture2D*>(cmd.TextureId)));
+                }
                 glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(f.height) - y1),
                           static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
                 glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
@@ -604,10 +710,11 @@ private:
         if (it != meshes_.end()) return it->second;
         GpuMesh g;
         std::vector<float> interleaved;
-        interleaved.reserve(m.positions.size() * 6);
+        interleaved.reserve(m.positions.size() * 8);
         for (size_t i = 0; i < m.positions.size(); ++i) {
             const Vector3 p = m.positions[i], n = i < m.normals.size() ? m.normals[i] : Vector3::up();
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+            const Vector2 t = i < m.uvs.size() ? m.uvs[i] : Vector2();
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
         }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
@@ -615,13 +722,15 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 2; a <= 8; ++a) {
+        for (GLuint a : {2u, 3u, 4u, 5u, 6u, 7u, 8u, 10u}) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -657,12 +766,25 @@ private:
     }
 
     // Draws runs of instances that share a mesh; `order` indexes f.opaque.
-    void DrawRuns(const FrameData& f, size_t begin, size_t end, bool outlinePass) {
+    // With shade set, each run of textured items uses the textured build with its texture bound.
+    void DrawRuns(const FrameData& f, size_t begin, size_t end, bool outlinePass, bool shade = false) {
         size_t i = begin;
         while (i < end) {
             const Mesh* mesh = f.opaque[order_[i]].mesh;
+            const Texture2D* tex = outlinePass ? nullptr : f.opaque[order_[i]].texture;
             size_t j = i;
-            while (j < end && f.opaque[order_[j]].mesh == mesh) ++j;
+            while (j < end && f.opaque[order_[j]].mesh == mesh && (outlinePass || f.opaque[order_[j]].texture == tex)) ++j;
+            if (shade) {
+                const LitProgram& lp = tex ? *litTex_ : *lit_;
+                if (current_ != lp.program) {
+                    glUseProgram(lp.program);
+                    current_ = lp.program;
+                }
+                if (tex) {
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, TextureOf(*tex));
+                }
+            }
             GpuMesh& g = Upload(*mesh);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -672,6 +794,7 @@ private:
             glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
             glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(28));
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
             i = j;
@@ -693,6 +816,7 @@ private:
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
+            if (x.texture != y.texture) return x.texture < y.texture;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             return depth_[a] < depth_[b];
         });
@@ -713,6 +837,7 @@ private:
             in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
             in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
+            in.uv[0] = d.tiling.x, in.uv[1] = d.tiling.y, in.uv[2] = d.offset.x, in.uv[3] = d.offset.y;
             PackLights(d, frameLights, in.lights);
         }
         outlineBase_ = n;
@@ -726,6 +851,7 @@ private:
             in.extra[0] = in.extra[1] = in.extra[2] = 0;
             in.extra[3] = d.outlineWidth;
             in.lights[0] = in.lights[1] = in.lights[2] = in.lights[3] = 0;
+            in.uv[0] = in.uv[1] = 1, in.uv[2] = in.uv[3] = 0;
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
@@ -749,12 +875,6 @@ private:
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
 
-        glUseProgram(lit_);
-        glUniformMatrix4fv(litViewProj_, 1, GL_FALSE, vp.m);
-        glUniform1i(litOutline_, 0);
-        SetCommon(litCam_, litFog_, litFogColor_, f);
-        Color amb = Linear(f.ambient);
-        glUniform3f(litAmbient_, amb.r, amb.g, amb.b);
         float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
         int count = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
         for (int i = 0; i < count; ++i) {
@@ -771,9 +891,22 @@ private:
             k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
-        glUniform4fv(litPos_, kMaxLights, pos);
-        glUniform4fv(litDir_, kMaxLights, dir);
-        glUniform4fv(litColor_, kMaxLights, col);
+        const Color amb = Linear(f.ambient);
+        bool textured = false;
+        for (size_t i = 0; i < n && !textured; ++i) textured = f.opaque[i].texture != nullptr;
+        for (const LitProgram* lp : {litTex_, lit_}) {
+            if (lp == litTex_ && !textured) continue;
+            glUseProgram(lp->program);
+            glUniformMatrix4fv(lp->viewProj, 1, GL_FALSE, vp.m);
+            glUniform1i(lp->outline, 0);
+            SetCommon(lp->cam, lp->fog, lp->fogColor, f);
+            glUniform3f(lp->ambient, amb.r, amb.g, amb.b);
+            glUniform4fv(lp->pos, kMaxLights, pos);
+            glUniform4fv(lp->dir, kMaxLights, dir);
+            glUniform4fv(lp->color, kMaxLights, col);
+            glUniform1i(lp->mainTex, 0);
+        }
+        current_ = lit_->program;  // the last one bound
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -782,17 +915,19 @@ private:
         glEnable(GL_STENCIL_TEST);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glStencilFunc(GL_ALWAYS, 0, 0xFF);
-        DrawRuns(f, 0, firstOutlined, false);
+        DrawRuns(f, 0, firstOutlined, false, true);
         if (outlinedCount) {
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            DrawRuns(f, firstOutlined, n, false);
+            DrawRuns(f, firstOutlined, n, false, true);
             // The rim: the grown hull where the object itself is not.
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
             glDepthMask(GL_FALSE);
-            glUniform1i(litOutline_, 1);
+            glUseProgram(lit_->program);
+            current_ = lit_->program;
+            glUniform1i(lit_->outline, 1);
             DrawRuns(f, firstOutlined, n, true);
-            glUniform1i(litOutline_, 0);
+            glUniform1i(lit_->outline, 0);
             glStencilMask(0xFF);
             glDepthMask(GL_TRUE);
         }
@@ -860,20 +995,23 @@ private:
     }
 
     static constexpr int kFogModes = 4;
-    GLuint litProg_[kFogModes] = {}, blendProg_[kFogModes] = {};
-    GLuint lit_ = 0, blend_ = 0, ui_ = 0, depthOnly_ = 0;
+    LitProgram litProg_[kFogModes][2];  // [fog mode][textured]
+    GLuint blendProg_[kFogModes] = {};
+    const LitProgram* lit_ = nullptr;
+    const LitProgram* litTex_ = nullptr;
+    GLuint current_ = 0;
+    GLuint blend_ = 0, ui_ = 0, depthOnly_ = 0, whiteTex_ = 0;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
     GLint depthViewProj_ = -1;
     PostProgram post_[kPostVariants];
     bool postFailed_[kPostVariants] = {};
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0, fontTex_ = 0;
     const ImFontAtlas* fontAtlas_ = nullptr;
     int fontW_ = 0, fontH_ = 0;
-    GLint uiScreen_ = -1, uiFont_ = -1;
+    GLint uiScreen_ = -1, uiFont_ = -1, uiImage_ = -1;
     GLuint instanceVbo_ = 0, blendVao_ = 0, blendVbo_ = 0, postVao_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0, lastW_ = 0, lastH_ = 0;
-    GLint litViewProj_ = -1, litOutline_ = -1, litCam_ = -1, litFog_ = -1, litFogColor_ = -1, litAmbient_ = -1,
-          litPos_ = -1, litDir_ = -1, litColor_ = -1;
     GLint blendViewProj_ = -1, blendCam_ = -1, blendFog_ = -1, blendFogColor_ = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::vector<uint32_t> order_;

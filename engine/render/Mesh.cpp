@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/assets/Content.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ void AddQuad(Mesh& m, Vector3 c, Vector3 u, Vector3 v, Vector3 n) {
     uint32_t b = static_cast<uint32_t>(m.positions.size());
     m.positions.insert(m.positions.end(), {c - u - v, c + u - v, c + u + v, c - u + v});
     m.normals.insert(m.normals.end(), {n, n, n, n});
+    m.uvs.insert(m.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     m.indices.insert(m.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
 }
 
@@ -54,6 +56,8 @@ Mesh Lathe(const char* name, const std::vector<std::pair<Vector2, Vector2>>& pro
             auto [p, n] = profile[r];
             m.positions.push_back({p.x * ca, p.y, p.x * sa});
             m.normals.push_back(Vector3(n.x * ca, n.y, n.x * sa).normalized());
+            m.uvs.push_back({static_cast<float>(s) / static_cast<float>(segments),
+                             rings > 1 ? static_cast<float>(r) / static_cast<float>(rings - 1) : 0.0f});
         }
     }
     const uint32_t row = static_cast<uint32_t>(segments + 1);
@@ -145,26 +149,31 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(const std::string& name) {
 
 bool MeshLibrary::ParseObj(const std::string& text, Mesh& out, std::string& error) {
     std::vector<Vector3> pos, nrm;
-    std::map<std::pair<int, int>, uint32_t> seen;
+    std::vector<Vector2> tex;
+    std::map<std::tuple<int, int, int>, uint32_t> seen;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    auto index = [&](const std::string& tok, int& vi, int& ni) {
+    auto index = [&](const std::string& tok, int& vi, int& ti, int& ni) {
         // v, v/t, v//n, v/t/n; negative indices count from the end.
-        vi = ni = 0;
+        vi = ti = ni = 0;
         size_t s1 = tok.find('/');
         try {
             vi = std::stoi(tok.substr(0, s1));
             if (s1 != std::string::npos) {
                 size_t s2 = tok.find('/', s1 + 1);
+                const std::string t = tok.substr(s1 + 1, s2 == std::string::npos ? std::string::npos : s2 - s1 - 1);
+                if (!t.empty()) ti = std::stoi(t);
                 if (s2 != std::string::npos && s2 + 1 < tok.size()) ni = std::stoi(tok.substr(s2 + 1));
             }
         } catch (const std::exception&) {
             return false;
         }
         if (vi < 0) vi = static_cast<int>(pos.size()) + vi + 1;
+        if (ti < 0) ti = static_cast<int>(tex.size()) + ti + 1;
         if (ni < 0) ni = static_cast<int>(nrm.size()) + ni + 1;
-        return vi >= 1 && vi <= static_cast<int>(pos.size()) && ni >= 0 && ni <= static_cast<int>(nrm.size());
+        return vi >= 1 && vi <= static_cast<int>(pos.size()) && ni >= 0 && ni <= static_cast<int>(nrm.size()) &&
+               ti >= 0 && ti <= static_cast<int>(tex.size());
     };
     bool needNormals = false;
     while (std::getline(in, line)) {
@@ -179,21 +188,29 @@ bool MeshLibrary::ParseObj(const std::string& text, Mesh& out, std::string& erro
                 return false;
             }
             (kind == "v" ? pos : nrm).push_back(v);
+        } else if (kind == "vt") {
+            Vector2 t;
+            if (!(ls >> t.x >> t.y)) {
+                error = "line " + std::to_string(lineNo) + ": bad vt";
+                return false;
+            }
+            tex.push_back(t);
         } else if (kind == "f") {
             std::vector<uint32_t> face;
             std::string tok;
             while (ls >> tok) {
-                int vi, ni;
-                if (!index(tok, vi, ni)) {
+                int vi, ti, ni;
+                if (!index(tok, vi, ti, ni)) {
                     error = "line " + std::to_string(lineNo) + ": bad face index '" + tok + "'";
                     return false;
                 }
-                auto key = std::make_pair(vi, ni);
+                auto key = std::make_tuple(vi, ti, ni);
                 auto it = seen.find(key);
                 if (it == seen.end()) {
                     it = seen.emplace(key, static_cast<uint32_t>(out.positions.size())).first;
                     out.positions.push_back(pos[vi - 1]);
                     out.normals.push_back(ni ? nrm[ni - 1] : Vector3::zero());
+                    out.uvs.push_back(ti ? tex[ti - 1] : Vector2());
                     if (!ni) needNormals = true;
                 }
                 face.push_back(it->second);
@@ -204,7 +221,7 @@ bool MeshLibrary::ParseObj(const std::string& text, Mesh& out, std::string& erro
             }
             for (size_t i = 1; i + 1 < face.size(); ++i) out.indices.insert(out.indices.end(), {face[0], face[i], face[i + 1]});
         }
-        // Other statements (vt, o, g, s, usemtl, mtllib) carry nothing we draw.
+        // Other statements (o, g, s, usemtl, mtllib) carry nothing we draw.
     }
     if (out.indices.empty()) {
         error = "no faces";

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
-// Triangle mesh on the CPU: positions and normals per vertex, three indices per
-// triangle. The GL device uploads it once and keys its buffers by the mesh's id.
+// Triangle mesh on the CPU: positions, normals and texture coordinates per vertex,
+// three indices per triangle. The GL device uploads it once and keys its buffers by the mesh's id.
 struct Mesh {
     std::string name;
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;  // may be empty: then every corner reads (0, 0)
     std::vector<uint32_t> indices;
     uint64_t id = 0;
     Bounds bounds;
@@ -23,7 +25,7 @@ struct Mesh {
 };
 
 // Built-in primitives and meshes loaded from content/meshes/NAME.obj (positions,
-// normals and polygon faces of the Wavefront text format). Meshes live as long as
+// texture coordinates, normals and polygon faces of the Wavefront text format). Meshes live as long as
 // the program; a name resolves to the same mesh every time.
 class MeshLibrary {
 public:

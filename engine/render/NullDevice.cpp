@@ -1,4 +1,5 @@
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ public:
     const char* name() const override { return "null"; }
     void Render(const FrameData& f) override {
         stats_ = {};
+        Texture2D::TakeReleased();  // nothing on a GPU to free
         stats_.instances = static_cast<int>(f.opaque.size());
         stats_.lights = static_cast<int>(f.lights.size());
         stats_.blendedTriangles = static_cast<int>((f.blended.size() + f.additive.size()) / 3);

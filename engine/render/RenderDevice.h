@@ -13,6 +13,7 @@
 namespace engine {
 
 struct Mesh;
+class Texture2D;
 
 // Lights one frame can carry (the lit shader's arrays).
 constexpr int kMaxFrameLights = 16;
@@ -23,6 +24,9 @@ struct DrawItem {
     Matrix4x4 model;
     Color color = Color::white();  // main colour
     Color emission = Color::black();
+    // The material's main texture (tinting the colour) with its tiling and offset; null for none.
+    const Texture2D* texture = nullptr;
+    Vector2 tiling{1, 1}, offset{0, 0};
     bool unlit = false;
     bool outlined = false;
     Color outlineColor;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Lookup.h"
 #include "engine/core/Time.h"
@@ -222,6 +223,11 @@ void RenderSystem::BuildFrame(FrameData& f) {
             d.color = m.mainColor();
             d.emission = m.emissionColor();
             d.unlit = m.unlit;
+            if (const TextureSlot* tex = m.mainTexture()) {
+                d.texture = tex->texture().get();
+                d.tiling = tex->tiling;
+                d.offset = tex->offset;
+            }
         }
         if (!outlined.empty() && outlined.count(r)) {
             for (auto& [rr, o] : outlineOf)

@@ -276,7 +276,7 @@ void RegisterBuiltins() {
     };
 
     c["input"] = [](Console&, const std::vector<std::string>& a) {
-        Need(a, 1, "input joystick X Y | input look DX DY | input key NAME down|up");
+        Need(a, 1, "input joystick X Y | input look DX DY | input key NAME down|up | input wheel DY [X Y]");
         if (a[0] == "joystick") {
             Need(a, 3, "input joystick X Y");
             Input::SetJoystick({std::clamp(std::stof(a[1]), -1.f, 1.f), std::clamp(std::stof(a[2]), -1.f, 1.f)});
@@ -287,6 +287,11 @@ void RegisterBuiltins() {
             Need(a, 3, "input key NAME down|up");
             if (a[2] != "down" && a[2] != "up") throw ConsoleError("input key NAME down|up");
             Input::SetKey(a[1], a[2] == "down");
+        } else if (a[0] == "wheel") {
+            // Notches of the mouse wheel, optionally with the pointer moved first.
+            Need(a, 2, "input wheel DY [X Y]");
+            if (a.size() >= 4) Input::SetMousePosition({std::stof(a[2]), std::stof(a[3])});
+            Input::AddScroll({0, std::stof(a[1])});
         } else {
             throw ConsoleError("unknown input '" + a[0] + "'");
         }

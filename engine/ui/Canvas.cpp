@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/RectTransform.h"
 
 WM_REGISTER_COMPONENT(engine::Canvas, "Canvas");
 
@@ -20,7 +21,10 @@ float Canvas::ScaleFactor() const {
 }
 
 Canvas* Canvas::Of(const Component* widget) {
-    return widget ? widget->GetComponentInParent<Canvas>() : nullptr;
+    if (!widget) return nullptr;
+    if (auto* rt = dynamic_cast<const RectTransform*>(widget)) return rt->NearestCanvas();
+    if (auto* rt = widget->GetComponent<RectTransform>()) return rt->NearestCanvas();
+    return widget->GetComponentInParent<Canvas>();
 }
 
 void Canvas::Describe(Fields& f) {

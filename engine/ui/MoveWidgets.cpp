@@ -28,7 +28,8 @@ bool TrackFinger(const Component* self, int& finger, const Rect& area, Touch& ou
     }
     for (int i = 0; i < n; ++i) {
         Touch t = Input::GetTouch(i);
-        if (t.phase == TouchPhase::Began && area.Contains(t.position) && !UIInput::ClaimedByOther(t.fingerId, self)) {
+        if (t.phase == TouchPhase::Began && UIInput::Reachable(self, t.position, area) &&
+            !UIInput::ClaimedByOther(t.fingerId, self)) {
             finger = t.fingerId;
             out = t;
             return true;

@@ -1,30 +1,10 @@
 #pragma once
-#include <functional>
-
-#include "engine/core/Event.h"
-#include "engine/ui/BoundEvent.h"
+#include "engine/core/BindableEvent.h"
 
 namespace engine {
 
-// A widget event: the calls bound in the scene file run first, then the code
-// listeners (each keeps the Subscription it got as a member).
+// A widget event (a click, a new slider value): bound calls from the scene, then code listeners.
 template <class... Args>
-class UIEvent {
-public:
-    BoundEvent bound;
-
-    [[nodiscard]] Subscription AddListener(std::function<void(Args...)> fn) { return listeners_.Subscribe(std::move(fn)); }
-    void Invoke(Args... args) const {
-        if (!bound.empty()) {
-            EncodeContext ec;
-            bound.Invoke({FieldCodec<std::decay_t<Args>>::Encode(args, ec)...});
-        }
-        listeners_.Invoke(args...);
-    }
-    size_t ListenerCount() const { return listeners_.SubscriberCount(); }
-
-private:
-    Event<Args...> listeners_;
-};
+using UIEvent = BindableEvent<Args...>;
 
 }  // namespace engine

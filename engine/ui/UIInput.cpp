@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchField.h"
@@ -39,13 +40,19 @@ Component* HandlerOf(GameObject* go) {
         if (j->isActiveAndEnabled()) return j;
     if (auto* t = go->GetComponent<TouchField>())
         if (t->isActiveAndEnabled()) return t;
+    // A scroll view takes touches on the gaps between its rows.
+    if (auto* sr = go->GetComponent<ScrollRect>())
+        if (sr->isActiveAndEnabled()) return sr;
     return nullptr;
 }
 
-void Walk(GameObject* go, const std::function<void(GameObject*)>& fn) {
+void Walk(GameObject* go, const std::function<void(GameObject*)>& fn, bool root) {
     if (!go->activeSelf()) return;
+    // A canvas switched off hides everything below it, also inside another canvas.
+    if (!root)
+        if (auto* c = go->GetComponent<Canvas>(); c && !c->enabled()) return;
     fn(go);
-    for (size_t i = 0; i < go->childCount(); ++i) Walk(go->GetChild(i), fn);
+    for (size_t i = 0; i < go->childCount(); ++i) Walk(go->GetChild(i), fn, false);
 }
 
 class UIInputSubsystem : public Subsystem {
@@ -65,14 +72,23 @@ void UIInput::VisitInDrawOrder(const std::function<void(GameObject*)>& fn) {
         roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) Walk(c->gameObject(), fn);
+    for (Canvas* c : roots) Walk(c->gameObject(), fn, true);
 }
 
 Rect UIInput::ScreenRectOf(const Component* widget, const Rect& fallback) {
     if (!widget) return fallback;
     auto* rt = widget->GetComponent<RectTransform>();
-    if (!rt || !Canvas::Of(widget)) return fallback;
+    if (!rt || !rt->NearestCanvas()) return fallback;
     return rt->ScreenRect();
+}
+
+bool UIInput::Reachable(const Component* widget, Vector2 screenPoint, const Rect& fallback) {
+    if (!widget) return false;
+    auto* rt = widget->GetComponent<RectTransform>();
+    if (!rt || !rt->NearestCanvas()) return fallback.Contains(screenPoint);
+    if (!rt->Shown() || !rt->ScreenRect().Contains(screenPoint)) return false;
+    Rect clip;
+    return !rt->ClipRect(clip) || clip.Contains(screenPoint);
 }
 
 Component* UIInput::HitTest(Vector2 p) {
@@ -83,7 +99,7 @@ Component* UIInput::HitTest(Vector2 p) {
         Component* handler = HandlerOf(go);
         Graphic* g = go->GetComponent<Graphic>();
         const bool catches = handler || (g && g->isActiveAndEnabled() && g->raycastTarget) || go->GetComponent<Selectable>();
-        if (!catches || !rt->ScreenRect().Contains(p)) return;
+        if (!catches || !Reachable(rt, p, {})) return;
         // A label or icon inside a button hands the touch to the button.
         for (GameObject* up = go; !handler && up; up = up->parent()) {
             if (up->GetComponent<Canvas>()) break;
@@ -97,6 +113,10 @@ Component* UIInput::HitTest(Vector2 p) {
 bool UIInput::ClaimedByOther(int fingerId, const Component* widget) {
     auto it = Claims().find(fingerId);
     return it != Claims().end() && it->second.blocks && it->second.widget.Get() != widget;
+}
+
+void UIInput::TakeOver(int fingerId, const Component* by) {
+    Claims().insert_or_assign(fingerId, Claim{Ref<Component>(const_cast<Component*>(by)), true});
 }
 
 bool UIInput::IsHeld(const Component* widget) {
@@ -132,7 +152,7 @@ void UIInput::Process() {
         }
         if (t.phase == TouchPhase::Ended) {
             auto* p = dynamic_cast<IPressable*>(w);
-            if (p && ScreenRectOf(w, {}).Contains(t.position)) {
+            if (p && Reachable(w, t.position, {})) {
                 std::string why;
                 if (!p->Press(why)) Debug::Log("ui: " + why);
             }

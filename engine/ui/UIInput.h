@@ -25,10 +25,17 @@ public:
     static Component* HitTest(Vector2 screenPoint);
     // True when the finger went down on something other than `widget` (it must leave it alone).
     static bool ClaimedByOther(int fingerId, const Component* widget);
+    // Hands a finger to `by` for the rest of its touch (a scroll view that starts
+    // dragging): the widget it went down on is not pressed when it lifts.
+    static void TakeOver(int fingerId, const Component* by);
     // True while a finger that went down on the widget is still down.
     static bool IsHeld(const Component* widget);
     // The screen rectangle of a widget object: its RectTransform's, or `fallback`.
     static Rect ScreenRectOf(const Component* widget, const Rect& fallback);
+    // True when a touch at the point can reach the widget: it is shown (no canvas above
+    // switched off), inside its rectangle and inside every mask above it. Widgets
+    // outside canvases test `fallback`.
+    static bool Reachable(const Component* widget, Vector2 screenPoint, const Rect& fallback);
 
     // Once per frame, after the input of the frame is in place.
     static void Process();

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Lookup.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -168,6 +169,33 @@ struct Box {
     ImVec2 center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
+// The largest box of the picture's shape centred in b.
+Box Fit(const Box& b, int w, int h) {
+    if (w <= 0 || h <= 0 || b.w() <= 0 || b.h() <= 0) return b;
+    const float k = std::min(b.w() / static_cast<float>(w), b.h() / static_cast<float>(h));
+    const ImVec2 c = b.center(), half{static_cast<float>(w) * k * 0.5f, static_cast<float>(h) * k * 0.5f};
+    return {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
+}
+
+// Nine patches: the corners at their own size (in canvas units, one per picture
+// pixel), the edges stretched along, the middle both ways; borders shrink to fit a small box.
+void DrawSliced(ImDrawList* list, Texture2D* tex, const Image& img, const Box& b, float scale, ImU32 col) {
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    float l = img.border[0] * scale, bo = img.border[1] * scale, r = img.border[2] * scale, t = img.border[3] * scale;
+    const float kx = l + r > b.w() ? b.w() / (l + r) : 1.0f, ky = t + bo > b.h() ? b.h() / (t + bo) : 1.0f;
+    l *= kx, r *= kx, t *= ky, bo *= ky;
+    // Screen y grows downwards: the top border is the first row.
+    const float xs[4] = {b.min.x, b.min.x + l, b.max.x - r, b.max.x};
+    const float ys[4] = {b.min.y, b.min.y + t, b.max.y - bo, b.max.y};
+    const float us[4] = {0, img.border[0] / tw, 1 - img.border[2] / tw, 1};
+    const float vs[4] = {0, img.border[3] / th, 1 - img.border[1] / th, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                list->AddImage(static_cast<ImTextureID>(tex), {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                               {us[i + 1], vs[j + 1]}, col);
+}
+
 void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float scale) {
     if (!font || t.text.empty() || t.color.a <= 0) return;
     float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
@@ -210,7 +238,7 @@ void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float
 }  // namespace
 
 void UIRenderer::DrawObject(GameObject* go) {
-    const Component* anchor = go->GetComponent<RectTransform>();
+    const RectTransform* anchor = go->GetComponent<RectTransform>();
     Joystick* joystick = go->GetComponent<Joystick>();
     TouchField* look = go->GetComponent<TouchField>();
     Rect r;
@@ -220,12 +248,26 @@ void UIRenderer::DrawObject(GameObject* go) {
         r = look->ScreenRect();
     } else {
         if (!anchor || go->GetComponent<Canvas>()) return;
-        r = static_cast<const RectTransform*>(anchor)->ScreenRect();
+        r = anchor->ScreenRect();
     }
     if (r.width <= 0 || r.height <= 0) return;
     const Box b{{r.x, screenH_ - (r.y + r.height)}, {r.x + r.width, screenH_ - r.y}};
-    Canvas* canvas = Canvas::Of(go->transform());
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const bool inCanvas = anchor && anchor->NearestCanvas();
+    const float scale = inCanvas ? anchor->ScaleFactor() : 1.0f;
+    // Masks above (a scroll view's viewport) clip what is drawn here.
+    Rect clip;
+    const bool clipped = inCanvas && anchor->ClipRect(clip);
+    if (clipped) {
+        if (clip.width <= 0 || clip.height <= 0 || !clip.Overlaps(r)) return;
+        list_->PushClipRect({clip.x, screenH_ - (clip.y + clip.height)}, {clip.x + clip.width, screenH_ - clip.y}, true);
+    }
+    struct PopClip {
+        ImDrawList* list;
+        bool on;
+        ~PopClip() {
+            if (on) list->PopClipRect();
+        }
+    } popClip{list_, clipped};
     bool drew = false;
 
     auto* selectable = go->GetComponent<Selectable>();
@@ -239,9 +281,30 @@ void UIRenderer::DrawObject(GameObject* go) {
     if (auto* img = go->GetComponent<Image>(); img && img->isActiveAndEnabled()) {
         Color c = img->color;
         c.r *= tint, c.g *= tint, c.b *= tint;
-        Box fill = b;
-        if (img->type == Image::Type::Filled) fill.max.x = b.min.x + b.w() * Mathf::Clamp01(img->fillAmount);
-        if (fill.w() > 0 && c.a > 0) list_->AddRectFilled(fill.min, fill.max, ToImColor(c, fade), 6.0f * scale);
+        const bool filled = img->type == Image::Type::Filled;
+        const float amount = Mathf::Clamp01(img->fillAmount);
+        Texture2D* tex = img->spriteTexture();
+        if (tex && img->type == Image::Type::Sliced && tex->width() > 0 && tex->height() > 0) {
+            if (c.a > 0) DrawSliced(list_, tex, *img, b, scale, ToImColor(c, fade));
+        } else if (tex) {
+            Box area = img->preserveAspect ? Fit(b, tex->width(), tex->height()) : b;
+            ImVec2 uv1{1, 1};
+            if (filled) {
+                area.max.x = area.min.x + area.w() * amount;
+                uv1.x = amount;
+            }
+            if (area.w() > 0 && c.a > 0) list_->AddImage(static_cast<ImTextureID>(tex), area.min, area.max, {0, 0}, uv1, ToImColor(c, fade));
+        } else {
+            Box fill = b;
+            if (filled) fill.max.x = b.min.x + b.w() * amount;
+            if (fill.w() > 0 && c.a > 0) list_->AddRectFilled(fill.min, fill.max, ToImColor(c, fade), 6.0f * scale);
+        }
+        drew = true;
+    } else if (auto* raw = go->GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture()) {
+        const Rect& uv = raw->uvRect;
+        if (raw->color.a > 0)
+            list_->AddImage(static_cast<ImTextureID>(raw->texture()), b.min, b.max, {uv.x, uv.y},
+                            {uv.x + uv.width, uv.y + uv.height}, ToImColor(raw->color, fade));
         drew = true;
     } else if (dynamic_cast<Button*>(selectable)) {
         const float g = 0.16f * tint;

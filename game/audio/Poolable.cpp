@@ -7,6 +7,7 @@ namespace Tallowby::PoolSystem {
 void Poolable::Describe(engine::Fields& f) {
     f.Field("poolableType", poolableType);
     f.Field("poolManager", poolManager);
+    f.Field("onInit", onInit);
 }
 
 }  // namespace Tallowby::PoolSystem

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/BindableEvent.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
 
@@ -13,12 +13,12 @@ class Poolable : public engine::Component {
 public:
     std::shared_ptr<PoolableType> poolableType;
     std::shared_ptr<PoolManager> poolManager;
-    // Raised every time the object is handed out.
-    engine::Event<> onInit;
+    // Raised every time the object is handed out; scene and prefab files may bind calls to it.
+    engine::BindableEvent<> onInit;
 
     PoolableType* GetPoolableType() const { return poolableType.get(); }
     PoolManager* GetPoolManager() const { return poolManager.get(); }
-    engine::Event<>& OnInit() { return onInit; }
+    engine::BindableEvent<>& OnInit() { return onInit; }
 
     void Describe(engine::Fields& f) override;
 };

@@ -330,10 +330,8 @@ void UIManager::ShowJoystick() {
 }
 
 void UIManager::SetJoystickSize(float value) {
-    if (engine::Joystick* j = joystick.Get()) {
-        j->sizeScale = value;
-        j->transform()->SetLocalScale({value, value, 1});
-    }
+    // The transform's scale sizes the stick's area, its drawing and its reach at once.
+    if (engine::Joystick* j = joystick.Get()) j->transform()->SetLocalScale({value, value, 1});
 }
 
 engine::Vector2 UIManager::GetJoystickValue() {

@@ -14,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
@@ -126,6 +127,24 @@ TEST(ContentFiles, PrefabsTermsAndSoundsLoad) {
         ASSERT_NE(clip, nullptr) << f << ": " << err;
         EXPECT_GT(clip->length(), 0.f) << f;
     }
+}
+
+TEST(ContentFiles, EveryTextureDecodes) {
+    engine::LogCapture log;
+    engine::TextureLibrary::ClearLoaded();
+    int seen = 0;
+    std::error_code ec;
+    const fs::path root = engine::Content::Path("textures");
+    for (auto& e : fs::recursive_directory_iterator(root, ec)) {
+        if (!e.is_regular_file()) continue;
+        ++seen;
+        const std::string name = fs::relative(e.path(), root).generic_string();
+        auto t = engine::TextureLibrary::Load(name);
+        EXPECT_FALSE(t->placeholder) << name;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(log.CountErrors(), 0);
+    engine::TextureLibrary::ClearLoaded();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Routines, delayed calls by name, events and the main-thread queue.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/core/Event.h"
@@ -88,15 +89,50 @@ TEST_F(RoutineFixture, StopAndFailure) {
     host->StartCoroutine(Throws());
     h->Step(2, 0.01f);
     EXPECT_TRUE(h->log().ContainsError("routine failed"));
-    // A disabled component's routines stop; starting one on an inactive object is an error.
-    host->StartCoroutine(Forever(&n));
-    host->SetEnabled(false);
-    int before = n;
-    h->Step(2, 0.01f);
-    EXPECT_EQ(n, before);
+    // Starting a routine on an inactive object is an error.
     host->gameObject()->SetActive(false);
     EXPECT_FALSE(host->StartCoroutine(Forever(&n)));
     EXPECT_TRUE(h->log().ContainsError("inactive"));
+}
+
+engine::Routine TwoSecondsThen(std::string line) {
+    co_await engine::WaitForSeconds{2.f};
+    Journal::Add(line);
+}
+
+// Only the object's fate ends a routine: a script that starts a routine and then
+// switches itself off (breaking glass) must still see it through.
+TEST_F(RoutineFixture, RoutinesEndWithTheirObjectNotWithTheComponent) {
+    struct Case {
+        const char* name;
+        std::function<void(Host*)> act;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"component disabled", [](Host* c) { c->SetEnabled(false); }, true},
+        {"disabled and enabled again", [](Host* c) { c->SetEnabled(false); c->SetEnabled(true); }, true},
+        {"object deactivated", [](Host* c) { c->gameObject()->SetActive(false); }, false},
+        {"component disabled, then object deactivated",
+         [](Host* c) { c->SetEnabled(false); c->gameObject()->SetActive(false); }, false},
+        {"parent deactivated", [](Host* c) { c->transform()->parent()->gameObject()->SetActive(false); }, false},
+        {"component destroyed while disabled", [](Host* c) { c->SetEnabled(false); engine::Object::Destroy(c); }, false},
+        {"object destroyed", [](Host* c) { engine::Object::Destroy(c->gameObject()); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* parent = engine::GameObject::Create("Parent");
+        auto* go = engine::GameObject::Create("Glass");
+        go->transform()->SetParent(parent->transform());
+        Host* c = go->AddComponent<Host>();
+        Journal::Clear();
+        c->StartCoroutine(TwoSecondsThen("gone"));
+        k.act(c);
+        h->RunFor(2.1f, 0.05f);
+        EXPECT_EQ(Journal::IndexOf("gone") >= 0, k.finishes);
+        EXPECT_EQ(h->runtime().world().RoutineCount(), 0u) << "a stopped routine is freed";
+        engine::Object::Destroy(parent);
+        h->Step(1, 0.01f);
+    }
 }
 
 TEST_F(RoutineFixture, DelayedCallsByName) {

@@ -197,6 +197,7 @@ TEST(NavigationObstacle, TurnedBoxCarvesAlongItsYaw) {
 TEST(NavigationAgent, WalksToDestinationUpTheStairsAndStops) {
     Harness h;
     h.LoadScene("NavigationLab");
+    Harness::Find("LabDoor")->SetActive(false);  // the way upstairs runs through the lab door: open it
     auto* agent = Harness::Find("LabAgent")->GetComponent<engine::NavMeshAgent>();
     h.Step(1);
     ASSERT_TRUE(agent->isOnNavMesh());
@@ -257,6 +258,94 @@ TEST(NavigationAgent, ReplansAroundACarvedDoorAndReportsPartial) {
     // Warp puts it on the other side.
     EXPECT_TRUE(agent->Warp({15, 0, 5}));
     EXPECT_LT(FlatDistance(agent->transform()->position(), {15, 0, 5}), 0.05f);
+}
+
+TEST(NavigationAgent, FollowsAPathComputedElsewhere) {
+    Harness h;
+    h.LoadSceneText("NavTwoRooms", kTwoRooms);
+    Harness::Find("Door")->SetActive(false);
+    h.Step(1);
+    auto* go = engine::GameObject::Create("Walker");
+    go->transform()->SetPosition({5, 0, 5});
+    auto* agent = go->AddComponent<engine::NavMeshAgent>();
+    h.Step(1);
+    NavMeshPath path;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath({5, 0, 3}, {15, 0, 7}, path));  // computed from elsewhere
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->destination(), path.corners.back());
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_LT(FlatDistance(agent->path().corners.front(), {5, 0, 5}), 0.05f) << "it starts where it stands";
+    h.RunFor(6);
+    EXPECT_LT(FlatDistance(agent->transform()->position(), {15, 0, 7}), 0.05f);
+
+    // Nothing to follow: refused, the agent keeps what it had.
+    NavMeshPath none;
+    EXPECT_FALSE(agent->SetPath(none));
+    engine::NavMesh::CalculatePath({5, 0, 5}, {100, 40, 100}, none);
+    EXPECT_EQ(none.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_FALSE(agent->SetPath(none));
+    agent->gameObject()->SetActive(false);
+    EXPECT_FALSE(agent->SetPath(path)) << "a switched-off agent takes no path";
+}
+
+// The door does not carve (a closed, unlocked door): the path runs through the doorway,
+// but the agent must stop in front of the leaf until it is out of the way.
+TEST(NavigationAgent, StopsInFrontOfAClosedDoorUntilItOpens) {
+    Harness h;
+    h.LoadSceneText("NavTwoRooms", kTwoRooms);
+    auto* door = Harness::Find("Door")->GetComponent<engine::NavMeshObstacle>();
+    struct Case {
+        const char* from;
+        Vector3 start, goal;
+        float stopX;  // where the agent's centre must stay short of
+        bool before;
+    };
+    const Case cases[] = {
+        {"from room A", {5, 0, 5}, {15, 0, 5}, 10 - 0.1f - 0.5f, true},
+        {"from room B", {15, 0, 5}, {5, 0, 5}, 10 + 0.1f + 0.5f, false},
+        {"at an angle", {6, 0, 3}, {14, 0, 6}, 10 - 0.1f - 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        door->SetEnabled(true);
+        auto* go = engine::GameObject::Create("Walker");
+        go->transform()->SetPosition(c.start);
+        auto* agent = go->AddComponent<engine::NavMeshAgent>();
+        h.Step(1);
+        ASSERT_TRUE(agent->SetDestination(c.goal));
+        EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete) << "a door that does not carve plans through";
+        h.RunFor(5);
+        const Vector3 p = agent->transform()->position();
+        if (c.before) EXPECT_LE(p.x, c.stopX + 0.01f);
+        else EXPECT_GE(p.x, c.stopX - 0.01f);
+        EXPECT_GT(std::abs(p.x - 10), 0.5f) << "well clear of the leaf";
+        EXPECT_TRUE(agent->isBlocked());
+        EXPECT_EQ(agent->blockingObstacle(), door);
+        EXPECT_EQ(agent->velocity(), Vector3::zero());
+        EXPECT_TRUE(agent->hasPath()) << "it keeps its way for when the door opens";
+        // The door opens (here: its obstacle goes away): the agent walks on by itself.
+        door->SetEnabled(false);
+        h.RunFor(6);
+        EXPECT_FALSE(agent->isBlocked());
+        EXPECT_LT(FlatDistance(agent->transform()->position(), c.goal), 0.05f);
+        engine::Object::Destroy(go);
+        h.Step(1);
+    }
+    // An open leaf moved aside lets it pass too; one under the floor or above the head does not block.
+    door->SetEnabled(true);
+    for (Vector3 doorAt : {Vector3(10, 1.25f, 8.5f), Vector3(10, -3, 5), Vector3(10, 5, 5)}) {
+        door->transform()->SetPosition(doorAt);
+        auto* go = engine::GameObject::Create("Walker");
+        go->transform()->SetPosition({5, 0, 5});
+        auto* agent = go->AddComponent<engine::NavMeshAgent>();
+        h.Step(1);
+        ASSERT_TRUE(agent->SetDestination({15, 0, 5}));
+        h.RunFor(6);
+        EXPECT_LT(FlatDistance(agent->transform()->position(), {15, 0, 5}), 0.05f) << doorAt.y << " " << doorAt.z;
+        engine::Object::Destroy(go);
+        h.Step(1);
+    }
 }
 
 TEST(NavigationCache, BuildsCachesAndRebuildsDamagedOrStaleFiles) {

@@ -34,6 +34,8 @@ TEST(ObjMesh, ParsesFacesAndRejectsBadFiles) {
         {"two corners", "v 0 0 0\nv 1 0 0\nf 1 2\n", false, 0, "three corners"},
         {"bad vertex", "v 0 zero 0\n", false, 0, "line 1: bad v"},
         {"no faces", "v 0 0 0\n", false, 0, "no faces"},
+        {"texture index past the end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\n", false, 0, "bad face index '2/2'"},
+        {"bad texture coordinate", "vt 0.5\n", false, 0, "line 1: bad vt"},
     };
     for (const auto& c : cases) {
         engine::Mesh m;
@@ -47,6 +49,25 @@ TEST(ObjMesh, ParsesFacesAndRejectsBadFiles) {
             EXPECT_NE(err.find(c.error), std::string::npos) << c.name << ": " << err;
         }
     }
+}
+
+TEST(ObjMesh, TextureCoordinatesFollowTheirCorners) {
+    // Two triangles share the corners 1 and 3 but with other coordinates there: those
+    // corners are split, each keeping its own.
+    const char* text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0.5 0.5\n"
+                       "f 1/1 2/2 3/3\nf 1/4 3/4 4\n";
+    engine::Mesh m;
+    std::string err;
+    ASSERT_TRUE(engine::MeshLibrary::ParseObj(text, m, err)) << err;
+    ASSERT_EQ(m.positions.size(), 6u);
+    ASSERT_EQ(m.uvs.size(), m.positions.size());
+    EXPECT_EQ(m.uvs[m.indices[1]], engine::Vector2(1, 0));
+    EXPECT_EQ(m.uvs[m.indices[2]], engine::Vector2(1, 1));
+    EXPECT_EQ(m.uvs[m.indices[3]], engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(m.uvs[m.indices[5]], engine::Vector2(0, 0)) << "a corner without one reads (0, 0)";
+    // Every primitive has one per vertex.
+    for (const char* p : {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"})
+        EXPECT_EQ(engine::MeshLibrary::Primitive(p)->uvs.size(), engine::MeshLibrary::Primitive(p)->positions.size()) << p;
 }
 
 TEST(ObjMesh, ContentMeshLoadsAndMissingOneIsLoggedAndDrawnAsPlaceholder) {

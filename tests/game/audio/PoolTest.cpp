@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
 #include "game/audio/Pool.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/Poolable.h"
@@ -21,11 +22,18 @@ class PooledB : public engine::Component, public IPoolable {
 public:
     Poolable* GetPoolable() override { return GetComponent<Poolable>(); }
 };
+// What a pooled effect's onInit calls when it is handed out (bound in its prefab).
+class Rearm : public engine::Component {
+public:
+    int times = 0;
+    void Describe(engine::Fields& f) override { f.Operation("Rearm", [this] { ++times; }); }
+};
 
 }  // namespace pooltest
 
 WM_REGISTER_COMPONENT(pooltest::PooledA, "PoolTestPooledA");
 WM_REGISTER_COMPONENT(pooltest::PooledB, "PoolTestPooledB");
+WM_REGISTER_COMPONENT(pooltest::Rearm, "PoolTestRearm");
 
 namespace pooltest {
 namespace {
@@ -84,6 +92,19 @@ TEST_F(PoolTest, ReturnedCopyComesBackAsItWasLeftWithOnInitRaisedAgain) {
     EXPECT_EQ(again->gameObject()->parent(), parent1) << "not moved under the new parent";
     EXPECT_EQ(again->transform()->position(), engine::Vector3(3, 4, 5));
     EXPECT_EQ(pool->actives.size(), 1u);
+}
+
+TEST_F(PoolTest, OnInitBoundOnTheTemplateCallsIntoEachCopy) {
+    auto* tmpl = Template<PooledA>("Tmpl", typeA);
+    auto* rearm = tmpl->gameObject()->AddComponent<Rearm>();
+    tmpl->GetComponent<Poolable>()->onInit.bound.Add(rearm, "Rearm");
+    PooledA* copy = manager->DePool(tmpl, parent1->transform());
+    ASSERT_NE(copy, tmpl);
+    EXPECT_EQ(copy->GetComponent<Rearm>()->times, 1) << "the copy's own component, raised on hand-out";
+    EXPECT_EQ(rearm->times, 0);
+    manager->EndPool(copy);
+    manager->DePool(tmpl, parent1->transform());
+    EXPECT_EQ(copy->GetComponent<Rearm>()->times, 2);
 }
 
 TEST_F(PoolTest, TemplatesWithOneTypeShareCopies) {

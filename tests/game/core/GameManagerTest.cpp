@@ -282,10 +282,15 @@ TEST_F(ShellLab, PauseReachesTheFlagTheMusicAndTheBossButNotTheClock) {
 }
 
 TEST_F(ShellLab, JoystickSizeScalesTheStick) {
+    // The stick's on-screen area (what it draws and where it takes fingers) follows the setting.
+    gm->SetJoystickSize(0.6f);
+    const float full = ui->joystick->ScreenRect().width;
+    ASSERT_GT(full, 0.0f);
     const std::pair<float, float> cases[] = {{0.6f, 1.0f}, {0.0f, 0.8f}, {1.5f, 1.3f}};
     for (auto [setting, scale] : cases) {
         gm->SetJoystickSize(setting);
-        EXPECT_NEAR(ui->joystick->sizeScale, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->transform()->localScale().x, scale, 1e-5f) << setting;
+        EXPECT_NEAR(ui->joystick->ScreenRect().width, full * scale, 0.01f) << setting;
     }
 }
 

@@ -154,8 +154,10 @@ TEST(SettingsApply, SlidersInAPlaySceneReachTheStickAndThePlayer) {
     sensSlider->maxValue = 3;
     sensObj->AddComponent<Assets::Scripts::SliderSensitivity>();
     h.Step(2);
+    joySlider->SetValue(1.5f);
+    EXPECT_NEAR(Assets::Scripts::UIManager::Instance()->joystick->transform()->localScale().x, 1.3f, 1e-5f);
     joySlider->SetValue(0.6f);
-    EXPECT_NEAR(Assets::Scripts::UIManager::Instance()->joystick->sizeScale, 1.0f, 1e-5f);
+    EXPECT_NEAR(Assets::Scripts::UIManager::Instance()->joystick->transform()->localScale().x, 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("JoystickSize", -1), 0.6f);
     sensSlider->SetValue(2.5f);
     EXPECT_FLOAT_EQ(Assets::Scripts::PlayerController::Instance()->sensitivity, 2.5f);

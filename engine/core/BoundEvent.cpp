@@ -1,4 +1,4 @@
-#include "engine/ui/BoundEvent.h"
+#include "engine/core/BoundEvent.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

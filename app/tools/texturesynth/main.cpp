@@ -1,0 +1,143 @@
+// Makes the greybox textures in content/textures/ from fixed seeds, so every run
+// writes the same files: plaster for walls, floor planks, wallpaper (a JPEG) and the
+// HUD's key icon.
+//   texturesynth [OUT_DIR]   (default: content/textures)
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int w, h;
+    std::vector<uint8_t> px;
+    Picture(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4, 255) {}
+    void Set(int x, int y, float r, float g, float b, float a = 1) {
+        auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = q(r), p[1] = q(g), p[2] = q(b), p[3] = q(a);
+    }
+};
+
+// Value noise that tiles over `period` cells, so the textures repeat without seams.
+uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+float Lattice(int x, int y, int period, uint32_t seed) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    return static_cast<float>(Hash(x, y, seed) & 0xFFFF) / 65535.0f;
+}
+float Noise(float x, float y, int period, uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - x0, fy = y - y0;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    const float a = Lattice(x0, y0, period, seed), b = Lattice(x0 + 1, y0, period, seed);
+    const float c = Lattice(x0, y0 + 1, period, seed), d = Lattice(x0 + 1, y0 + 1, period, seed);
+    return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+}
+float Fbm(float u, float v, int base, uint32_t seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < 5; ++o) {
+        const int period = base << o;
+        sum += amp * Noise(u * period, v * period, period, seed + o);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+Picture Plaster() {
+    Picture p(256, 256);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const float u = x / 256.0f, v = y / 256.0f;
+            const float n = Fbm(u, v, 4, 11);
+            const float stain = std::clamp((Fbm(u, v, 2, 23) - 0.55f) * 3.0f, 0.0f, 1.0f);
+            // A thin dark vein where the noise crosses its middle: cracks in old plaster.
+            const float crack = std::clamp(1.0f - std::abs(Fbm(u, v, 3, 37) - 0.5f) * 60.0f, 0.0f, 1.0f);
+            const float l = 0.62f + (n - 0.5f) * 0.25f - stain * 0.18f - crack * 0.3f;
+            p.Set(x, y, l * 1.02f, l * 0.97f, l * 0.88f);
+        }
+    return p;
+}
+
+Picture Planks() {
+    Picture p(256, 256);
+    const int plank = 32;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const int row = y / plank;
+            const float u = x / 256.0f, v = y / 256.0f;
+            // Grain runs along the plank; each plank gets its own shade and joint.
+            const float grain = Fbm(u * 0.25f + row * 0.37f, v * 4.0f, 4, 51 + row);
+            const float shade = 0.85f + 0.15f * Lattice(row, 0, 8, 7);
+            const bool joint = (y % plank) == 0 || (x + row * 97) % 256 == 0;
+            float l = (0.35f + grain * 0.25f) * shade;
+            if (joint) l *= 0.35f;
+            p.Set(x, y, l * 1.25f, l * 0.9f, l * 0.6f);
+        }
+    return p;
+}
+
+Picture Wallpaper() {
+    Picture p(256, 256);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const float u = x / 256.0f, v = y / 256.0f;
+            // Faded vertical stripes with a small repeated diamond, yellowed with age.
+            const float stripe = 0.5f + 0.5f * std::cos(u * 8 * 6.2831853f);
+            const float dx = std::abs(std::fmod(u * 8, 1.0f) - 0.5f), dy = std::abs(std::fmod(v * 8, 1.0f) - 0.5f);
+            const float diamond = dx + dy < 0.16f ? 1.0f : 0.0f;
+            const float age = Fbm(u, v, 2, 71);
+            const float l = 0.45f + stripe * 0.08f - diamond * 0.12f - age * 0.12f;
+            p.Set(x, y, l * 0.95f, l * 0.85f, l * 0.7f);
+        }
+    return p;
+}
+
+Picture KeyIcon() {
+    Picture p(128, 128);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            // A ring bow, a shaft and two teeth, brass on a clear background (soft edges).
+            const float fx = x + 0.5f, fy = y + 0.5f;
+            const float ring = std::abs(std::hypot(fx - 38, fy - 64) - 18) - 7;
+            const float shaft = std::max(std::abs(fy - 64) - 5, std::max(fx - 112, 52 - fx));
+            const float tooth1 = std::max(std::abs(fx - 98) - 5, std::max(fy - 86, 64 - fy));
+            const float tooth2 = std::max(std::abs(fx - 84) - 4, std::max(fy - 80, 64 - fy));
+            const float d = std::min(std::min(ring, shaft), std::min(tooth1, tooth2));
+            const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float lit = 0.75f + 0.25f * (1.0f - fy / 128.0f);
+            p.Set(x, y, 0.85f * lit, 0.66f * lit, 0.28f * lit, a);
+        }
+    return p;
+}
+
+bool WritePng(const std::string& file, const Picture& p) {
+    return stbi_write_png(file.c_str(), p.w, p.h, 4, p.px.data(), p.w * 4) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string out = argc > 1 ? argv[1] : "content/textures";
+    std::error_code ec;
+    std::filesystem::create_directories(out + "/ui", ec);
+    bool ok = WritePng(out + "/plaster.png", Plaster());
+    ok = WritePng(out + "/planks.png", Planks()) && ok;
+    ok = WritePng(out + "/ui/key.png", KeyIcon()) && ok;
+    const Picture paper = Wallpaper();
+    ok = stbi_write_jpg((out + "/wallpaper.jpg").c_str(), paper.w, paper.h, 4, paper.px.data(), 90) != 0 && ok;
+    std::printf("%s textures in %s\n", ok ? "wrote" : "FAILED to write", out.c_str());
+    return ok ? 0 : 1;
+}
