@@ -72,6 +72,7 @@ objects += [
     shell.bullet("BulletNormal2", (-6.0, 0.82, -3.4), 1),
     shell.bullet("BulletSpecial1", (-6.2, 0.82, -3.45), 2),
     shell.game_options(),
+    shell.shooting_target("ShootingTarget", (-6, 0, 5)),
 ]
 objects.append(shell.start_hint("StartHint"))
 objects.append(shell.hud())

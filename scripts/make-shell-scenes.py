@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from weapons import bullet, game_options, gun  # noqa: E402
+from weapons import bullet, game_options, gun, shooting_target  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 
@@ -121,6 +121,7 @@ def weapons_table(pos):
         bullet("BulletNormal1", (x - 0.2, 0.82, z + 0.45), 1),
         bullet("BulletNormal2", (x, 0.82, z + 0.5), 1),
         bullet("BulletSpecial1", (x + 0.2, 0.82, z + 0.45), 2),
+        shooting_target("ShootingTarget", (0, 0, 5)),
     ]
 
 # The lab: each tag in a row in front of the player, then the slots behind it.

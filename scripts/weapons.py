@@ -81,3 +81,18 @@ def bullet(name, pos, bullet_type):
                 _part("Casing", (0, 0, 0), size, casing, mesh="Cylinder", emission=[0.08, 0.06, 0.02, 1]),
                 _part("Tip", (0, size[1] + 0.002, 0), (size[0] * 0.9, size[0] * 0.9, size[0] * 0.9),
                       [0.5, 0.3, 0.15, 1] if not special else [0.9, 0.85, 0.7, 1], mesh="Sphere")]}
+
+
+def shooting_target(name, pos, yaw=0):
+    """A practice target on a post at eye height, its face toward -z; its origin is its foot, so it tips over backwards."""
+    def disc(n, z, d, color):
+        return _part(n, (0, 1.9, z), (d, 0.01, d), color, mesh="Cylinder", rot=(90, 0, 0))
+    return {"name": name, "transform": {"position": list(pos), "rotation": [0, yaw, 0]},
+            "components": [{"type": "BoxCollider", "fields": {"size": [0.8, 2.3, 0.1], "center": [0, 1.15, 0]}},
+                           {"type": "ShootingTarget"}],
+            "children": [
+                _part("Post", (0, 0.8, 0.03), (0.07, 1.6, 0.07), [0.3, 0.22, 0.15, 1]),
+                disc("Board", 0, 0.8, [0.85, 0.82, 0.75, 1]),
+                disc("Ring", -0.012, 0.52, [0.7, 0.12, 0.1, 1]),
+                disc("Inner", -0.024, 0.3, [0.85, 0.82, 0.75, 1]),
+                disc("Bull", -0.036, 0.1, [0.7, 0.12, 0.1, 1])]}

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -53,7 +54,7 @@ bool Gun::Attack() {
     isReloading = true;
     if (engine::Animator* a = anim.Get()) a->Play("Fire");
     PlayParticle();
-    ShowImpact();
+    ShotLanded();
     return true;
 }
 
@@ -68,22 +69,25 @@ void Gun::PlayParticle() {
     }
 }
 
-// A puff where the player's attack ray lands; the ray itself is the player's.
-void Gun::ShowImpact() {
-    engine::ParticleSystem* ps = impactParticle.Get();
+// Follows the player's attack ray to where the shot lands: a puff there, and word to
+// whatever listens (the ray that decides a boss hit is still the player's own).
+void Gun::ShotLanded() {
     PlayerController* p = PlayerController::Instance();
-    if (!ps || !p || !p->cameraMain) return;
+    if (!p || !p->cameraMain) return;
     engine::Transform* cam = p->cameraMain.Get();
     engine::RaycastHit h;
     if (!engine::Physics::Raycast(cam->position(), cam->forward(), h, p->interactBossToAttackRange, p->bosssLayerMask,
                                   engine::QueryTriggerInteraction::Ignore))
         return;
-    // Detached so the puff stays where it landed while the hand moves on.
-    if (ps->transform()->parent()) ps->transform()->SetParent(nullptr, true);
-    ps->gameObject()->SetActive(true);
-    ps->transform()->SetPosition(h.point + h.normal * 0.02f);
-    ps->transform()->SetRotation(engine::Quaternion::LookRotation(h.normal));
-    ps->Emit(kImpactBurst);
+    if (engine::ParticleSystem* ps = impactParticle.Get()) {
+        // Detached so the puff stays where it landed while the hand moves on.
+        if (ps->transform()->parent()) ps->transform()->SetParent(nullptr, true);
+        ps->gameObject()->SetActive(true);
+        ps->transform()->SetPosition(h.point + h.normal * 0.02f);
+        ps->transform()->SetRotation(engine::Quaternion::LookRotation(h.normal));
+        ps->Emit(kImpactBurst);
+    }
+    OnShotHit.Invoke(h.collider ? h.collider->gameObject() : nullptr, h.point, bulletType);
 }
 
 void Gun::ReloadBullet() {

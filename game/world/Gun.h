@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "game/core/BulletTypeEnum.h"
@@ -39,6 +40,9 @@ public:
 
     BulletTypeEnum BulletType() const { return bulletType; }
 
+    // Every shot that lands somewhere: what it hit, where, and with which bullet.
+    static inline engine::Event<engine::GameObject*, engine::Vector3, BulletTypeEnum> OnShotHit;
+
     engine::GameObject* Use(engine::GameObject* itemCaring, engine::Transform* holdItemPosition,
                             engine::Transform* charactorPos) override;
     bool Attack() override;
@@ -54,7 +58,7 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
-    void ShowImpact();
+    void ShotLanded();
 };
 
 }  // namespace Assets::Scripts

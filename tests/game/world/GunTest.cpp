@@ -208,3 +208,32 @@ TEST_F(Guns, ACollectedBulletAndASpentStartStayThatWayAfterAContinue) {
 }
 
 }  // namespace
+
+#include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
+#include "game/world/ShootingTarget.h"
+
+namespace {
+
+TEST_F(Guns, ThePracticeTargetTakesTheConfiguredDamageFallsAndStandsUpAgain) {
+    auto* target = Harness::Find("ShootingTarget")->GetComponent<Assets::Scripts::ShootingTarget>();
+    ASSERT_TRUE(target);
+    Take(GunNamed("Pistol")->gameObject());
+    p->UpdateBulletCount(BulletTypeEnum::Normal, 2);
+    const int expected[] = {66, 32, 0};  // a pistol round does 34
+    for (int hp : expected) {
+        p->Attack();
+        EXPECT_EQ(target->hitPoints, hp);
+        EXPECT_EQ(Assets::Scripts::UIManager::Instance()->helperTxt->text, "Target: " + std::to_string(hp) + "/100");
+        h->RunFor(2.05f);
+    }
+    EXPECT_TRUE(target->isDown);
+    EXPECT_EQ(Normal(), 2);
+    p->Attack();  // a shot at a fallen target
+    EXPECT_EQ(target->hitPoints, 0);
+    h->RunFor(20.0f);  // the heal time of a pistol round
+    EXPECT_FALSE(target->isDown);
+    EXPECT_EQ(target->hitPoints, 100);
+}
+
+}  // namespace
