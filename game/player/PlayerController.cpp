@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/Prefs.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/ui/UIManager.h"
 
 namespace Assets::Scripts {
@@ -226,16 +227,14 @@ bool PlayerController::BeginTurn(const Vector3& point) {
 
 void PlayerController::TurnToAttacker() {
     if (playerDied || isTurningTowardAttacker || !cameraMain) return;
-    engine::Component* boss = FindByTypeName("EnemyBase");
+    EnemyBase* boss = EnemyBase::Instance();
     if (!boss) {
         engine::Debug::LogWarning("PlayerController: no attacker in the scene to turn toward");
         return;
     }
-    Vector3 point = boss->transform()->position();
-    engine::Value head;
-    if (engine::GetField(*boss, "headBone", head) && head.IsString())
-        if (engine::GameObject* go = engine::GameObject::Find(head.AsString())) point = go->transform()->position();
-    BeginTurn(point);
+    // The camera looks the boss in the face, not at her feet.
+    engine::Transform* head = boss->Headbone();
+    BeginTurn(head ? head->position() : boss->transform()->position());
 }
 
 void PlayerController::TurnToAttacker(const Vector3& point) { BeginTurn(point); }

@@ -30,6 +30,7 @@ void SaveLoadGameHandle::Describe(engine::Fields& f) {
     f.Field("SaveLoadSettings", saveLoadSettingsAsset);
     f.Field("IsLoadGameDataSucess", IsLoadGameDataSucess);
     f.Operation("SaveGame", [this] { SaveGame(); });
+    f.Operation("LoadSceneObjects", [this] { LoadSceneObjects(); });
 }
 
 void SaveLoadGameHandle::Awake() {

@@ -275,6 +275,47 @@ struct Sound {
     Buffer data;
 };
 
+
+// A far crack and a long rolling rumble: low-passed noise swelling and dying in waves.
+Buffer Thunder(uint64_t seed, float seconds) {
+    Noise nz(seed);
+    Svf lp, lp2, crack;
+    Buffer b(Frames(seconds));
+    for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+        float t = T(i), u = t / seconds;
+        float roll = (0.55f + 0.45f * std::sin(kTwoPi * 0.9f * t) * std::sin(kTwoPi * 0.37f * t)) * std::exp(-u * 3.2f);
+        float swell = std::min(1.f, t / 0.25f);
+        float rumble = lp2.Low(lp.Low(nz.White(), 160), 90) * roll * swell;
+        float snap = crack.Low(nz.White(), 1800) * std::exp(-t * 9) * 0.35f;
+        b[i] = rumble * 3 + snap;
+    }
+    Normalize(b, 0.85f);
+    EdgeFades(b, 0.05f);
+    return b;
+}
+
+// Breaking glass: a bright burst, then scattered tinkles ringing at high pitches.
+Buffer GlassBreak(uint64_t seed, float seconds) {
+    Noise nz(seed);
+    Svf hp, ring;
+    Buffer b(Frames(seconds));
+    float nextTinkle = 0.04f, tinkleT = -1, tinkleF = 3000;
+    for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+        float t = T(i);
+        float burst = hp.High(nz.White(), 2500) * std::exp(-t * 14);
+        if (t >= nextTinkle) {
+            tinkleT = t;
+            tinkleF = 2600 + 3400 * (0.5f + 0.5f * nz.White());
+            nextTinkle = t + 0.03f + 0.09f * (0.5f + 0.5f * nz.White()) * (1 + 3 * t);
+        }
+        float tinkle = tinkleT >= 0 ? std::sin(kTwoPi * tinkleF * (t - tinkleT)) * std::exp(-(t - tinkleT) * 45) : 0;
+        b[i] = burst + 0.45f * ring.Band(tinkle + 0.05f * nz.White(), tinkleF, 12) + 0.3f * tinkle * std::exp(-t * 2);
+    }
+    Normalize(b, 0.75f);
+    EdgeFades(b);
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,6 +351,8 @@ int main(int argc, char** argv) {
     sounds.push_back({"amb_house", Wind(60, 6, 500, 0.33f)});
     sounds.push_back({"amb_basement", Track(61, 6, {30.9f, 46.2f}, 0.25f, 200, 0.166f, 0.3f)});
     sounds.push_back({"amb_outdoor_wind", Wind(62, 6, 900, 0.5f)});
+    sounds.push_back({"thunder", Thunder(70, 4.5f)});
+    sounds.push_back({"glass_break", GlassBreak(71, 1.4f)});
     size_t total = 0;
     for (auto& s : sounds) {
         auto clip = engine::AudioClip::Create(s.name, 1, kRate, s.data);
