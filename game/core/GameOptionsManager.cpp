@@ -14,6 +14,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameConstant.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadScene.h"
 #include "game/core/MaxLifePoint.h"
@@ -223,9 +224,9 @@ void GameOptionsManager::UseLifePoint() {
     SceneLookup::Call(SceneLookup::FindByTypeName("HealthManager"), "RevivePlayer");
     if (PlayerController* p = PlayerController::Instance())
         SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "RevivePlayer"), "RevivePlayer");
-    if (engine::Component* boss = SceneLookup::FindByTypeName("EnemyBase")) {
-        SceneLookup::Call(boss, "ContinuesEnemy");
-        SceneLookup::Call(boss, "ResetPosition");
+    if (EnemyBase* boss = EnemyBase::Instance()) {
+        boss->ContinuesEnemy();
+        boss->ResetPosition();
     }
     RefreshDisplayLifePoint();
     Prefs::SetInt(K::LifePoint, lifePoint);

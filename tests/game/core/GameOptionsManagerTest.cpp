@@ -33,8 +33,8 @@ using wmtest::Harness;
 namespace K = Assets::Scripts;
 using Keys = Assets::Scripts::PlayerPrefsKey;
 
-// Stands in for the parts of the game that arrive later: the cutscenes, the boss,
-// the health counter. Registered under their names by each test that needs them.
+// Stands in for the parts of the game that arrive later: the cutscenes and the
+// health counter. Registered under their names by each test that needs them.
 struct Stand : engine::Component {
     std::vector<std::string> calls;
     void Describe(engine::Fields& f) override {
@@ -44,7 +44,6 @@ struct Stand : engine::Component {
     }
 };
 struct CutScenes : Stand {};
-struct Boss : Stand {};
 struct Health : Stand {};
 
 // Revives the player as the hiding-and-death half will.
@@ -70,7 +69,6 @@ protected:
         GameOptionsManager::ResetForNewGame();
         engine::Localization::SetCurrentLanguage("English");
         engine::TypeNameHolder<CutScenes>::Name() = "CutSceneManager";
-        engine::TypeNameHolder<Boss>::Name() = "EnemyBase";
         engine::TypeNameHolder<Health>::Name() = "HealthManager";
     }
     void TearDown() override {
@@ -115,8 +113,7 @@ TEST_F(Options, TheDeathScreenOffersWhatTheStockAllows) {
 TEST_F(Options, AGrantedLifePointIsSpentAtOnceOnADeadPlayer) {
     PlayerPrefs::SetInt(Keys::LifePoint, 0);
     PlayerPrefs::SetInt(Keys::Current_Game_Mode, 2);
-    auto* o = EnterPlay("GamePlay", R"({"name": "Boss", "components": [{"type": "TestOptionsBoss"}]},
-                                       {"name": "Health", "components": [{"type": "TestOptionsHealth"}]})");
+    auto* o = EnterPlay("GamePlay", R"({"name": "Health", "components": [{"type": "TestOptionsHealth"}]})");
     auto* reviver = PlayerController::Instance()->gameObject()->AddComponent<Reviver>();
     o->maxRequestGetLifePoint = 2;
     o->requestGetLifePointCount = 2;
@@ -131,10 +128,6 @@ TEST_F(Options, AGrantedLifePointIsSpentAtOnceOnADeadPlayer) {
     EXPECT_EQ(o->requestGetLifePointCount, 1);
     EXPECT_EQ(reviver->revived, 1);
     EXPECT_FALSE(PlayerController::Instance()->IsDead());
-    auto* bossStand = Harness::Find("Boss")->GetComponent<Boss>();
-    auto reset = std::find(bossStand->calls.begin(), bossStand->calls.end(), "ResetPosition");
-    ASSERT_NE(reset, bossStand->calls.end()) << "the boss goes back to its start";
-    EXPECT_EQ(*(reset - 1), "ContinuesEnemy");
     EXPECT_EQ(Harness::Find("Health")->GetComponent<Health>()->calls, std::vector<std::string>{"RevivePlayer"});
     EXPECT_FALSE(GameManager::Instance()->IsGamePause()) << "the game goes on";
     EXPECT_FALSE(Shown(Ui().DeadUI));
@@ -426,7 +419,6 @@ TEST_F(Options, TheSpecialGunIsHandedOverInAPlaySceneWithItsStartingBullets) {
 }  // namespace
 
 WM_REGISTER_COMPONENT(CutScenes, "TestOptionsCutScenes");
-WM_REGISTER_COMPONENT(Boss, "TestOptionsBoss");
 WM_REGISTER_COMPONENT(Health, "TestOptionsHealth");
 
 #include "engine/assets/Content.h"

@@ -237,3 +237,62 @@ TEST_F(Guns, ThePracticeTargetTakesTheConfiguredDamageFallsAndStandsUpAgain) {
 }
 
 }  // namespace
+
+#include "game/enemies/EnemyBase.h"
+#include "game/ui/ItemName.h"
+
+namespace {
+
+// The real boss of the enemy lab: a pistol round takes the configured damage off her,
+// and a life point spent puts her back to a spawn point and lets her go on.
+TEST(GunsAgainstTheBoss, AHitTakesTheConfiguredDamageAndALifePointSendsHerBack) {
+    Harness h;
+    Assets::Scripts::GameOptionsManager::ResetForNewGame();
+    PlayerPrefs::SetInt(Keys::LifePoint, 1);
+    h.LoadScene("EnemyLab");
+    h.Step(3);
+    auto* boss = Assets::Scripts::EnemyBase::Instance();
+    auto* p = PlayerController::Instance();
+    ASSERT_TRUE(boss && p);
+    auto* options = engine::GameObject::Create("Options")->AddComponent<Assets::Scripts::GameOptionsManager>();
+
+    engine::GameObject* go = engine::GameObject::Create("TestPistol");
+    go->tag = "Weapon";
+    engine::GameObject::Create("Model")->transform()->SetParent(go->transform(), false);
+    go->AddComponent<Assets::Scripts::ItemName>()->itemNameKey = "Gun";
+    auto* gun = go->AddComponent<Gun>();
+    gun->bulletType = BulletTypeEnum::Normal;
+    gun->bulletDefautCount = 2;
+    p->interactingObject.Reset(go);
+    p->PickUpItem();
+    ASSERT_EQ(p->ItemCaring(), go);
+
+    // The lab's boss carries only her trigger volume, which the attack ray ignores:
+    // give her a body to hit, as a play scene's boss needs.
+    engine::GameObject* body = engine::GameObject::Create("Body");
+    body->tag = "Boss";
+    body->transform()->SetParent(boss->transform(), false);
+    body->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.9f, 0.5f};
+    body->transform()->SetLocalPosition({0, 0.95f, 0});
+    // Aim straight at her, in the player's room, and fire before the next frame turns the view back.
+    boss->PauseEnemy();
+    boss->transform()->SetPosition(p->transform()->position() + engine::Vector3{0.5f, -1.02f, 4});
+    engine::Transform* cam = p->cameraMain.Get();
+    const engine::Vector3 at = boss->transform()->position() + engine::Vector3{0, 1.2f, 0};
+    cam->SetRotation(engine::Quaternion::LookRotation(at - cam->position()));
+    engine::Physics::SyncTransforms();
+    p->Attack();
+    EXPECT_TRUE(p->isRaycastToBoss);
+    EXPECT_EQ(boss->enemyHp, 100 - 34);
+    EXPECT_EQ(p->GetBulletCount(BulletTypeEnum::Normal), 1);
+
+    // Caught and dead: a life point spent sends her back and lets her go on.
+    p->playerDied = true;
+    const engine::Vector3 before = boss->transform()->position();
+    options->UseLifePoint();
+    EXPECT_EQ(options->lifePoint, 0);
+    EXPECT_FALSE(boss->isPauseGame);
+    EXPECT_GT((boss->transform()->position() - before).magnitude(), 0.5f) << "moved to the farthest spawn point";
+}
+
+}  // namespace
