@@ -456,3 +456,41 @@ TEST(ModeAssets, TheShippedValuesAreTheLevelDesigns) {
 }
 
 }  // namespace
+
+#include "engine/services/LocalGameServices.h"
+#include "game/services/GameServicesManager.h"
+
+namespace {
+
+// The rescue ending reports the options' play time, in whole seconds, to the mode's board.
+TEST(OptionsScoreReport, TheRescueReportsThePlayTimeToTheModesBoard) {
+    Harness h;
+    h.runtime().scenes().CreateScene("DARKFLOORS");
+    auto provider = std::make_unique<engine::LocalGameServices>(h.dataDir() + "/services/gameservices.db");
+    engine::LocalGameServices* local = provider.get();
+    engine::GameServices::SetProvider(std::move(provider));
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            local->Flush();
+            h.Step(1);
+        }
+    };
+    auto& services = Assets::Scripts::GameServicesManager::Instance();
+    services.Init();
+    settle();
+    PlayerPrefs::SetInt(Keys::IsOnPlayWithScore, 1);
+    PlayerPrefs::SetInt(Keys::Current_Game_Mode, 3);
+    auto* o = engine::GameObject::Create("Options")->AddComponent<GameOptionsManager>();
+    o->scoreTime = 1234.7f;
+    Assets::Scripts::SceneFlow::DaughterRescued();
+    settle();
+    std::vector<K::PlayerScore> rows;
+    services.LoadScore("ldb_hard", [&](const std::string&, const std::vector<K::PlayerScore>& l) { rows = l; });
+    settle();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].score, 1234);
+    engine::GameServices::SetProvider(nullptr);
+    Assets::Scripts::GameServicesManager::DicPlayerScore.clear();
+}
+
+}  // namespace
