@@ -71,6 +71,7 @@ objects += [
     shell.bullet("BulletNormal1", (-5.8, 0.82, -3.45), 1),
     shell.bullet("BulletNormal2", (-6.0, 0.82, -3.4), 1),
     shell.bullet("BulletSpecial1", (-6.2, 0.82, -3.45), 2),
+    shell.apple("Apple", (-5.8, 0.85, -4.6)),
     shell.game_options(),
     shell.shooting_target("ShootingTarget", (-6, 0, 5)),
 ]

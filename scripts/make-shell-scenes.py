@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from weapons import bullet, game_options, gun, shooting_target  # noqa: E402
+from weapons import apple, bullet, game_options, gun, shooting_target  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 

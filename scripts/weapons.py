@@ -96,3 +96,15 @@ def shooting_target(name, pos, yaw=0):
                 disc("Ring", -0.012, 0.52, [0.7, 0.12, 0.1, 1]),
                 disc("Inner", -0.024, 0.3, [0.85, 0.82, 0.75, 1]),
                 disc("Bull", -0.036, 0.1, [0.7, 0.12, 0.1, 1])]}
+
+
+def apple(name, pos):
+    """An apple: a weapon kind, but in play a plain item (the attack button only fires guns)."""
+    return {"name": name, "tag": "Item", "layer": "Item", "transform": {"position": list(pos)},
+            "components": [
+                {"type": "SphereCollider", "fields": {"radius": 0.05}},
+                {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.2}},
+                {"type": "ItemName", "fields": {"itemNameKey": "Apple"}},
+                {"type": "AppleWeapon", "fields": {"audioClipUse": "item_take", "audioClipDrop": "item_drop"}}],
+            "children": [_part("Model", (0, 0, 0), (0.09, 0.09, 0.09), [0.6, 0.08, 0.06, 1], mesh="Sphere"),
+                         _part("Stalk", (0, 0.05, 0), (0.006, 0.012, 0.006), [0.3, 0.2, 0.1, 1], mesh="Cylinder")]}

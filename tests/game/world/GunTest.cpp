@@ -296,3 +296,26 @@ TEST(GunsAgainstTheBoss, AHitTakesTheConfiguredDamageAndALifePointSendsHerBack) 
 }
 
 }  // namespace
+
+#include "engine/physics/Rigidbody.h"
+#include "game/world/AppleWeapon.h"
+
+namespace {
+
+// Nothing fires it in play; its own attack throws it along the player's view.
+TEST(AppleWeaponThrow, AnAttackPushesItAlongThePlayersForward) {
+    Harness h;
+    h.LoadScene("ItemLab");
+    h.Step(2);
+    auto* apple = Harness::Find("Apple")->GetComponent<Assets::Scripts::AppleWeapon>();
+    ASSERT_TRUE(apple);
+    auto* body = apple->GetComponent<engine::Rigidbody>();
+    body->isKinematic = false;  // as it is once dropped
+    h.Step(1);
+    EXPECT_TRUE(apple->Attack());
+    h.Step(2);
+    const engine::Vector3 forward = PlayerController::Instance()->transform()->forward();
+    EXPECT_GT(engine::Vector3::Dot(body->velocity(), forward), 10.0f) << "an impulse of 10 on a 0.2 kg apple";
+}
+
+}  // namespace
