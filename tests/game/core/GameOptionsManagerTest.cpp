@@ -38,8 +38,7 @@ using Keys = Assets::Scripts::PlayerPrefsKey;
 struct Stand : engine::Component {
     std::vector<std::string> calls;
     void Describe(engine::Fields& f) override {
-        for (const char* op : {"PlayCutsceneEvilgirl", "PlayCutSceneGameOver", "ContinuesEnemy", "ResetPosition",
-                               "RevivePlayer", "PauseEnemy"})
+        for (const char* op : {"PlayCutsceneEvilgirl", "PlayCutSceneGameOver", "RevivePlayer"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
     }
 };
