@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 STAMP := build/.deps-ok
 
-.PHONY: deps configure build run test test-dev test-asan bench fuzz clean
+.PHONY: deps configure build run test test-dev test-asan bench fuzz soak clean
 
 deps: $(STAMP)
 $(STAMP): scripts/install-deps.sh
@@ -40,6 +40,13 @@ fuzz: deps
 	@test -f build-fuzz/build.ninja || cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# Random input and button presses across every scene under ASan/UBSan (SOAK_FRAMES, default 100000).
+SOAK_FRAMES ?= 100000
+soak: deps
+	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target soak
+	@SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} ./build-asan/tools/soak --frames $(SOAK_FRAMES) $(ARGS)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -36,9 +36,9 @@ for i in range(15):
 objects.append(stairs)
 
 # Hiding places and a closet the boss and the zombies look into.
+# The bed's first child is where the player lies hidden.
 objects.append(obj("Bed", (6.5, 0.3, 7.5), tag="Bed", layer="Interact", comps=[collider((2.0, 0.6, 1.2))],
-                   children=[mesh((2.0, 0.6, 1.2), BED)]))
-objects.append(obj("HidePoint", (6.5, 0.15, 7.5), tag="HidePoint"))
+                   children=[obj("HidePoint", (0, -0.05, 0), tag="HidePoint"), mesh((2.0, 0.6, 1.2), BED)]))
 objects.append(obj("Closet", (-8.8, 1.0, 6.0), tag="Closet", layer="Interact", comps=[collider((1.2, 2.0, 0.8))],
                    children=[mesh((1.2, 2.0, 0.8), CLOSET)]))
 
@@ -52,7 +52,13 @@ objects.append(obj("SpawnPoints", children=[obj("SpawnNorth", (-8, 0, 8)), obj("
 objects.append({"name": "PLAYER", "tag": "Player", "layer": "Player", "transform": {"position": [2, 1.02, -7]},
                 "components": [{"type": "CharacterController", "fields": {"height": 2, "radius": 0.4, "stepOffset": 0.3, "slopeLimit": 45}},
                                {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-                               {"type": "PlayerController", "fields": {"playerData": "PlayerData", "cameraMain": "PLAYER/Main Camera"}}],
+                               {"type": "PlayerController", "fields": {"playerData": "PlayerData", "cameraMain": "PLAYER/Main Camera",
+                                                                        "targetPlayer": "PLAYER/Feet"}},
+                               {"type": "HealthManager"},
+                               {"type": "AudioSource", "fields": {"clip": "footstep_1", "volume": 0.6, "outputAudioMixerGroup": "Sound"}},
+                               {"type": "AssignAudio", "fields": {"is2DSound": True, "audioSource": "PLAYER#AudioSource"}},
+                               {"type": "FootStepsController", "fields": {"assignAudio": "PLAYER#AssignAudio", "audioSource": "PLAYER#AudioSource",
+                                                                          "defaultFootsteps": ["footstep_1", "footstep_2", "footstep_3"]}}],
                 "children": [{"name": "Main Camera", "layer": "Camera", "transform": {"position": [0, 0.9, 0]},
                               "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 60,
                                                                            "backgroundColor": [0.01, 0.01, 0.015, 1]}},

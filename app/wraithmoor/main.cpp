@@ -1,16 +1,20 @@
 // The game executable: a window when a display is there, headless otherwise,
 // and the developer console on demand.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -48,13 +52,24 @@ void Usage() {
         "  --home DIR     keep settings in DIR/config and data in DIR/data (or WRAITHMOOR_HOME)\n"
         "  --scene NAME   start in this scene instead of the first one\n"
         "  --script FILE  run developer-console commands from FILE (- for standard input)\n"
-        "  --dt SECONDS   frame time of headless runs (default 1/target frame rate)\n"
-        "  --seconds N    how long a headless run without a script lasts (default 5)\n"
+        "  --dt SECONDS   frame time of headless runs, 0.0001 to 1 (default 1/target frame rate)\n"
+        "  --seconds N    how long a headless run without a script lasts, 0 to 86400 (default 5)\n"
         "  --seed N       seed of the engine's random generator\n"
         "  --screenshot FILE  write a PNG of the picture at --at seconds of game time (default 1), then quit;\n"
         "                 with --script, after the script\n"
         "  --size WxH     window size (default 1280x720)\n"
         "  --fullscreen   start in fullscreen (F11 toggles)");
+}
+
+// A whole word as a finite number within [lo, hi]; a frame time of 1e-30 would never end a run.
+float InRange(const std::string& v, float lo, float hi) {
+    size_t used = 0;
+    const float f = std::stof(v, &used);
+    if (used != v.size() || !std::isfinite(f) || f < lo || f > hi) {
+        std::fprintf(stderr, "wraithmoor: %s is outside %g to %g\n", v.c_str(), lo, hi);
+        throw std::out_of_range(v);
+    }
+    return f;
 }
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -76,11 +91,11 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--scene") { if (!next(a.scene)) return false; }
             else if (k == "--script") { if (!next(a.script)) return false; }
             else if (k == "--content") { if (!next(a.content)) return false; }
-            else if (k == "--dt") { if (!next(v)) return false; a.dt = std::stof(v); }
-            else if (k == "--seconds") { if (!next(v)) return false; a.seconds = std::stof(v); }
+            else if (k == "--dt") { if (!next(v)) return false; a.dt = InRange(v, 0.0001f, 1.0f); }
+            else if (k == "--seconds") { if (!next(v)) return false; a.seconds = InRange(v, 0.0f, 86400.0f); }
             else if (k == "--seed") { if (!next(v)) return false; a.seed = std::stoull(v); }
             else if (k == "--screenshot") { if (!next(a.screenshot)) return false; }
-            else if (k == "--at") { if (!next(v)) return false; a.at = std::stof(v); }
+            else if (k == "--at") { if (!next(v)) return false; a.at = InRange(v, 0.0f, 86400.0f); }
             else if (k == "--fullscreen") a.fullscreen = true;
             else if (k == "--size") {
                 if (!next(v)) return false;
@@ -102,6 +117,22 @@ bool Parse(int argc, char** argv, Args& a) {
     return true;
 }
 
+// Log lines kept until the console can reply with them.
+struct EarlyLog {
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    int sink = -1;
+    void Start() {
+        sink = engine::Debug::AddSink([this](engine::LogLevel level, const std::string& text) {
+            lines.emplace_back(level, text);
+        });
+    }
+    void Stop() {
+        if (sink >= 0) engine::Debug::RemoveSink(sink);
+        sink = -1;
+    }
+    ~EarlyLog() { Stop(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +143,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.content.empty()) engine::Content::SetRoot(args.content);
+    // Two copies writing one home would interleave settings and saves.
+    if (!args.home.empty()) engine::Paths::SetHome(args.home);
+    if (std::string why; !engine::LockHome(&why)) {
+        std::fprintf(stderr, "wraithmoor: %s; not starting a second one\n", why.c_str());
+        return 1;
+    }
     if (!args.script.empty()) engine::Debug::SetStderrEnabled(false);  // the console prints log lines itself
+    // A scripted run reports what start-up and the first load log as its first replies, not nowhere.
+    EarlyLog early;
+    if (!args.script.empty()) early.Start();
 
     std::unique_ptr<engine::Window> window;
     if (!args.headless) {
@@ -169,7 +209,14 @@ int main(int argc, char** argv) {
     }
 
     if (!args.script.empty()) {
+        early.Stop();
         engine::Console console(runtime, std::cout, dt);
+        for (const auto& [level, text] : early.lines) {
+            engine::Value v = engine::Value::MakeObject();
+            v.Set("log", level == engine::LogLevel::Error ? "error" : "info");
+            v.Set("text", text);
+            console.Write(v);
+        }
         if (!error.empty()) {
             engine::Value v = engine::Value::MakeObject();
             v.Set("ok", false);

@@ -22,7 +22,17 @@ bool Resources::ReadAsset(const std::string& name, const std::string& type, Valu
         Debug::LogError(path + ": " + e.what());
         return false;
     }
-    if (!v.IsObject() || !v["type"].IsString() || v["type"].AsString() != type) return false;
+    // Valid JSON of the wrong shape says what is wrong, not just "not found".
+    auto wrong = [&](const std::string& why) {
+        Debug::LogError(path + ": " + why);
+        return false;
+    };
+    if (!v.IsObject()) return wrong("not a JSON object (expected a \"" + type + "\" asset)");
+    const Value* t = v.Find("type");
+    if (!t) return wrong("field 'type' is missing (expected \"" + type + "\")");
+    if (!t->IsString()) return wrong("field 'type' is not a string (expected \"" + type + "\")");
+    if (t->AsString() != type)
+        return wrong("field 'type' is \"" + t->AsString() + "\", not \"" + type + "\"");
     v.Erase("type");
     fields = std::move(v);
     return true;

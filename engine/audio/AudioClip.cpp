@@ -42,7 +42,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int channe
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const uint8_t* data, size_t size,
-                                              std::string* error) {
+                                              std::string* error, std::string* warning) {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return Fail(error, "not a RIFF/WAVE file");
     int format = 0, channels = 0, rate = 0, bits = 0;
@@ -63,6 +63,9 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const uin
         } else if (std::memcmp(data + at, "data", 4) == 0) {
             pcm = body;
             pcmSize = len < avail ? len : avail;  // a truncated file keeps what it has
+            if (len > avail && warning)
+                *warning = "truncated: the data chunk holds " + std::to_string(avail) + " of " +
+                           std::to_string(len) + " bytes";
         }
         at += 8 + static_cast<size_t>(len) + (len & 1);
     }
@@ -99,14 +102,15 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const uin
     return Create(name, channels, rate, std::move(s));
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path, std::string* error,
+                                                  std::string* warning) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
-    return FromWav(name, bytes.data(), bytes.size(), error);
+    return FromWav(name, bytes.data(), bytes.size(), error, warning);
 }
 
 std::vector<uint8_t> AudioClip::EncodeWav16(const AudioClip& clip) {
@@ -139,12 +143,13 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
         Debug::LogError("Audio clip name is not a plain name: '" + name + "'");
         return nullptr;
     }
-    std::string error;
-    auto clip = AudioClip::LoadWavFile(Content::Path("audio/" + name + ".wav"), &error);
+    std::string error, warning;
+    auto clip = AudioClip::LoadWavFile(Content::Path("audio/" + name + ".wav"), &error, &warning);
     if (!clip) {
-        Debug::LogError("Audio clip '" + name + "': " + error);
+        Debug::LogError("Audio clip '" + name + "': " + error + " (it stays silent)");
         return nullptr;
     }
+    if (!warning.empty()) Debug::LogWarning("Audio clip '" + name + "': " + warning);
     clip->name = name;
     cache[name] = clip;
     return clip;

@@ -23,10 +23,12 @@ public:
     static std::shared_ptr<AudioClip> Create(const std::string& name, int channels, int frequency,
                                              std::vector<float> samples);
     // RIFF/WAVE with PCM 8/16/24/32-bit integers or 32-bit floats, mono or stereo.
-    // Null with a reason in *error when the data is not such a file.
+    // Null with a reason in *error when the data is not such a file. A file cut
+    // short keeps the samples it has and says so in *warning.
     static std::shared_ptr<AudioClip> FromWav(const std::string& name, const uint8_t* data, size_t size,
-                                              std::string* error = nullptr);
-    static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, std::string* error = nullptr);
+                                              std::string* error = nullptr, std::string* warning = nullptr);
+    static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, std::string* error = nullptr,
+                                                  std::string* warning = nullptr);
     // 16-bit PCM WAV bytes of a clip (the synthesis tool writes these).
     static std::vector<uint8_t> EncodeWav16(const AudioClip& clip);
 };
@@ -34,7 +36,8 @@ public:
 // Clips by name from content/audio/NAME.wav, decoded once and shared.
 class AudioClips {
 public:
-    // Null (and a logged error) when the name is unsafe or the file is missing or unreadable.
+    // Null (and a logged error) when the name is unsafe or the file is missing or
+    // unreadable; a truncated file loads with a logged warning.
     static std::shared_ptr<AudioClip> Get(const std::string& name);
     static void ClearCache();
 };
@@ -48,9 +51,9 @@ struct FieldCodec<std::shared_ptr<AudioClip>> {
             out.reset();
             return;
         }
-        auto clip = AudioClips::Get(v.AsString());
-        if (!clip) throw std::runtime_error("no audio clip '" + v.AsString() + "'");
-        out = std::move(clip);
+        // A missing or damaged sound is logged by Get and stays silent: one bad
+        // file must not keep a whole scene from loading.
+        out = AudioClips::Get(v.AsString());
     }
     static const char* Kind() { return "audioclip"; }
 };

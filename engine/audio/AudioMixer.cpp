@@ -22,42 +22,61 @@ AudioMixer& AudioMixer::Main() {
     return *m;
 }
 
-void AudioMixer::Reload() {
+namespace {
+// Levels from a file follow the same rule as levels set at run time.
+float ClampDb(float db) {
+    return std::isnan(db) ? AudioMixer::kMinDb : std::clamp(db, AudioMixer::kMinDb, 20.0f);
+}
+}  // namespace
+
+std::unique_ptr<AudioMixer> AudioMixer::FromText(const std::string& text, const std::string& source) {
     auto m = std::make_unique<AudioMixer>();
-    std::string path = Content::Path("audio/mixer.json");
-    std::string text;
     bool built = false;
-    if (ReadTextFile(path, text)) {
-        try {
-            Value v = Value::Parse(text);
-            for (const Value& g : v["groups"].AsArray()) {
-                auto group = std::make_unique<AudioMixerGroup>();
-                group->name = g["name"].AsString();
-                if (g["parent"].IsString()) {
-                    group->parent = m->FindGroup(g["parent"].AsString());
-                    if (!group->parent) throw std::runtime_error("group '" + group->name + "': unknown parent");
-                } else if (!m->groups_.empty()) {
-                    group->parent = m->groups_.front().get();
-                }
-                if (g["volumeParameter"].IsString()) group->volumeParameter = g["volumeParameter"].AsString();
-                if (g["volume"].IsNumber()) group->volumeDb = g["volume"].AsFloat();
-                m->groups_.push_back(std::move(group));
+    try {
+        Value v = Value::Parse(text);
+        for (const Value& g : v["groups"].AsArray()) {
+            auto group = std::make_unique<AudioMixerGroup>();
+            group->name = g["name"].AsString();
+            if (g["parent"].IsString()) {
+                group->parent = m->FindGroup(g["parent"].AsString());
+                if (!group->parent) throw std::runtime_error("group '" + group->name + "': unknown parent");
+            } else if (!m->groups_.empty()) {
+                group->parent = m->groups_.front().get();
             }
-            if (const Value* ps = v.Find("parameters"))
-                for (auto& [name, def] : ps->AsObject()) m->params_.push_back({name, def.AsFloat(), def.AsFloat()});
-            for (auto& g : m->groups_)
-                if (!g->volumeParameter.empty()) {
-                    bool known = false;
-                    for (auto& p : m->params_) known |= p.name == g->volumeParameter;
-                    if (!known) m->params_.push_back({g->volumeParameter, 0, 0});
-                }
-            built = !m->groups_.empty();
-        } catch (const std::exception& e) {
-            Debug::LogError(path + ": " + e.what() + " (using the built-in mixer)");
-            m = std::make_unique<AudioMixer>();
+            if (g["volumeParameter"].IsString()) group->volumeParameter = g["volumeParameter"].AsString();
+            if (g["volume"].IsNumber()) group->volumeDb = ClampDb(g["volume"].AsFloat());
+            m->groups_.push_back(std::move(group));
         }
+        if (const Value* ps = v.Find("parameters"))
+            for (auto& [name, def] : ps->AsObject()) {
+                const float db = ClampDb(def.AsFloat());
+                m->params_.push_back({name, db, db});
+            }
+        for (auto& g : m->groups_)
+            if (!g->volumeParameter.empty()) {
+                bool known = false;
+                for (auto& p : m->params_) known |= p.name == g->volumeParameter;
+                if (!known) m->params_.push_back({g->volumeParameter, 0, 0});
+            }
+        built = !m->groups_.empty();
+    } catch (const std::exception& e) {
+        Debug::LogError(source + ": " + e.what() + " (using the built-in mixer)");
+        m = std::make_unique<AudioMixer>();
     }
     if (!built) m->BuildDefault();
+    return m;
+}
+
+void AudioMixer::Reload() {
+    std::string path = Content::Path("audio/mixer.json");
+    std::string text;
+    std::unique_ptr<AudioMixer> m;
+    if (ReadTextFile(path, text)) {
+        m = FromText(text, path);
+    } else {
+        m = std::make_unique<AudioMixer>();
+        m->BuildDefault();
+    }
     // Sources hold plain pointers to groups: an old mixer is kept, not freed.
     static std::vector<std::unique_ptr<AudioMixer>> retired;
     if (Slot()) retired.push_back(std::move(Slot()));

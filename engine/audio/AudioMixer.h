@@ -23,6 +23,9 @@ public:
     static AudioMixer& Main();
     // Rebuilds from content (tests, a new content root).
     static void Reload();
+    // A mixer from the text of a mixer file; the built-in layout (and a logged error
+    // naming `source`) when the text is not a usable one.
+    static std::unique_ptr<AudioMixer> FromText(const std::string& text, const std::string& source);
 
     // False when no exposed parameter has that name. Values are clamped to [-80, 20] dB;
     // NaN becomes -80.

@@ -9,7 +9,8 @@ void BoundEvent::Invoke(const std::vector<Value>& eventArgs) const {
     // Copy first: a call may change this event's own list (a screen rebinding itself).
     std::vector<BoundCall> snapshot = calls;
     for (const auto& call : snapshot) {
-        Component* target = call.target.Get();
+        // A binding to a singleton's copy that gave way reaches the copy that lives on.
+        Component* target = call.target.GetOrStandIn();
         if (!target) {
             Debug::LogError("Bound call '" + call.operation + "' has no target");
             continue;

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -36,6 +38,40 @@ Object::~Object() {
 
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {
     return slot < detail::g_objectSlots.size() && detail::g_objectSlots[slot].generation == generation;
+}
+
+namespace {
+struct SlotId {
+    uint32_t slot = 0, generation = 0;
+};
+uint64_t KeyOf(uint32_t slot, uint32_t generation) {
+    return (static_cast<uint64_t>(slot) << 32) | generation;
+}
+std::unordered_map<uint64_t, SlotId>& StandIns() {
+    static std::unordered_map<uint64_t, SlotId> m;
+    return m;
+}
+}  // namespace
+
+void Object::SetStandIn(Object* replaced, Object* live) {
+    if (!replaced || !live || replaced == live) return;
+    auto& m = StandIns();
+    // Entries whose stand-in is gone too lead nowhere; drop them now and then.
+    if (m.size() >= 64)
+        std::erase_if(m, [](const auto& e) { return !IsAlive(e.second.slot, e.second.generation); });
+    m[KeyOf(replaced->slot_, replaced->generation_)] = {live->slot_, live->generation_};
+}
+
+Object* Object::StandInFor(uint32_t slot, uint32_t generation) {
+    auto& m = StandIns();
+    for (int hops = 0; hops < 8; ++hops) {
+        auto it = m.find(KeyOf(slot, generation));
+        if (it == m.end()) return nullptr;
+        slot = it->second.slot;
+        generation = it->second.generation;
+        if (IsAlive(slot, generation)) return detail::g_objectSlots[slot].object;
+    }
+    return nullptr;
 }
 
 void Object::Destroy(Object* obj) { Destroy(obj, 0); }

@@ -28,6 +28,12 @@ public:
 
     static bool IsAlive(uint32_t slot, uint32_t generation);
 
+    // A copy that gives way to another (a cross-scene singleton keeping its first
+    // instance) names the one that lives on, so what was bound to the copy reaches it.
+    static void SetStandIn(Object* replaced, Object* live);
+    // The live object standing in for a gone one (following chains), else nullptr.
+    static Object* StandInFor(uint32_t slot, uint32_t generation);
+
     // Engine entry points with the usual names.
     // Destroy without delay marks the object and everything below it at once (lookups
     // stop finding them; handles still read) and removes them at the end of the frame:
@@ -92,6 +98,12 @@ public:
         if (!ptr_) return nullptr;
         const auto& s = detail::g_objectSlots[slot_];
         return s.generation == generation_ ? ptr_ : nullptr;
+    }
+    // The target, or once it is gone the live object that stands in for it.
+    T* GetOrStandIn() const {
+        if (T* p = Get()) return p;
+        if (!ptr_) return nullptr;
+        return dynamic_cast<T*>(Object::StandInFor(slot_, generation_));
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }

@@ -17,7 +17,11 @@ bool Value::AsBool() const {
 }
 int64_t Value::AsInt() const {
     if (type_ == Type::Int) return i_;
-    if (type_ == Type::Float && std::floor(f_) == f_) return static_cast<int64_t>(f_);
+    // Whole floats within int64 only: converting one beyond it is undefined.
+    if (type_ == Type::Float && std::floor(f_) == f_ && f_ >= -9223372036854775808.0 &&
+        f_ < 9223372036854775808.0)
+        return static_cast<int64_t>(f_);
+    if (type_ == Type::Float && std::floor(f_) == f_) throw std::runtime_error("integer out of range");
     throw std::runtime_error(std::string("expected an integer, got ") + TypeName());
 }
 double Value::AsDouble() const {

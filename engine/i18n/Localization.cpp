@@ -105,19 +105,63 @@ public:
 
 WM_REGISTER_SUBSYSTEM(LocalizationSubsystem, "i18n", 5);
 
-bool Localization::ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows, std::string* error) {
+namespace {
+// Text a translator could have meant: well-formed UTF-8 without control bytes.
+bool ValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+}  // namespace
+
+bool Localization::ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows,
+                            std::string* error, std::vector<int>* rowLines) {
     rows.clear();
+    if (rowLines) rowLines->clear();
     size_t i = 0, n = text.size();
     if (n >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;  // byte-order mark
     std::vector<std::string> row;
     std::string field;
     bool quoted = false, fieldStarted = false;
-    int line = 1;
+    int line = 1, rowStart = 1;
     auto endRow = [&] {
         row.push_back(std::move(field));
         field.clear();
         // A blank line is no row.
-        if (!(row.size() == 1 && row[0].empty())) rows.push_back(std::move(row));
+        if (!(row.size() == 1 && row[0].empty())) {
+            rows.push_back(std::move(row));
+            if (rowLines) rowLines->push_back(rowStart);
+        }
         row.clear();
         fieldStarted = false;
     };
@@ -158,6 +202,7 @@ bool Localization::ParseCsv(const std::string& text, std::vector<std::vector<std
             ++i;
             endRow();
             ++line;
+            rowStart = line;
         } else {
             field += c;
             fieldStarted = true;
@@ -178,8 +223,9 @@ bool Localization::LoadTermsFromText(const std::string& csv, std::string* error)
     t = Table{};
     t.loaded = true;
     std::vector<std::vector<std::string>> rows;
+    std::vector<int> lines;
     std::string err;
-    if (!ParseCsv(csv, rows, &err)) {
+    if (!ParseCsv(csv, rows, &err, &lines)) {
         if (error) *error = err;
         return false;
     }
@@ -200,10 +246,21 @@ bool Localization::LoadTermsFromText(const std::string& csv, std::string* error)
     for (size_t r = 1; r < rows.size(); ++r) {
         std::string term = Trim(rows[r][0]);
         if (term.empty()) continue;
+        // A row that does not line up with the header puts texts under the wrong
+        // language: it is kept as before, but reported with its line.
+        std::string problem;
+        if (rows[r].size() != rows[0].size())
+            problem = std::to_string(rows[r].size()) + " fields where the header has " +
+                      std::to_string(rows[0].size());
+        for (size_t c = 0; c < rows[r].size() && problem.empty(); ++c)
+            if (!ValidUtf8(rows[r][c])) problem = "field " + std::to_string(c + 1) + " is not UTF-8 text";
+        if (!problem.empty())
+            Debug::LogError("Localization: terms line " + std::to_string(lines[r]) + " (" + term +
+                            "): " + problem);
         std::vector<std::string> texts(t.languages.size());
         for (size_t c = 1; c < rows[r].size() && c - 1 < texts.size(); ++c) texts[c - 1] = rows[r][c];
         if (t.terms.count(term)) {
-            if (error) *error = "term '" + term + "' appears twice";
+            if (error) *error = "line " + std::to_string(lines[r]) + ": term '" + term + "' appears twice";
             t.terms.clear();
             t.order.clear();
             return false;

@@ -51,7 +51,9 @@ public:
     static Event<>& languageChanged();
 
     // RFC 4180 rows: quoted fields may hold commas, doubled quotes and line breaks.
-    static bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows, std::string* error);
+    // rowLines, when given, gets the line each row starts on.
+    static bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows,
+                         std::string* error, std::vector<int>* rowLines = nullptr);
 };
 
 }  // namespace engine

@@ -59,9 +59,18 @@ void Input::SetKey(const std::string& n, bool d) {
     }
 }
 Vector2 Input::joystick() { return S().joystick; }
-void Input::SetJoystick(const Vector2& v) { S().joystick = v; }
+void Input::SetJoystick(const Vector2& v) {
+    // A device or script that sends nonsense must not reach the player's movement.
+    auto axis = [](float a) { return std::isfinite(a) ? std::clamp(a, -1.0f, 1.0f) : 0.0f; };
+    S().joystick = {axis(v.x), axis(v.y)};
+}
 Vector2 Input::lookDelta() { return S().look; }
-void Input::AddLook(const Vector2& d) { S().lookPending += d; }
+void Input::AddLook(const Vector2& d) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) return;
+    auto& p = S().lookPending;
+    p = {std::clamp(p.x + d.x, -kMaxLookDelta, kMaxLookDelta),
+         std::clamp(p.y + d.y, -kMaxLookDelta, kMaxLookDelta)};
+}
 void Input::BeginFrame() {
     auto& s = S();
     s.pressed.swap(s.pressedPending);

@@ -29,7 +29,9 @@ public:
     // joystick widget combines it with touch.
     static Vector2 joystick();
     static void SetJoystick(const Vector2& v);
-    // Look delta accumulated for the current frame (pixels).
+    // Look delta accumulated for the current frame (pixels): non-finite deltas are
+    // dropped and each axis is held within kMaxLookDelta.
+    static constexpr float kMaxLookDelta = 10000.0f;
     static Vector2 lookDelta();
     static void AddLook(const Vector2& d);
 

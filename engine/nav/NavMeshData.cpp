@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -90,6 +91,101 @@ struct Reader {
     }
 };
 
+// The most tile columns a mesh may have; with kExpectedLayersPerTile this keeps
+// every Detour table small and every product inside an int.
+constexpr int64_t kMaxTileColumns = 16384;
+
+int CacheTilesFor(int tilesX, int tilesZ) { return tilesX * tilesZ * kExpectedLayersPerTile; }
+
+// The mesh parameters follow from the tile cache's: a loaded file must carry exactly these.
+void MeshParamsFor(const dtTileCacheParams& tc, const NavBuildSettings& s, dtNavMeshParams& mp) {
+    mp = dtNavMeshParams{};
+    dtVcopy(mp.orig, tc.orig);
+    mp.tileWidth = s.tileSize * tc.cs;
+    mp.tileHeight = s.tileSize * tc.cs;
+    const int tileBits =
+        std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tc.maxTiles)))), 14);
+    mp.maxTiles = 1 << tileBits;
+    mp.maxPolys = 1 << (22 - tileBits);
+}
+
+bool Finite(std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v) || std::abs(v) > 1e7f) return false;
+    return true;
+}
+
+// A header read from a file must describe a mesh Build could have made.
+std::string CheckHeader(const NavBuildSettings& s, int tilesX, int tilesZ, const dtTileCacheParams& tc,
+                        const dtNavMeshParams& mp) {
+    if (!Finite({s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight,
+                 s.minRegionArea}) ||
+        s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0 || s.agentRadius < 0)
+        return "bad settings";
+    // The tile cache stores layer sizes in bytes.
+    if (s.tileSize < 8 || s.tileSize > 240) return "bad tile size";
+    if (tilesX <= 0 || tilesZ <= 0 || static_cast<int64_t>(tilesX) * tilesZ > kMaxTileColumns)
+        return "bad tile grid";
+    if (!Finite({tc.orig[0], tc.orig[1], tc.orig[2], tc.walkableHeight, tc.walkableRadius, tc.walkableClimb,
+                 tc.maxSimplificationError}) ||
+        tc.cs != s.cellSize || tc.ch != s.cellHeight || tc.width != s.tileSize || tc.height != s.tileSize)
+        return "bad tile cache parameters";
+    if (tc.maxTiles != CacheTilesFor(tilesX, tilesZ) || tc.maxObstacles <= 0 || tc.maxObstacles > 4096)
+        return "bad tile cache limits";
+    dtNavMeshParams expected;
+    MeshParamsFor(tc, s, expected);
+    if (std::memcmp(&expected, &mp, sizeof mp) != 0) return "bad mesh parameters";
+    return {};
+}
+
+// A stored tile as Build writes it: a layer header then heights, areas and connections.
+bool TileFits(const unsigned char* data, int size, const dtTileCacheParams& tc, int tilesX, int tilesZ) {
+    const int headerSize = dtAlign4(sizeof(dtTileCacheLayerHeader));
+    if (size < headerSize) return false;
+    dtTileCacheLayerHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) return false;
+    if (h.tx < 0 || h.tx >= tilesX || h.ty < 0 || h.ty >= tilesZ || h.tlayer < 0 ||
+        h.tlayer >= kMaxLayersPerTile)
+        return false;
+    if (h.width == 0 || h.height == 0 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy ||
+        h.maxy >= h.height || h.hmin > h.hmax)
+        return false;
+    if (!Finite({h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2]})) return false;
+    (void)tc;
+    const int w = h.width, d = h.height;
+    if (size != headerSize + 3 * w * d) return false;
+    // The cells must be what Recast makes: Detour walks them trusting that. A
+    // connection out of the layer or to an empty cell, or more regions than its
+    // region ids can tell from edge markers, sends its contour code astray.
+    const unsigned char* heights = data + headerSize;
+    const unsigned char* areas = heights + w * d;
+    const unsigned char* cons = areas + w * d;
+    static const int dx[4] = {-1, 0, 1, 0}, dz[4] = {0, 1, 0, -1};
+    int runs = 0;
+    for (int z = 0; z < d; ++z) {
+        for (int x = 0; x < w; ++x) {
+            const int i = x + z * w;
+            if (areas[i] == DT_TILECACHE_NULL_AREA) {
+                if (cons[i] & 0xf) return false;
+                continue;
+            }
+            if (areas[i] != DT_TILECACHE_WALKABLE_AREA) return false;
+            if (heights[i] > h.hmax - h.hmin) return false;
+            for (int dir = 0; dir < 4; ++dir) {
+                if (!(cons[i] & (1 << dir))) continue;
+                const int nx = x + dx[dir], nz = z + dz[dir];
+                if (nx < 0 || nz < 0 || nx >= w || nz >= d) return false;
+                const int n = nx + nz * w;
+                if (areas[n] == DT_TILECACHE_NULL_AREA || !(cons[n] & (1 << ((dir + 2) & 3)))) return false;
+            }
+            // A run of cells joined along the row starts a region at most.
+            if (!(cons[i] & 1)) ++runs;
+        }
+    }
+    return runs <= 240;
+}
+
 inline void ToF(Vector3 v, float* f) {
     f[0] = v.x;
     f[1] = v.y;
@@ -119,10 +215,15 @@ struct NavMeshData::Impl {
     dtPolyRef polys[kMaxPathPolys];
     float straight[kMaxCorners * 3];
 
+    // Detour's destructors walk their tile arrays even when init failed before
+    // allocating them, so an object whose init failed is left unfreed rather than
+    // crash. Headers are checked first, so only a real shortage of memory gets here.
+    bool meshReady = false, cacheReady = false;
+
     ~Impl() {
         dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
-        dtFreeTileCache(tileCache);
+        if (meshReady || !mesh) dtFreeNavMesh(mesh);
+        if (cacheReady || !tileCache) dtFreeTileCache(tileCache);
     }
 
     void Extents(float* ext, float horizontal) const {
@@ -138,7 +239,9 @@ struct NavMeshData::Impl {
         if (!tileCache || !mesh || !query) return Fail(error, "out of memory");
         if (dtStatusFailed(tileCache->init(&tcParams, &alloc, &compressor, &process)))
             return Fail(error, "tile cache init failed");
+        cacheReady = true;
         if (dtStatusFailed(mesh->init(&meshParams))) return Fail(error, "navigation mesh init failed");
+        meshReady = true;
         if (dtStatusFailed(query->init(mesh, 4096))) return Fail(error, "query init failed");
         return true;
     }
@@ -201,12 +304,14 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, con
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     int gw = 0, gh = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
-    m.tilesX = (gw + s.tileSize - 1) / s.tileSize;
-    m.tilesZ = (gh + s.tileSize - 1) / s.tileSize;
-    if (m.tilesX * m.tilesZ > 16384) {
+    const int64_t tx64 = (static_cast<int64_t>(gw) + s.tileSize - 1) / s.tileSize;
+    const int64_t tz64 = (static_cast<int64_t>(gh) + s.tileSize - 1) / s.tileSize;
+    if (tx64 <= 0 || tz64 <= 0 || tx64 * tz64 > kMaxTileColumns) {
         if (error) *error = "geometry too large for the tile size";
         return nullptr;
     }
+    m.tilesX = static_cast<int>(tx64);
+    m.tilesZ = static_cast<int>(tz64);
 
     dtTileCacheParams& tc = m.tcParams;
     dtVcopy(tc.orig, cfg.bmin);
@@ -218,16 +323,10 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavGeometry& geometry, con
     tc.walkableRadius = s.agentRadius;
     tc.walkableClimb = s.agentClimb;
     tc.maxSimplificationError = cfg.maxSimplificationError;
-    tc.maxTiles = m.tilesX * m.tilesZ * kExpectedLayersPerTile;
+    tc.maxTiles = CacheTilesFor(m.tilesX, m.tilesZ);
     tc.maxObstacles = kMaxObstacles;
 
-    dtNavMeshParams& mp = m.meshParams;
-    dtVcopy(mp.orig, cfg.bmin);
-    mp.tileWidth = s.tileSize * cfg.cs;
-    mp.tileHeight = s.tileSize * cfg.cs;
-    const int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tc.maxTiles)))), 14);
-    mp.maxTiles = 1 << tileBits;
-    mp.maxPolys = 1 << (22 - tileBits);
+    MeshParamsFor(tc, s, m.meshParams);
     if (!m.Init(error)) return nullptr;
 
     // Triangles bucketed by the tiles (with borders) they overlap.
@@ -411,16 +510,22 @@ std::unique_ptr<NavMeshData> NavMeshData::Load(const std::string& bytes, uint64_
     m.tcParams = r.Get<dtTileCacheParams>();
     m.meshParams = r.Get<dtNavMeshParams>();
     const int count = r.Get<int>();
-    if (!r.ok || m.tilesX <= 0 || m.tilesZ <= 0 || m.tilesX * m.tilesZ > 16384 || count < 0 ||
-        count > m.tcParams.maxTiles || m.tcParams.maxObstacles <= 0 || m.tcParams.maxObstacles > 4096)
-        return fail("bad header");
+    if (!r.ok || r.pos > bodySize) return fail("bad header: truncated");
+    if (std::string why = CheckHeader(m.settings, m.tilesX, m.tilesZ, m.tcParams, m.meshParams); !why.empty())
+        return fail("bad header: " + why);
+    // Every tile takes at least its size field and a layer header.
+    const size_t minTile = sizeof(int) + dtAlign4(sizeof(dtTileCacheLayerHeader));
+    if (count < 0 || count > m.tcParams.maxTiles || static_cast<size_t>(count) > (bodySize - r.pos) / minTile)
+        return fail("bad header: tile count");
     std::string err;
     if (!m.Init(&err)) return fail(err);
     for (int i = 0; i < count; ++i) {
         const int size = r.Get<int>();
-        if (!r.ok || size <= static_cast<int>(sizeof(dtTileCacheLayerHeader)) ||
-            r.pos + static_cast<size_t>(size) > bodySize)
+        if (!r.ok || r.pos > bodySize || size <= 0 || static_cast<size_t>(size) > bodySize - r.pos)
             return fail("truncated tile");
+        if (!TileFits(reinterpret_cast<const unsigned char*>(bytes.data() + r.pos), size, m.tcParams,
+                      m.tilesX, m.tilesZ))
+            return fail("bad tile");
         auto* tileData = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
         if (!tileData) return fail("out of memory");
         std::memcpy(tileData, bytes.data() + r.pos, static_cast<size_t>(size));

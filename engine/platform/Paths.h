@@ -28,4 +28,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
                      const AtomicWriteOptions& options);
 bool MakeDirectories(const std::string& dir);
 
+// Renames a damaged file to PATH.unreadable-YYYYMMDD-HHMMSS (a counter is added
+// when that name is taken, so an earlier copy is never replaced). Returns the new
+// name, or empty with *error when the file could not be moved.
+std::string MoveAsideUnreadable(const std::string& path, std::string* error = nullptr);
+
+// One copy of the game per home: an exclusive lock on a file in the settings
+// folder, held until the process ends (or UnlockHome). False with *why when
+// another process holds it. Taking it again for the same folder is a no-op.
+bool LockHome(std::string* why = nullptr);
+void UnlockHome();
+
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Value.h"
 #include "engine/platform/Paths.h"
 
@@ -24,6 +25,10 @@ struct Store {
     bool dirty = false;
     std::string path;
     std::map<std::string, Entry> entries;
+    // The last failed write: its error, and when the frame loop may try again.
+    std::string failure;
+    double retryAt = 0;
+    double backoff = 0;
 };
 
 Store& S() {
@@ -32,13 +37,10 @@ Store& S() {
 }
 
 void MoveAside(const std::string& path, const std::string& why) {
-    char stamp[32];
-    std::time_t t = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    std::string aside = path + ".unreadable-" + stamp;
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    Debug::LogError("Stored settings " + path + " could not be read (" + why + "); kept as " + aside +
+    std::string error;
+    const std::string aside = MoveAsideUnreadable(path, &error);
+    Debug::LogError("Stored settings " + path + " could not be read (" + why + "); " +
+                    (aside.empty() ? "could not move it aside (" + error + ")" : "kept as " + aside) +
                     " and starting empty");
 }
 
@@ -181,11 +183,24 @@ bool PlayerPrefs::Save() {
     }
     std::string error;
     if (!WriteFileAtomic(s.path, doc.Dump(2) + "\n", &error)) {
-        Debug::LogError("Stored settings not saved: " + error);
+        if (error != s.failure) Debug::LogError("Stored settings not saved: " + error);
+        s.failure = error;
+        s.backoff = s.backoff <= 0 ? 1.0 : std::min(s.backoff * 2, 60.0);
+        s.retryAt = Time::unscaledTime + s.backoff;
         return false;
     }
+    if (!s.failure.empty()) Debug::Log("Stored settings saved again to " + s.path);
+    s.failure.clear();
+    s.backoff = 0;
     s.dirty = false;
     return true;
+}
+
+void PlayerPrefs::SaveAtEndOfFrame() {
+    Store& s = S();
+    if (!s.loaded || !s.dirty) return;
+    if (!s.failure.empty() && Time::unscaledTime < s.retryAt) return;
+    Save();
 }
 
 void PlayerPrefs::Reload() {
@@ -193,6 +208,9 @@ void PlayerPrefs::Reload() {
     s.loaded = false;
     s.dirty = false;
     s.entries.clear();
+    s.failure.clear();
+    s.backoff = 0;
+    s.retryAt = 0;
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     // Writes now if anything changed; false (and a logged error) when the write failed.
     static bool Save();
     static bool Flush() { return Save(); }
+    // The frame loop's write: like Save, but after a failed write it waits (1 s of
+    // unscaled time, doubling to a minute) before trying again. A failure is logged
+    // once until it changes or a write succeeds.
+    static void SaveAtEndOfFrame();
     static bool IsDirty();
     // Forgets the in-memory state so the next access reads the file again (a new home, tests).
     static void Reload();

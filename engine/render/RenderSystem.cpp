@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledList.h"
@@ -324,6 +327,7 @@ bool RenderSystem::Screenshot(const std::string& file, std::string* error) {
         if (error) *error = why;
         return false;
     };
+    if (std::string why = ScreenshotPathProblem(file); !why.empty()) return fail(why);
     if (!drawing_) return fail("no picture: this run has no window (headless)");
     BuildFrame(frame_);
     BuildUI(frame_);
@@ -331,11 +335,42 @@ bool RenderSystem::Screenshot(const std::string& file, std::string* error) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!device_->ReadPixels(w, h, rgba)) return fail("cannot read the back buffer");
-    std::error_code ec;
-    auto parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) return fail("cannot write " + file);
     return true;
+}
+
+std::string RenderSystem::ScreenshotPathProblem(const std::string& file) {
+    namespace fs = std::filesystem;
+    if (file.empty()) return "no file name";
+    std::error_code ec;
+    // Resolved through links, so no alias reaches the protected folders.
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return "cannot resolve " + file + ": " + ec.message();
+    auto inside = [&](const std::string& dir) {
+        std::error_code e;
+        const fs::path root = fs::weakly_canonical(dir, e);
+        if (e) return false;
+        auto r = root.begin(), t = target.begin();
+        for (; r != root.end(); ++r, ++t)
+            if (t == target.end() || *r != *t) return false;
+        return true;
+    };
+    if (inside(Paths::ConfigPath())) return "will not write a picture inside the settings folder: " + file;
+    if (inside(Paths::PersistentDataPath()))
+        return "will not write a picture inside the data folder: " + file;
+    const fs::path parent = target.parent_path();
+    if (!fs::is_directory(parent, ec)) return "no folder " + parent.string() + " for " + file;
+    if (fs::exists(target, ec)) {
+        if (!fs::is_regular_file(target, ec)) return file + " exists and is not a file";
+        char sig[8] = {};
+        std::FILE* f = std::fopen(target.c_str(), "rb");
+        const size_t n = f ? std::fread(sig, 1, sizeof sig, f) : 0;
+        if (f) std::fclose(f);
+        static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (n != sizeof sig || std::memcmp(sig, kPng, sizeof sig) != 0)
+            return "will not replace " + file + ": it is not a PNG";
+    }
+    return {};
 }
 
 namespace {

@@ -31,6 +31,9 @@ public:
     UIRenderer* ui() { return ui_.get(); }
     // Draws the current state and writes the back buffer to a PNG; false with a reason.
     bool Screenshot(const std::string& file, std::string* error);
+    // Why a picture may not be written to `file`, or empty when it may: not inside
+    // the settings or data folder, into a folder that exists, replacing only a PNG.
+    static std::string ScreenshotPathProblem(const std::string& file);
     // Re-checks for a window after one was opened or closed.
     void ChooseDevice();
 

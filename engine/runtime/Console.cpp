@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -46,6 +47,47 @@ std::string Join(const std::vector<std::string>& a, size_t from) {
     std::string s;
     for (size_t i = from; i < a.size(); ++i) s += (i > from ? " " : "") + a[i];
     return s;
+}
+
+// Ranges the console accepts; beyond them a command would hang or poison the game.
+constexpr long long kMaxStepFrames = 1000000;
+constexpr double kMaxWaitSeconds = 3600;
+constexpr double kMaxConsoleNumber = 1e9;
+
+// A whole word as a finite number within [lo, hi].
+double Number(const std::string& w, double lo, double hi, const std::string& what) {
+    size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(w, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != w.size() || !std::isfinite(v) || v < lo || v > hi) {
+        char range[96];
+        std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+        throw ConsoleError(what + " must be a number from " + range + ", got '" + w + "'");
+    }
+    return v;
+}
+
+// Values for fields and operations: no number beyond what a float holds sensibly.
+void CheckNumbers(const Value& v, const std::string& word) {
+    if (v.IsArray()) {
+        for (size_t i = 0; i < v.size(); ++i) CheckNumbers(v[i], word);
+    } else if (v.IsObject()) {
+        for (auto& [k, m] : v.AsObject()) CheckNumbers(m, word);
+    } else if (v.IsNumber() && !v.IsInt()) {
+        const double d = v.AsDouble();
+        if (!std::isfinite(d) || std::abs(d) > kMaxConsoleNumber)
+            throw ConsoleError("numbers must be finite and within ±1e9, got '" + word + "'");
+    }
+}
+
+Value CheckedValue(const std::string& word) {
+    Value v = Console::ParseValue(word);
+    CheckNumbers(v, word);
+    return v;
 }
 
 bool ParseBool(const std::string& w) {
@@ -94,16 +136,20 @@ void RegisterBuiltins() {
     };
 
     c["step"] = [](Console& con, const std::vector<std::string>& a) {
-        int n = a.empty() ? 1 : std::stoi(a[0]);
-        if (n < 0) throw ConsoleError("step takes a frame count of 0 or more");
-        con.runtime().StepFrames(n, con.dt());
+        const double n = a.empty() ? 1 : Number(a[0], 0, kMaxStepFrames, "step's frame count");
+        if (n != std::floor(n))
+            throw ConsoleError("step's frame count must be a whole number, got '" + a[0] + "'");
+        con.runtime().StepFrames(static_cast<int>(n), con.dt());
         return FrameReply();
     };
 
     c["wait"] = [](Console& con, const std::vector<std::string>& a) {
         Need(a, 1, "wait SECONDS");
-        float s = std::stof(a[0]);
-        con.runtime().RunFor(s, con.dt());
+        const double s = Number(a[0], 0, kMaxWaitSeconds, "wait's seconds");
+        if (s / con.dt() > kMaxStepFrames)
+            throw ConsoleError("wait " + a[0] + " would take more than " + std::to_string(kMaxStepFrames) +
+                               " frames at this frame time");
+        con.runtime().RunFor(static_cast<float>(s), con.dt());
         return FrameReply();
     };
 
@@ -239,7 +285,7 @@ void RegisterBuiltins() {
         Component* comp = Console::FindComponent(a[0], &member);
         if (member.empty()) throw ConsoleError("usage: set PATH#Component.field VALUE");
         try {
-            SetField(*comp, member, Console::ParseValue(Join(a, 1)));
+            SetField(*comp, member, CheckedValue(Join(a, 1)));
         } catch (const ConsoleError&) {
             throw;
         } catch (const std::exception& e) {
@@ -254,7 +300,7 @@ void RegisterBuiltins() {
         Component* comp = Console::FindComponent(a[0], &member);
         if (member.empty()) throw ConsoleError("usage: call PATH#Component.Operation [ARGS...]");
         std::vector<Value> args;
-        for (size_t i = 1; i < a.size(); ++i) args.push_back(Console::ParseValue(a[i]));
+        for (size_t i = 1; i < a.size(); ++i) args.push_back(CheckedValue(a[i]));
         Value r = Value::MakeObject();
         try {
             r.Set("result", CallOperation(*comp, member, args));
@@ -279,10 +325,16 @@ void RegisterBuiltins() {
         Need(a, 1, "input joystick X Y | input look DX DY | input key NAME down|up | input wheel DY [X Y]");
         if (a[0] == "joystick") {
             Need(a, 3, "input joystick X Y");
-            Input::SetJoystick({std::clamp(std::stof(a[1]), -1.f, 1.f), std::clamp(std::stof(a[2]), -1.f, 1.f)});
+            // Beyond ±1 is full tilt, as a real stick gives.
+            const double x = Number(a[1], -kMaxConsoleNumber, kMaxConsoleNumber, "joystick X");
+            const double y = Number(a[2], -kMaxConsoleNumber, kMaxConsoleNumber, "joystick Y");
+            Input::SetJoystick(
+                {static_cast<float>(std::clamp(x, -1.0, 1.0)), static_cast<float>(std::clamp(y, -1.0, 1.0))});
         } else if (a[0] == "look") {
             Need(a, 3, "input look DX DY");
-            Input::AddLook({std::stof(a[1]), std::stof(a[2])});
+            const double lim = Input::kMaxLookDelta;
+            Input::AddLook({static_cast<float>(Number(a[1], -lim, lim, "look DX")),
+                            static_cast<float>(Number(a[2], -lim, lim, "look DY"))});
         } else if (a[0] == "key") {
             Need(a, 3, "input key NAME down|up");
             if (a[2] != "down" && a[2] != "up") throw ConsoleError("input key NAME down|up");

@@ -74,7 +74,7 @@ Runtime::~Runtime() {
 Runtime* Runtime::Current() { return g_runtime; }
 
 void Runtime::Step(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0)) dt = 0;  // also NaN
     Time::unscaledDeltaTime = dt;
     Time::unscaledTime += dt;
     float scaled = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
@@ -114,7 +114,7 @@ void Runtime::Step(float dt) {
     MainThread::Drain();
     scenes_->StepLoading();
     for (auto& s : subsystems_) s->OnEndOfFrame();
-    if (PlayerPrefs::IsDirty()) PlayerPrefs::Save();
+    PlayerPrefs::SaveAtEndOfFrame();
 }
 
 void Runtime::StepFrames(int n, float dt) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/assets/Content.h"
@@ -40,18 +41,23 @@ const ImWchar kWesternRanges[] = {0x0020, 0x024F, 0x0250, 0x02FF, 0x0300, 0x036F
 // Common simplified Chinese plus every character of the game's term table, so no
 // translated line falls outside the atlas.
 const ImWchar* ChineseRanges() {
-    static ImVector<ImWchar> ranges;
+    // Kept per terms file for the life of the process: atlases refer to them.
+    static std::map<std::string, ImVector<ImWchar>> byFile;
+    const std::string terms = Content::Path("i18n/terms.csv");
+    ImVector<ImWchar>& ranges = byFile[terms];
     if (!ranges.empty()) return ranges.Data;
     ImFontGlyphRangesBuilder b;
     ImFontAtlas probe;
     b.AddRanges(probe.GetGlyphRangesChineseSimplifiedCommon());
     static const ImWchar kCjkPunctuation[] = {0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
     b.AddRanges(kCjkPunctuation);
-    std::ifstream in(Content::Path("terms.csv"), std::ios::binary);
+    std::ifstream in(terms, std::ios::binary);
     if (in) {
         std::stringstream text;
         text << in.rdbuf();
         b.AddText(text.str().c_str());
+    } else {
+        Debug::LogError("ui: terms table " + terms + " is missing; its characters may not render");
     }
     b.BuildRanges(&ranges);
     return ranges.Data;

@@ -23,6 +23,7 @@
 #include "game/core/SavePointLevelConfig.h"
 #include "game/core/SceneLookup.h"
 #include "game/i18n/LanguageManager.h"
+#include "game/player/HealthManager.h"
 #include "game/player/PlayerController.h"
 #include "game/saveload/SaveLoadGameHandle.h"
 #include "game/services/AdsManager.h"
@@ -221,9 +222,8 @@ void GameOptionsManager::CheckConditionGameOver() {
 void GameOptionsManager::UseLifePoint() {
     if (lifePoint <= 0) return;
     lifePoint -= 1;
-    SceneLookup::Call(SceneLookup::FindByTypeName("HealthManager"), "RevivePlayer");
-    if (PlayerController* p = PlayerController::Instance())
-        SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "RevivePlayer"), "RevivePlayer");
+    if (HealthManager* health = HealthManager::Instance.Get()) health->RevivePlayer();
+    if (PlayerController* p = PlayerController::Instance()) p->RevivePlayer();
     if (EnemyBase* boss = EnemyBase::Instance()) {
         boss->ContinuesEnemy();
         boss->ResetPosition();

@@ -19,8 +19,11 @@ protected:
         T* self = static_cast<T*>(this);
         if (!instance_)
             instance_.Reset(self);
-        else if (instance_.Get() != self)
+        else if (instance_.Get() != self) {
+            // The scene's bindings to this copy go to the first one instead.
+            engine::Object::SetStandIn(this, instance_.Get());
             engine::Object::Destroy(gameObject());
+        }
         if (!gameObject()->parent()) engine::Object::DontDestroyOnLoad(gameObject());
     }
 

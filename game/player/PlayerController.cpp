@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include <cmath>
 #include <exception>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/PlayerPrefsKey.h"
+#include "game/core/SceneLookup.h"
 #include "game/core/Prefs.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/ui/UIManager.h"
@@ -31,37 +33,26 @@ constexpr float kAutoMoveArrive = 0.05f;
 constexpr float kLadderDeadZone = 0.1f;
 constexpr float kFallBeginsWithinDegrees = 1.0f;
 constexpr float kTurnDoneWithinDegrees = 20.0f;
+}  // namespace
 
-// Managers from other parts of the game are reached by their registered names,
-// so the player works in scenes that do not have them.
-engine::Component* FindByTypeName(const std::string& type) {
-    std::function<engine::Component*(engine::GameObject*)> walk = [&](engine::GameObject* go) -> engine::Component* {
-        if (!go->activeInHierarchy()) return nullptr;
-        if (engine::Component* c = go->GetComponentByTypeName(type)) return c;
-        for (size_t i = 0; i < go->childCount(); ++i)
-            if (engine::Component* c = walk(go->GetChild(i))) return c;
-        return nullptr;
-    };
-    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
-        for (engine::GameObject* root : s->GetRootGameObjects())
-            if (engine::Component* c = walk(root)) return c;
-    return nullptr;
+namespace {
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-
-bool CallIfPresent(engine::Component* c, const char* op) {
-    if (!c || !engine::HasOperation(*c, op)) return false;
-    try {
-        engine::CallOperation(*c, op, {});
-        return true;
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("PlayerController: ") + c->TypeName() + "." + op + " failed: " + e.what());
-        return false;
-    }
+// The yaw adds up unclamped, but past a hundred turns it is folded back into one:
+// an endless sum would lose precision, then overflow.
+float Turn(float angle, float delta) {
+    float sum = angle + delta;
+    if (!std::isfinite(sum)) return std::isfinite(angle) ? angle : 0.0f;
+    if (std::abs(sum) > 36000.0f) sum = std::fmod(sum, 360.0f);
+    return sum;
 }
 }  // namespace
 
 void PlayerController::Awake() {
     SingletonSingle<PlayerController>::Awake();
+    lastFinitePosition_ = Finite(transform()->position()) ? transform()->position() : Vector3();
     if (SingletonSingle<PlayerController>::Instance() != this) return;
     characterController_.Reset(GetComponent<engine::CharacterController>());
     rigidbody_.Reset(GetComponent<engine::Rigidbody>());
@@ -87,6 +78,13 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Update() {
+    // Whatever set the pose (a console, a load), the player stays somewhere real.
+    engine::Transform* t = transform();
+    if (Finite(t->position()))
+        lastFinitePosition_ = t->position();
+    else
+        t->SetPosition(lastFinitePosition_);
+    if (!Finite(t->rotation())) t->SetRotation(Quaternion::Euler(0, yRot, 0));
     if (isTurningTowardAttacker) {
         if (RotateTowardDirection()) {
             isTurningTowardAttacker = false;
@@ -101,19 +99,22 @@ void PlayerController::Update() {
 void PlayerController::UpdateMovePlayer() {
     const float dt = engine::Time::deltaTime;
     UIManager* ui = UIManager::Instance();
-    const engine::Vector2 look = ui ? ui->GetTouchFieldValue() : engine::Vector2();
+    engine::Vector2 look = ui ? ui->GetTouchFieldValue() : engine::Vector2();
+    // One non-finite delta would leave the pose NaN for good.
+    if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = {};
     engine::Transform* body = transform();
     engine::Transform* cam = cameraMain.Get();
     engine::Vector2 stick;
 
     if (isHiding) {
-        yRot += sensitivity * look.x;
-        yRotInHide += sensitivity * look.x;
+        yRot = Turn(yRot, sensitivity * look.x);
+        yRotInHide = Turn(yRotInHide, sensitivity * look.x);
         body->SetLocalRotation(
             Quaternion::Slerp(body->localRotation(), Quaternion::Euler(0, yRotInHide, 0), dt * stateChangeSpeed));
     } else {
-        yRot += sensitivity * look.x;
-        xRot = engine::Mathf::Clamp(xRot + sensitivity * look.y, minRotateCamera, maxRotateCamera);
+        yRot = Turn(yRot, sensitivity * look.x);
+        const float pitch = xRot + sensitivity * look.y;
+        if (std::isfinite(pitch)) xRot = engine::Mathf::Clamp(pitch, minRotateCamera, maxRotateCamera);
         characterTargetRot = Quaternion::Euler(0, yRot, 0);
         cameraTargetRot = Quaternion::Euler(-xRot, 0, 0);
         body->SetLocalRotation(Quaternion::Slerp(body->localRotation(), characterTargetRot, smoothTimeRot * dt));
@@ -135,6 +136,8 @@ void PlayerController::UpdateMovePlayer() {
         stick = ui ? ui->GetJoystickValue() : engine::Vector2();
         moveDirection = body->TransformDirection(Vector3(stick.x, 0, stick.y)) * (movermentSpeed * dt);
     }
+
+    if (!Finite(moveDirection)) moveDirection = Vector3();
 
     engine::CharacterController* cc = characterController_.Get();
     const bool ccEnabled = cc && cc->enabled();
@@ -197,7 +200,7 @@ engine::Routine PlayerController::MovePlayerRoutine(Vector3 position, float spee
         co_await engine::NextFrame{};
     }
     if (auto* cc = characterController_.Get()) cc->SetEnabled(true);
-    if (stair) CallIfPresent(stair.Get(), "SetInUse");
+    if (stair) SceneLookup::Call(stair.Get(), "SetInUse");
     autoMove_ = {};
 }
 
@@ -258,12 +261,12 @@ bool PlayerController::RotateTowardDirection() {
 
 void PlayerController::HandleAttackCase() {
     int sprays = 0;
-    if (engine::Component* options = FindByTypeName("GameOptionsManager")) {
+    if (engine::Component* options = SceneLookup::FindByTypeName("GameOptionsManager")) {
         engine::Value v;
         if (engine::GetField(*options, "pepperSprayCount", v) && v.IsNumber()) sprays = static_cast<int>(v.AsDouble());
     }
-    CallIfPresent(FindByTypeName("CutSceneManager"), "PlayCutScenePreAttack");
-    if (sprays > 0) CallIfPresent(UIManager::Instance(), "ShowGuestUsePepperSpray");
+    SceneLookup::Call(SceneLookup::FindByTypeName("CutSceneManager"), "PlayCutScenePreAttack");
+    if (sprays > 0) SceneLookup::Call(UIManager::Instance(), "ShowGuestUsePepperSpray");
 }
 
 void PlayerController::Describe(engine::Fields& f) {

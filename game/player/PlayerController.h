@@ -67,6 +67,13 @@ public:
     engine::Vector3 lookAtPosition;
     bool isHiding = false;  // set by the hiding half
     engine::Vector3 oldHidePos;  // where the player stood before hiding
+    // A marker below the body that stays where the player stood while hiding (the zombies' target).
+    engine::Ref<engine::Transform> targetPlayer;
+
+    // ---- hiding, death and revival ----
+    void HideInBed();
+    void GetOutBed();
+    void RevivePlayer();
 
     // ---- interaction ----
     engine::Ref<engine::Transform> holdItemPoint;
@@ -170,6 +177,7 @@ private:
     engine::Ref<engine::Rigidbody> rigidbody_;
     engine::Coroutine autoMove_{};
     std::string playerDataName_;
+    engine::Vector3 lastFinitePosition_;
 };
 
 }  // namespace Assets::Scripts

@@ -392,6 +392,10 @@ void PlayerController::DescribeInteraction(engine::Fields& f) {
     f.Field("maxNumberItemCanGrab", maxNumberItemCanGrab);
     f.Field("isRaycastToBoss", isRaycastToBoss);
     f.Field("oldHidePos", oldHidePos);
+    f.Field("targetPlayer", targetPlayer);
+    f.Operation("HideInBed", [this] { HideInBed(); });
+    f.Operation("GetOutBed", [this] { GetOutBed(); });
+    f.Operation("RevivePlayer", [this] { RevivePlayer(); });
     f.Property("itemCaring", [this] { return itemCaring ? itemCaring->name : std::string(); }, [](const std::string&) {});
     f.Property("interactingObject", [this] { return interactingObject ? interactingObject->name : std::string(); },
                [](const std::string&) {});

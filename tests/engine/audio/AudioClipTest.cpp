@@ -107,9 +107,15 @@ TEST(AudioClipTest, RejectsWhatIsNotAPlayableWav) {
 TEST(AudioClipTest, TruncatedDataKeepsWholeSamples) {
     auto bytes = WavBytes(1, 1, 8000, 16, {0, 0x40, 0, 0x40, 0, 0x40});
     bytes.erase(bytes.end() - 3, bytes.end());  // one and a half samples cut off
-    auto clip = AudioClip::FromWav("t", bytes.data(), bytes.size());
+    std::string err, warning;
+    auto clip = AudioClip::FromWav("t", bytes.data(), bytes.size(), &err, &warning);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples.size(), 1u);
+    EXPECT_NE(warning.find("truncated"), std::string::npos) << warning;
+    warning.clear();
+    auto whole = WavBytes(1, 1, 8000, 16, {0, 0x40, 0, 0x40});
+    ASSERT_TRUE(AudioClip::FromWav("w", whole.data(), whole.size(), &err, &warning));
+    EXPECT_EQ(warning, "");
 }
 
 TEST(AudioClipTest, SixteenBitRoundTrip) {

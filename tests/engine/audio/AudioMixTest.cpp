@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
@@ -185,6 +186,19 @@ TEST_F(AudioMixTest, ConsoleDumpShowsParametersAndPlayingSources) {
     EXPECT_FLOAT_EQ(e["volume"].AsFloat(), 0.5f);
     EXPECT_FLOAT_EQ(e["position"][2].AsFloat(), 3);
     EXPECT_FALSE(console.RunLine("audio play"));
+}
+
+TEST(AudioMixerFile, LevelsFromAFileAreHeldToTheRangeOfLevelsSetInPlay) {
+    auto m = engine::AudioMixer::FromText(R"({"groups": [{"name": "Master", "volume": 1e39},
+        {"name": "Music", "volumeParameter": "Music"}], "parameters": {"Music": -1e39}})",
+                                          "test");
+    ASSERT_NE(m->master(), nullptr);
+    EXPECT_TRUE(std::isfinite(m->GroupGain(m->master())));
+    EXPECT_FLOAT_EQ(m->GroupGain(m->master()), engine::AudioMixer::DbToLinear(20.0f));
+    float db = 0;
+    ASSERT_TRUE(m->GetFloat("Music", db));
+    EXPECT_EQ(db, engine::AudioMixer::kMinDb);
+    EXPECT_EQ(m->GroupGain(m->FindGroup("Music")), 0.0f);
 }
 
 }  // namespace

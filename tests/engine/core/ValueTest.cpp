@@ -28,6 +28,15 @@ TEST(Value, ParseReportsMalformedText) {
     }
 }
 
+TEST(Value, WholeFloatsReadAsIntegersOnlyWithinRange) {
+    EXPECT_EQ(Value::Parse("3.0").AsInt(), 3);
+    EXPECT_EQ(Value::Parse("-9.0e18").AsInt(), static_cast<int64_t>(-9e18));
+    for (const char* text : {"2.58889e19", "-1e19", "1e300", "2.5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Value::Parse(text).AsInt(), std::runtime_error);
+    }
+}
+
 TEST(Value, IndentedTextIsTheSaveLayout) {
     Value v = Value::MakeObject();
     v.Set("f", Value(0.1f));

@@ -109,7 +109,8 @@ TEST(WriteFileAtomic, FailureKeepsTheOldFile) {
     // A target that cannot be replaced (a folder in its place) leaves no temporary behind.
     std::filesystem::create_directories(dir + "/asdir/inner");
     EXPECT_FALSE(engine::WriteFileAtomic(dir + "/asdir", "new", &err));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/asdir.tmp"));
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind("asdir.tmp", 0), 0u) << e.path();
     EXPECT_EQ(Slurp(path), "old");
 }
 

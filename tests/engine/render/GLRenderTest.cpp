@@ -2,6 +2,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -142,6 +144,7 @@ TEST_F(GLRender, ConsoleScreenshotWritesAPng) {
     std::ostringstream out;
     engine::Console console(h->runtime(), out, 0.02f);
     std::string file = h->home() + "/shots/lab.png";
+    std::filesystem::create_directories(h->home() + "/shots");
     EXPECT_TRUE(console.RunLine("screenshot " + file)) << out.str();
     EXPECT_NE(out.str().find("\"file\""), std::string::npos);
     std::ifstream in(file, std::ios::binary);

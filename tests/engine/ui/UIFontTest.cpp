@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UIRenderer.h"
+#include "support/TempContent.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ TEST(UIFont, AMissingFontFileIsNamedAndThePlaceholderFontIsUsed) {
     EXPECT_EQ(UIRenderer::LoadFonts(partial, {UIRenderer::FontFiles()[0], missing}, 20.0f), 1);
     EXPECT_TRUE(log2.ContainsError(missing));
     EXPECT_NE(partial.Fonts[0]->FindGlyphNoFallback(0x0416), nullptr);
+}
+
+// Every character of the terms table is in the atlas, common Chinese or not.
+TEST(UIFont, CharactersOfTheTermsTableAreInTheAtlas) {
+    wmtest::TempContent content(WM_TEST_TMP_DIR "/ui-font-terms");
+    // U+9F98 and U+5B13 are far outside the common simplified set.
+    content.Write("i18n/terms.csv", "Key,English,Chinese\nRare,Rare,\xE9\xBE\x98\xE5\xAC\x93\n");
+    engine::LogCapture log;
+    ImFontAtlas atlas;
+    ASSERT_EQ(UIRenderer::LoadFonts(atlas, UIRenderer::FontFiles(), 20.0f), 2);
+    EXPECT_FALSE(log.ContainsError("terms"));
+    EXPECT_NE(atlas.Fonts[0]->FindGlyphNoFallback(0x9F98), nullptr);
+    EXPECT_NE(atlas.Fonts[0]->FindGlyphNoFallback(0x5B13), nullptr);
 }
 
 }  // namespace

@@ -184,14 +184,10 @@ TEST_F(ShellLab, ButtonsRouteToThePlayer) {
     p->UpdateBulletCount(Assets::Scripts::BulletTypeEnum::Normal, 3);
     press("HUD/SafeArea/GamePlayUI/AttackNormal");
     EXPECT_FALSE(p->isRaycastToBoss) << "Attack cast the player's attack ray";
-    // Hiding arrives with its own part of the game; until then its operations are reached by name.
-    for (auto [path, op] : {std::pair{"HUD/SafeArea/GamePlayUI/Hide", "HideInBed"},
-                            std::pair{"HUD/SafeArea/GamePlayUI/GetOut", "GetOutBed"}}) {
-        probe->calls.clear();
-        press(path);
-        ASSERT_FALSE(probe->calls.empty()) << path;
-        EXPECT_EQ(probe->calls.back(), op) << path;
-    }
+    press("HUD/SafeArea/GamePlayUI/Hide");
+    EXPECT_TRUE(p->IsHiding()) << "Hide reached the player";
+    press("HUD/SafeArea/GamePlayUI/GetOut");
+    EXPECT_FALSE(p->IsHiding()) << "Get out reached the player";
 }
 
 TEST_F(ShellLab, GettingOutShowsDropOnlyWhenAnItemIsCarried) {

@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameOptionsManager.h"
 #include "game/core/SceneFlow.h"
+#include "game/player/HealthManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GunAttackBtn.h"
@@ -33,28 +34,15 @@ using wmtest::Harness;
 namespace K = Assets::Scripts;
 using Keys = Assets::Scripts::PlayerPrefsKey;
 
-// Stands in for the parts of the game that arrive later: the cutscenes and the
-// health counter. Registered under their names by each test that needs them.
+// Stands in for the cutscenes, which arrive later; registered under their name.
 struct Stand : engine::Component {
     std::vector<std::string> calls;
     void Describe(engine::Fields& f) override {
-        for (const char* op : {"PlayCutsceneEvilgirl", "PlayCutSceneGameOver", "RevivePlayer"})
+        for (const char* op : {"PlayCutsceneEvilgirl", "PlayCutSceneGameOver"})
             f.Operation(op, [this, op] { calls.emplace_back(op); });
     }
 };
 struct CutScenes : Stand {};
-struct Health : Stand {};
-
-// Revives the player as the hiding-and-death half will.
-struct Reviver : engine::Component {
-    int revived = 0;
-    void Describe(engine::Fields& f) override {
-        f.Operation("RevivePlayer", [this] {
-            ++revived;
-            PlayerController::Instance()->playerDied = false;
-        });
-    }
-};
 
 const char* kPlayer = R"({"name": "PLAYER", "tag": "Player", "layer": "Player", "transform": {"position": [0, 1.02, -5]},
   "components": [{"type": "CharacterController", "fields": {"height": 2, "radius": 0.4}},
@@ -68,7 +56,6 @@ protected:
         GameOptionsManager::ResetForNewGame();
         engine::Localization::SetCurrentLanguage("English");
         engine::TypeNameHolder<CutScenes>::Name() = "CutSceneManager";
-        engine::TypeNameHolder<Health>::Name() = "HealthManager";
     }
     void TearDown() override {
         GameOptionsManager::ResetForNewGame();
@@ -112,8 +99,9 @@ TEST_F(Options, TheDeathScreenOffersWhatTheStockAllows) {
 TEST_F(Options, AGrantedLifePointIsSpentAtOnceOnADeadPlayer) {
     PlayerPrefs::SetInt(Keys::LifePoint, 0);
     PlayerPrefs::SetInt(Keys::Current_Game_Mode, 2);
-    auto* o = EnterPlay("GamePlay", R"({"name": "Health", "components": [{"type": "TestOptionsHealth"}]})");
-    auto* reviver = PlayerController::Instance()->gameObject()->AddComponent<Reviver>();
+    auto* o = EnterPlay("GamePlay");
+    auto* health = PlayerController::Instance()->gameObject()->AddComponent<K::HealthManager>();
+    health->Health = 0;
     o->maxRequestGetLifePoint = 2;
     o->requestGetLifePointCount = 2;
     PlayerController::Instance()->playerDied = true;
@@ -125,9 +113,8 @@ TEST_F(Options, AGrantedLifePointIsSpentAtOnceOnADeadPlayer) {
     EXPECT_EQ(o->lifePoint, 0) << "granted and spent";
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::LifePoint), 0);
     EXPECT_EQ(o->requestGetLifePointCount, 1);
-    EXPECT_EQ(reviver->revived, 1);
-    EXPECT_FALSE(PlayerController::Instance()->IsDead());
-    EXPECT_EQ(Harness::Find("Health")->GetComponent<Health>()->calls, std::vector<std::string>{"RevivePlayer"});
+    EXPECT_FALSE(PlayerController::Instance()->IsDead()) << "revived";
+    EXPECT_GT(health->Health, 0);
     EXPECT_FALSE(GameManager::Instance()->IsGamePause()) << "the game goes on";
     EXPECT_FALSE(Shown(Ui().DeadUI));
     EXPECT_EQ(Text(Ui().btnGetPointText), "Continue (1/2)");
@@ -418,7 +405,6 @@ TEST_F(Options, TheSpecialGunIsHandedOverInAPlaySceneWithItsStartingBullets) {
 }  // namespace
 
 WM_REGISTER_COMPONENT(CutScenes, "TestOptionsCutScenes");
-WM_REGISTER_COMPONENT(Health, "TestOptionsHealth");
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "engine/assets/Content.h"
-
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -235,6 +236,57 @@ TEST_F(MovementLab, TurnToAttackerIgnoresASecondCall) {
     pc->playerDied = false;
     pc->TurnToAttacker(boss);
     EXPECT_TRUE(pc->isTurningTowardAttacker);
+}
+
+// Whatever reaches the player (a device, a script, a bad save), its pose stays finite.
+TEST_F(MovementLab, PoseStaysFiniteWhateverTheInput) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void()> poke;
+    };
+    const Case cases[] = {
+        {"look inf",
+         [&] {
+             Input::AddLook({inf, 0});
+         }},
+        {"look nan",
+         [&] {
+             Input::AddLook({0, nan});
+         }},
+        {"look 3e38 twice",
+         [] {
+             Input::AddLook({3e38f, 3e38f});
+             Input::AddLook({3e38f, 3e38f});
+         }},
+        {"joystick nan",
+         [&] {
+             Input::SetJoystick({nan, nan});
+         }},
+        {"huge sensitivity",
+         [&] {
+             pc->sensitivity = 3e38f;
+             Input::AddLook({1e4f, 1e4f});
+         }},
+        {"position set to inf",
+         [&] {
+             body->SetPosition({inf, 0, 0});
+         }},
+    };
+    auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (const auto& c : cases) {
+        c.poke();
+        h.Step(3);
+        Input::SetJoystick({0, 1});
+        h.Step(3);
+        Input::SetJoystick({});
+        EXPECT_TRUE(finite(body->position())) << c.what;
+        EXPECT_TRUE(finite(body->eulerAngles())) << c.what;
+        EXPECT_TRUE(finite(cam->eulerAngles())) << c.what;
+        EXPECT_TRUE(std::isfinite(pc->yRot) && std::isfinite(pc->xRot)) << c.what;
+        pc->sensitivity = 0.5f;
+    }
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ TEST_F(SaveFixture, WritesTheFileInTheExactLayout) {
     // The document in memory is what the file holds.
     EXPECT_EQ(JsonManager::Instance().GetCurrentData().Dump(2), expected);
     // Nothing is left beside the file.
-    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    for (auto& e : fs::directory_iterator(SaveFolder()))
+        EXPECT_NE(e.path().filename().string().rfind("Gamedata.json.tmp", 0), 0u) << e.path();
     EXPECT_FALSE(fs::exists(SavePath() + ".bak"));
 }
 
@@ -307,7 +308,7 @@ TEST_F(SaveFixture, AFailedWriteKeepsThePreviousSaveAndReachesTheCaller) {
     handle->SaveGame();
     const std::string before = ReadSave();
 
-    fs::create_directories(SavePath() + ".tmp");  // the temporary file cannot be made
+    fs::create_directories(SavePath() + ".bak/in-the-way");  // the backup cannot be kept
     Probe("A")->toSave.Set("v", 2);
     EXPECT_THROW(handle->SaveGame(), std::runtime_error);
     EXPECT_EQ(ReadSave(), before);
@@ -318,7 +319,7 @@ TEST_F(SaveFixture, AFailedFirstWriteLeavesNoDocument) {
     auto* handle = StartDriver();
     Enter("GamePlay", ProbeObject("A", "A"));
     fs::create_directories(SaveFolder());
-    fs::create_directories(SavePath() + ".tmp");
+    fs::create_directories(SavePath() + "/in-the-way");
     EXPECT_THROW(handle->SaveGame(), std::runtime_error);
     EXPECT_FALSE(handle->IsLoadGameDataSucess);
     EXPECT_EQ(Assets::Scripts::Prefs::GetSaveGameName(), "");
