@@ -84,7 +84,9 @@ def door(name, hinge, door_id, yaw=180, width=0.96, height=2.1, extra=None, colo
               "audioClipClose": "door_close"}
     fields.update(extra or {})
     half = width / 2
-    leaf = obj("Leaf", (-half, height / 2, 0), layer="Door",
+    # The look ray meets the door object's own collider; the leaf's blocks bodies (and tells
+    # the boss it touched a door) but is never what the player aims at.
+    leaf = obj("Leaf", (-half, height / 2, 0), tag="Door", layer="Ignore Raycast",
                comps=[collider((width, height, 0.06)),
                       {"type": "NavMeshObstacle", "fields": {"size": [width + 0.04, height, 0.4], "carving": False,
                                                              "carveOnlyStationary": True, "carvingTimeToStationary": 0.5}}],

@@ -23,6 +23,12 @@ seed fuzz_image content/textures/*.png content/textures/*.jpg content/textures/u
 seed fuzz_clip content/anim/*.json
 seed fuzz_controller content/animators/*.json
 seed fuzz_timeline content/timelines/*.json
+# No video ships with the game: seed with a short clip of our own when the tool is built.
+mkdir -p "$work/fuzz_video"
+if [ -x build/tools/videomake ] && [ ! -f "$work/fuzz_video/made.mp4" ]; then
+  SDL_VIDEODRIVER=offscreen build/tools/videomake --out "$work/fuzz_video/made.mp4" --seconds 0.4 --size 64x36 \
+    --fps 10 >/dev/null 2>&1 || true
+fi
 seed fuzz_obj content/meshes/*.obj
 seed fuzz_config content/config/*.json
 seed fuzz_project content/project.json

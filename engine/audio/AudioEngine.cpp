@@ -237,7 +237,7 @@ void AudioEngine::OnStart(Runtime&) {
 
 void AudioEngine::OnAudio(float dt) {
     if (dt <= 0) return;
-    if (!device_) {
+    if (!device_ && !capture) {
         Advance(dt);
         return;
     }
@@ -248,6 +248,8 @@ void AudioEngine::OnAudio(float dt) {
     mix_.resize(2 * static_cast<size_t>(frames));
     pcm_.resize(mix_.size());
     Render(mix_.data(), frames, kOutputRate);
+    if (capture) capture(mix_.data(), frames);
+    if (!device_) return;
     for (size_t i = 0; i < mix_.size(); ++i)
         pcm_[i] = static_cast<int16_t>(std::clamp(mix_[i], -1.f, 1.f) * 32767.f);
     // Keep latency bounded when the game runs ahead of the device.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -35,6 +36,9 @@ public:
     static void GainAndPan(const AudioSource& s, float& gain, float& pan);
     // The console's view: exposed mixer parameters and the playing sources.
     static Value Dump();
+    // When set, each frame's mix (interleaved stereo at kOutputRate) is handed here,
+    // with or without a device: tools record what the game sounds like.
+    static inline std::function<void(const float* stereo, int frames)> capture;
 
 private:
     uint32_t device_ = 0;

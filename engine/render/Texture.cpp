@@ -80,6 +80,15 @@ bool Texture2D::SetPixels(int w, int h, std::vector<uint8_t>&& rgba) {
     return true;
 }
 
+bool Texture2D::SwapPixels(int w, int h, std::vector<uint8_t>& rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) return false;
+    width_ = w;
+    height_ = h;
+    pixels_.swap(rgba);
+    ++version_;
+    return true;
+}
+
 bool TextureLibrary::Decode(const uint8_t* data, size_t size, Texture2D& out, std::string& error) {
     if (!data || size == 0) {
         error = "empty file";

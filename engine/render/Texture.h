@@ -32,6 +32,9 @@ public:
     // nothing changed) for a bad size.
     bool SetPixels(int width, int height, const uint8_t* rgba);
     bool SetPixels(int width, int height, std::vector<uint8_t>&& rgba);
+    // Takes rgba as the new picture and hands back the old one's buffer, so a stream of
+    // pictures (a video) reuses two buffers instead of allocating each time.
+    bool SwapPixels(int width, int height, std::vector<uint8_t>& rgba);
 
     // Ids of textures destroyed since the last call: the device frees their GPU copies.
     static std::vector<uint64_t> TakeReleased();

@@ -14,6 +14,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameConstant.h"
+#include "game/cutscenes/CutSceneManager.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadScene.h"
@@ -21,7 +22,6 @@
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/Prefs.h"
 #include "game/core/SavePointLevelConfig.h"
-#include "game/core/SceneLookup.h"
 #include "game/i18n/LanguageManager.h"
 #include "game/player/HealthManager.h"
 #include "game/player/PlayerController.h"
@@ -181,8 +181,11 @@ void GameOptionsManager::TickCountDown() {
     if (UIManager* ui = UIManager::Instance()) ui->ShowCountDownTime(FormatClock(countDownTime));
     if (countDownTime > 0) return;
     countDownTime = levelSavePointInfo.timeCountDown;
-    // Without the cutscene system the film is skipped: its end is what matters.
-    if (!SceneLookup::Call(SceneLookup::FindByTypeName("CutSceneManager"), "PlayCutsceneEvilgirl")) {
+    // A scene without the film skips it: its end is what matters.
+    CutSceneManager* cuts = CutSceneManager::Instance();
+    if (cuts && cuts->cutsceneEvilgirl) {
+        cuts->PlayCutsceneEvilgirl();
+    } else {
         if (GameManager* gm = GameManager::Instance()) gm->PauseGame();
         EndingCutSceneEvilGirl();
     }

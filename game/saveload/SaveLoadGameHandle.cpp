@@ -100,6 +100,8 @@ std::optional<SaveRecord> SaveLoadGameHandle::LoadGameDataByKey(const std::strin
 }
 
 void SaveLoadGameHandle::LoadSceneObjects() {
+    // Objects loaded before the background read has finished would find nothing.
+    JsonManager::Instance().CompletePendingRead();
     ISaveable* player = nullptr;
     auto load = [](ISaveable* s) {
         try {
@@ -132,8 +134,6 @@ void SaveLoadGameHandle::LoadSceneObjects() {
 void SaveLoadGameHandle::OnSceneLoadedHandler(engine::Scene* scene) {
     if (!scene || !IsPlayScene(scene->name())) return;
     if (Prefs::GetInt(PlayerPrefsKey::IsLoadSaveToContinuesGame, 0) == 0) return;
-    // A continue must see the file even when it is entered before the read finished.
-    JsonManager::Instance().CompletePendingRead();
     LoadSceneObjects();
 }
 

@@ -15,7 +15,8 @@ engine::Animator* CabinetMulti::Drawer(int number) const {
     return drawersList[static_cast<size_t>(number - 1)].Get();
 }
 
-engine::GameObject* CabinetMulti::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
+engine::GameObject* CabinetMulti::Use(engine::GameObject* itemCaring, engine::Transform*,
+                                      engine::Transform*) {
     DrawerCycle();
     return itemCaring;
 }

@@ -1,7 +1,10 @@
 #include "game/world/DoorController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,6 +28,22 @@ using engine::Vector3;
 namespace {
 constexpr float kUnlockTextTime = 3;
 constexpr float kCarveDelay = 0.5f;
+
+int EnumValue(const engine::Value& v, std::initializer_list<const char*> names) {
+    const int count = static_cast<int>(names.size());
+    if (v.IsNumber()) {
+        const int i = static_cast<int>(v.AsInt());
+        if (i >= 0 && i < count) return i;
+        throw std::runtime_error("value " + std::to_string(i) + " is out of range");
+    }
+    std::string all;
+    int i = 0;
+    for (const char* n : names) {
+        if (v.IsString() && v.AsString() == n) return i;
+        all += (i++ ? ", " : "") + std::string(n);
+    }
+    throw std::runtime_error("expected a number or one of " + all);
+}
 }  // namespace
 
 void DoorController::Awake() {
@@ -36,6 +55,16 @@ void DoorController::Awake() {
     if (!doorModel && transform()->childCount() > 0) doorModel.Reset(transform()->GetChild(0)->gameObject());
     if (!modelCollider && doorModel) modelCollider.Reset(doorModel->GetComponent<engine::Collider>());
     navMeshModel.Reset(doorModel ? doorModel->GetComponent<engine::NavMeshObstacle>() : nullptr);
+    // No obstacle authored: the door's own collider, thickened enough to cut the mesh, is one.
+    if (!navMeshModel)
+        if (auto* box = GetComponent<engine::BoxCollider>()) {
+            auto* ob = gameObject()->AddComponent<engine::NavMeshObstacle>();
+            ob->center = box->center;
+            ob->size = box->size;
+            float& thin = box->size.x < box->size.z ? ob->size.x : ob->size.z;
+            thin = std::max(thin, 0.4f);
+            navMeshModel.Reset(ob);
+        }
     CheckMeshForBoss();
 }
 
@@ -56,9 +85,12 @@ float DoorController::SideOf(const Vector3& worldPos) const {
 bool DoorController::IsOnUnlockSide(const engine::Transform* user) const {
     if (!user) return false;
     switch (sideUnlock) {
-        case SideUnLock::Front: return SideOf(user->position()) > 0;
-        case SideUnLock::Behind: return SideOf(user->position()) < 0;
-        default: return false;
+        case SideUnLock::Front:
+            return SideOf(user->position()) > 0;
+        case SideUnLock::Behind:
+            return SideOf(user->position()) < 0;
+        default:
+            return false;
     }
 }
 
@@ -92,8 +124,10 @@ engine::GameObject* DoorController::Use(engine::GameObject* itemCaring, engine::
             WorldUse::ShowHelpText("InteractiveLockDoor", timeShowRequireHelperString);
         return itemCaring;
     }
-    if (isDoorOpen) CloseDoor();
-    else OpenDoor(charactorPos);
+    if (isDoorOpen)
+        CloseDoor();
+    else
+        OpenDoor(charactorPos);
     return itemCaring;
 }
 
@@ -209,7 +243,8 @@ void DoorController::OnLoad() {
     // Leaves go straight to their saved pose: a continue does not replay the swing.
     if (open) {
         isDoorOpen = true;
-        targetAngle = r->Has("doorAngle") ? r->Get<float>("doorAngle") : OpenAngleAwayFrom(transform()->position());
+        targetAngle =
+            r->Has("doorAngle") ? r->Get<float>("doorAngle") : OpenAngleAwayFrom(transform()->position());
         if (modelCollider) modelCollider->SetEnabled(false);
     } else {
         isDoorOpen = false;
@@ -233,8 +268,15 @@ void DoorController::OnLoad() {
 void DoorController::Describe(engine::Fields& f) {
     DoorBase::Describe(f);
     f.Field("center", center);
-    f.Field("doorStatus", doorStatus);
-    f.Field("sideUnlock", sideUnlock);
+    // Numbers as the save file has them, or the names the level design writes ("Lock", "Behind").
+    f.Property(
+        "doorStatus", [this] { return engine::Value(static_cast<int>(doorStatus)); },
+        [this](const engine::Value& v) { doorStatus = static_cast<DoorState>(EnumValue(v, {"Unlock", "Lock"})); });
+    f.Property(
+        "sideUnlock", [this] { return engine::Value(static_cast<int>(sideUnlock)); },
+        [this](const engine::Value& v) {
+            sideUnlock = static_cast<SideUnLock>(EnumValue(v, {"NoSide", "Front", "Behind"}));
+        });
     f.Field("isElectricDoor", isElectricDoor);
     f.Field("requireItemName", requireItemName);
     f.Field("requireHelperString", requireHelperString);
@@ -256,7 +298,8 @@ void DoorController::Describe(engine::Fields& f) {
     f.Field("audioClipClose", audioClipClose);
     f.Operation("Use", [this] { Use(nullptr, nullptr, nullptr); });
     // The console's way to act as someone standing somewhere: `call D#DoorController.UseFrom PLAYER`.
-    f.Operation("UseFrom", [this](engine::Ref<engine::Transform> user) { Use(nullptr, nullptr, user.Get()); });
+    f.Operation("UseFrom",
+                [this](engine::Ref<engine::Transform> user) { Use(nullptr, nullptr, user.Get()); });
     f.Operation("UnlockDoor", [this] { UnlockDoor(); });
     f.Operation("DoorShutdownElectric", [this] { DoorShutdownElectric(); });
     f.Operation("EnableNavMesh", [this] { EnableNavMesh(); });

@@ -24,7 +24,8 @@ void ElectricBoxControl::Interact(engine::GameObject* kit) {
     isUnlock = true;
 }
 
-engine::GameObject* ElectricBoxControl::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
+engine::GameObject* ElectricBoxControl::Use(engine::GameObject* itemCaring, engine::Transform*,
+                                            engine::Transform*) {
     Interact(itemCaring);
     return itemCaring;
 }

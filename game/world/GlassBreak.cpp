@@ -22,7 +22,8 @@ void GlassBreak::Start() {
     if (ObjectSpawn) ObjectSpawn->SetActive(isBreaked);
 }
 
-engine::GameObject* GlassBreak::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform* charactorPos) {
+engine::GameObject* GlassBreak::Use(engine::GameObject* itemCaring, engine::Transform*,
+                                    engine::Transform* charactorPos) {
     if (isBreaked || breaking_) return itemCaring;
     if (!itemCaring || !itemCaring->GetComponent<HammerItem>()) {
         if (!refusalText.empty() && WorldUse::IsPlayer(charactorPos)) WorldUse::ShowHelpText(refusalText, 3);

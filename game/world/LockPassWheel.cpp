@@ -10,7 +10,8 @@ namespace Assets::Scripts {
 // Wheels are not saved: every scene start shows 5 again.
 void LockPassWheel::Start() { numberShown = kStartNumber; }
 
-engine::GameObject* LockPassWheel::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
+engine::GameObject* LockPassWheel::Use(engine::GameObject* itemCaring, engine::Transform*,
+                                       engine::Transform*) {
     numberShown = numberShown - 1 < 0 ? 9 : numberShown - 1;
     if (mLockUsePass) mLockUsePass->CheckPassword();
     transform()->Rotate(engine::Vector3{targetAngle, 0, 0});

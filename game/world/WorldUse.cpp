@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -60,12 +61,8 @@ int DoorLayer() {
     return layer;
 }
 
-}  // namespace Assets::Scripts::WorldUse
-
-#include "engine/anim/Animator.h"
-
-namespace Assets::Scripts::WorldUse {
 void SettleOpen(engine::Animator* anim) {
     if (anim) anim->Play("Opening", 1.0f);
 }
+
 }  // namespace Assets::Scripts::WorldUse

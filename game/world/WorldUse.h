@@ -7,6 +7,7 @@
 #include "game/saveload/SaveRecord.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -34,13 +35,7 @@ std::optional<SaveRecord> Record(const std::string& key);
 // The layer a door sits on while out of the player's reach, and its usual layer.
 int OutOfReachLayer();
 int DoorLayer();
-
-}  // namespace Assets::Scripts::WorldUse
-
-namespace engine {
-class Animator;
-}
-namespace Assets::Scripts::WorldUse {
 // Puts an open/close animator straight into its open pose (a continue replays nothing).
 void SettleOpen(engine::Animator* anim);
+
 }  // namespace Assets::Scripts::WorldUse

@@ -29,6 +29,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/cutscenes/SubData.h"
 #include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
@@ -60,6 +61,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
+        {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},
     };
     return m;

@@ -34,16 +34,6 @@ using wmtest::Harness;
 namespace K = Assets::Scripts;
 using Keys = Assets::Scripts::PlayerPrefsKey;
 
-// Stands in for the cutscenes, which arrive later; registered under their name.
-struct Stand : engine::Component {
-    std::vector<std::string> calls;
-    void Describe(engine::Fields& f) override {
-        for (const char* op : {"PlayCutsceneEvilgirl", "PlayCutSceneGameOver"})
-            f.Operation(op, [this, op] { calls.emplace_back(op); });
-    }
-};
-struct CutScenes : Stand {};
-
 const char* kPlayer = R"({"name": "PLAYER", "tag": "Player", "layer": "Player", "transform": {"position": [0, 1.02, -5]},
   "components": [{"type": "CharacterController", "fields": {"height": 2, "radius": 0.4}},
                  {"type": "PlayerController", "fields": {"playerData": "PlayerData", "cameraMain": "PLAYER/Main Camera"}}],
@@ -55,7 +45,6 @@ protected:
         SaveFixture::SetUp();
         GameOptionsManager::ResetForNewGame();
         engine::Localization::SetCurrentLanguage("English");
-        engine::TypeNameHolder<CutScenes>::Name() = "CutSceneManager";
     }
     void TearDown() override {
         GameOptionsManager::ResetForNewGame();
@@ -203,20 +192,24 @@ TEST_F(Options, TheCountdownRunsOnlyInTheDarkFloors) {
 }
 
 TEST_F(Options, TheCountdownReachingZeroFiresOnThatTickAndStartsAgainFromFull) {
-    auto* o = EnterPlay("DARKFLOORS", R"({"name": "Cuts", "components": [{"type": "TestOptionsCutScenes"}]})");
-    auto* cuts = Harness::Find("Cuts")->GetComponent<CutScenes>();
+    auto* o = EnterPlay("DARKFLOORS", R"({"name": "Cuts", "components": [{"type": "CutSceneManager",
+                                           "fields": {"cutsceneEvilgirl": "Evilgirl"}}]},
+                                         {"name": "Evilgirl", "active": false})");
+    engine::GameObject* film = Harness::Find("Evilgirl");
     const float full = o->levelSavePointInfo.timeCountDown;
     o->countDownTime = 2;
     h->RunFor(1.05f);  // the tick at 1 s: 2 → 1
     EXPECT_FLOAT_EQ(o->countDownTime, 1);
-    EXPECT_TRUE(cuts->calls.empty());
+    EXPECT_FALSE(film->activeSelf());
     h->RunFor(1.0f);  // 1 → 0: fires now
-    EXPECT_EQ(cuts->calls, std::vector<std::string>{"PlayCutsceneEvilgirl"});
+    EXPECT_TRUE(film->activeSelf()) << "the evil-girl film plays";
     EXPECT_FLOAT_EQ(o->countDownTime, full);
     EXPECT_EQ(Text(Ui().countDownTimeTxt), "00:00:00");
+    film->SetActive(false);
+    GameManager::Instance()->ContinuesGame();  // the film's end hands the game back
     h->RunFor(1.0f);
     EXPECT_FLOAT_EQ(o->countDownTime, full - 1);
-    EXPECT_EQ(cuts->calls.size(), 1u);
+    EXPECT_FALSE(film->activeSelf()) << "once";
 }
 
 TEST_F(Options, AfterTheCountdownTheModeEndsTheGameOrOffersTheSavePoint) {
@@ -404,7 +397,6 @@ TEST_F(Options, TheSpecialGunIsHandedOverInAPlaySceneWithItsStartingBullets) {
 
 }  // namespace
 
-WM_REGISTER_COMPONENT(CutScenes, "TestOptionsCutScenes");
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"

@@ -151,6 +151,26 @@ TEST_F(ContainerTest, AContinueKeepsTheChestUnlockedWithItsDrawersShutAndWheelsB
     EXPECT_TRUE(Get<LockUsePass>("lock2")->IsLock());
 }
 
+// The first wheel turn unlocks the chest's hint; opening the chest marks the first object of
+// quest 17 (the clipping, before the chest in the hierarchy) used.
+TEST_F(ContainerTest, TheCodeChestTellsTheHintManager) {
+    Build(R"({"name": "hints", "components": [{"type": "HintManager"}]},
+             {"name": "clipping", "components": [{"type": "QuestObject", "fields": {"questID": 17}}]},)" +
+          Cabinet("chest", 1, "Chest", R"("itemLock": "chest/lock#LockUsePass")",
+                  R"({"name": "lock", "components": [{"type": "LockUsePass", "fields": {"passsword": "3", "chestObj": "chest#Chest",
+                      "lockPassWheel": ["chest/lock/w#LockPassWheel"]}}],
+                      "children": [{"name": "w", "components": [{"type": "LockPassWheel", "fields": {"mLockUsePass": "chest/lock#LockUsePass"}}]}]})"));
+    h->Step(1);
+    auto* clipping = Get<QuestObject>("clipping");
+    auto* wheel = Get<LockPassWheel>("chest/lock/w");
+    wheel->Use(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(clipping->isShowHintActive) << "the hint of quest 17 is unlocked at the first turn";
+    EXPECT_FALSE(clipping->isUsed);
+    wheel->Use(nullptr, nullptr, nullptr);  // 3: the code
+    EXPECT_TRUE(Get<Chest>("chest")->isUnLock);
+    EXPECT_TRUE(clipping->isUsed);
+}
+
 TEST_F(ContainerTest, TheRopeNeedsItsBladeAndThenTheWardrobeOpens) {
     Build(Cabinet("wardrobe", 2, "BigWardrobe", R"("itemLock": "wardrobe/rope#TheRope")",
                   R"({"name": "rope", "components": [{"type": "QuestObject", "fields": {"questID": 16}},

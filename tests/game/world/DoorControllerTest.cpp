@@ -190,6 +190,12 @@ TEST_F(DoorTest, AContinueRestoresEachDoorInItsSavedPose) {
     ASSERT_TRUE(section.Has("door_b2"));
     EXPECT_EQ(section["door_b2"]["doorStatus"].AsInt(), 1);
     EXPECT_TRUE(section["door_a1"]["isDoorOpen"].AsBool());
+    std::vector<std::string> fields;
+    for (const auto& [k, v] : section["door_a1"].AsObject()) fields.push_back(k);
+    const std::vector<std::string> order = {"doorStatus", "isDoorOpen",
+                                            "questID", "isShowHintActive", "isHadShowAd", "isCompleteQuest",
+                                            "TimeActive", "isUsed", "doorAngle"};
+    EXPECT_EQ(fields, order);
 
     Restart();
     StartDriver();
@@ -247,6 +253,54 @@ TEST_F(SaveFixture, ADoorWithoutReferencesFindsItsLeafAndItsFront) {
     door->Use(nullptr, nullptr, T("front"));
     EXPECT_TRUE(door->isDoorOpen);
     EXPECT_FALSE(Get<engine::BoxCollider>("door_plain/Leaf")->enabled());
+}
+
+}  // namespace
+}  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// Scene files may name the states as the level design does; anything else is a load error.
+TEST(DoorFields, StatesAndSidesReadAsNumbersOrNames) {
+    Harness h;
+    h.LoadSceneText("Doors", R"({"objects": [
+        {"name": "a", "components": [{"type": "DoorController", "fields": {"doorStatus": "Lock", "sideUnlock": "Behind"}}]},
+        {"name": "b", "components": [{"type": "DoorController", "fields": {"doorStatus": 1, "sideUnlock": 1}}]}]})");
+    auto* a = Get<Assets::Scripts::DoorController>("a");
+    auto* b = Get<Assets::Scripts::DoorController>("b");
+    EXPECT_EQ(a->doorStatus, DoorController::DoorState::Lock);
+    EXPECT_EQ(a->sideUnlock, DoorController::SideUnLock::Behind);
+    EXPECT_EQ(b->doorStatus, DoorController::DoorState::Lock);
+    EXPECT_EQ(b->sideUnlock, DoorController::SideUnLock::Front);
+    for (const char* bad : {R"("doorStatus": "Locked")", R"("sideUnlock": 3)"}) {
+        std::vector<std::string> errors;
+        h.LoadSceneText("Bad", std::string(R"({"objects": [{"name": "c", "components": [{"type": "DoorController", "fields": {)") +
+                                   bad + "}}]}]}",
+                        &errors);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find(bad[1] == 'd' ? "doorStatus" : "sideUnlock"), std::string::npos) << errors[0];
+    }
+}
+
+}  // namespace
+}  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// A door with only its own collider still tells the boss's navigation about an open leaf.
+TEST_F(SaveFixture, ADoorWithoutAnObstacleCarvesWithItsOwnCollider) {
+    StartDriver();
+    Enter("GamePlay", R"({"name": "door_bare", "components": [{"type": "BoxCollider", "fields": {"size": [0.05, 2.1, 0.9],
+        "center": [0, 1.05, -0.45]}}, {"type": "DoorController"}], "children": [{"name": "Model"}]})");
+    auto* door = Get<Assets::Scripts::DoorController>("door_bare");
+    ASSERT_NE(door->navMeshModel.Get(), nullptr);
+    EXPECT_FLOAT_EQ(door->navMeshModel->size.x, 0.4f);
+    EXPECT_FLOAT_EQ(door->navMeshModel->size.z, 0.9f);
+    door->Use(nullptr, nullptr, nullptr);
+    h->RunFor(0.6f);
+    EXPECT_TRUE(door->navMeshModel->carving);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/player/PlayerController.h"
 #include "game/world/DoorController.h"
 #include "game/world/ElectricBoxControl.h"
+#include "game/world/JumpScareDoor.h"
 #include "support/Harness.h"
 #include "support/RunGame.h"
 
@@ -98,6 +99,75 @@ TEST(DoorLab, AnAgentStopsAtTheClosedDoorAndGoesThroughOnceItIsOpened) {
     for (int i = 0; i < 1500 && boss->transform()->position().z > -4.5f; ++i) h.Step(1);
     EXPECT_LT(boss->transform()->position().z, -4.5f) << "she went through";
     EXPECT_TRUE(door->navMeshModel->isCarved());
+}
+
+// The clips of the last voice started after each action.
+TEST(DoorLab, DoorsSoundLockedOpenAndShutDrawersWhenTheyShutAndTheScareStings) {
+    auto run = RunGameScript(MakeTestHome(), R"(wait 3
+scene load DoorLab
+step 2
+call cabinet_lab#CabinetMulti.Use
+step 1
+audio dump
+call cabinet_lab#CabinetMulti.Use
+step 1
+audio dump
+wait 1
+call door_key#DoorController.UseFrom PLAYER
+step 1
+audio dump
+call door_boss#DoorController.UseFrom PLAYER
+step 1
+audio dump
+wait 2
+call door_boss#DoorController.UseFrom PLAYER
+step 1
+audio dump
+call scare_figure#JumpScareHeat.JumpScare
+step 1
+audio dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    std::vector<std::string> latest;
+    for (const auto& r : run.replies)
+        if (r.Has("sources")) {
+            std::string clip;
+            for (const auto& src : r["sources"].AsArray()) clip = src["clip"].AsString();
+            latest.push_back(clip);
+        }
+    // A cabinet sounds only when a drawer shuts.
+    const std::vector<std::string> expected = {"", "door_close", "door_locked", "door_open", "door_close",
+                                               "jumpscare_sting_2"};
+    EXPECT_EQ(latest, expected) << run.raw;
+}
+
+// The look ray finds the door, open or shut, but not while a scare keeps it out of reach.
+TEST(DoorLab, ThePlayerAimsAtTheDoorItselfAndNotWhileItIsOutOfReach) {
+    Harness h;
+    LoadLab(h);
+    h.Step(3);
+    auto* player = Assets::Scripts::PlayerController::Instance();
+    engine::GameObject* door = Harness::Find("door_plain");
+    player->cameraMain->SetLocalEulerAngles({0, 0, 0});
+    player->TelePort({-7.5f, 1.02f, -1.4f});
+    h.Step(2);
+    player->RaycastItem();
+    ASSERT_TRUE(player->hit.any);
+    EXPECT_EQ(player->hit.object.Get(), door);
+    door->GetComponent<DoorController>()->Use(nullptr, nullptr, player->transform());
+    h.RunFor(0.5f);
+    player->transform()->SetEulerAngles({0, -19, 0});  // toward the middle of the open leaf
+    h.Step(1);
+    player->RaycastItem();
+    EXPECT_EQ(player->hit.object.Get(), door) << "the open leaf can be aimed at to shut it";
+
+    player->transform()->SetEulerAngles({0, 0, 0});
+    h.RunFor(0.2f);
+    Harness::Find("scare_door")->GetComponent<Assets::Scripts::JumpScareDoor>()->JumpScare();
+    h.RunFor(6);
+    player->RaycastItem();
+    EXPECT_FALSE(player->hit.any && player->hit.object.Get() == door) << "slammed: out of reach";
+    EXPECT_FALSE(door->GetComponent<DoorController>()->isDoorOpen);
 }
 
 double Yaw(const engine::Value& findReply) { return findReply["rotation"].AsArray()[1].AsDouble(); }
