@@ -63,6 +63,18 @@ for s in range(6):
     steps["children"].append(shell.box(f"Step{s}", (6.5, 0.1 * (s + 1), -4 + s * 0.35), (2, 0.2 * (s + 1), 0.35),
                                        [0.34, 0.3, 0.26, 1], tag="Ground", layer="Ground"))
 objects.append(steps)
+# The guns and loose bullets on a small table in the south-west corner.
+objects.append(shell.box("WeaponsTable", (-6, 0.4, -4), (0.8, 0.8, 1.4), [0.3, 0.22, 0.15, 1], tag="Ground", layer="Ground"))
+objects += [
+    shell.gun("Pistol", (-6, 0.87, -4.4), 1, start_bullets=3, rot=(0, 90, 90)),
+    shell.gun("FlarePistol", (-6, 0.87, -3.9), 2, rot=(0, 90, 90)),
+    shell.bullet("BulletNormal1", (-5.8, 0.82, -3.45), 1),
+    shell.bullet("BulletNormal2", (-6.0, 0.82, -3.4), 1),
+    shell.bullet("BulletSpecial1", (-6.2, 0.82, -3.45), 2),
+    shell.apple("Apple", (-5.8, 0.85, -4.6)),
+    shell.game_options(),
+    shell.shooting_target("ShootingTarget", (-6, 0, 5)),
+]
 objects.append(shell.start_hint("StartHint"))
 objects.append(shell.hud())
 shell.write("ItemLab", objects)

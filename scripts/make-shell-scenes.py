@@ -9,6 +9,10 @@ replace them; each says on screen that it is a stand-in.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from weapons import apple, bullet, game_options, gun, shooting_target  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..")
 
@@ -112,6 +116,20 @@ def write(name, objects):
 
 ITEM = [0.75, 0.62, 0.2, 1]
 
+
+def weapons_table(pos):
+    """A table with both guns and loose bullets of each kind, right of the player's start."""
+    x, z = pos
+    return [
+        box("WeaponsTable", (x, 0.4, z), (0.8, 0.8, 1.4), [0.3, 0.22, 0.15, 1]),
+        gun("Pistol", (x, 0.87, z - 0.4), 1, start_bullets=3, rot=(0, -90, 90)),
+        gun("FlarePistol", (x, 0.87, z + 0.1), 2, rot=(0, -90, 90)),
+        bullet("BulletNormal1", (x - 0.2, 0.82, z + 0.45), 1),
+        bullet("BulletNormal2", (x, 0.82, z + 0.5), 1),
+        bullet("BulletSpecial1", (x + 0.2, 0.82, z + 0.45), 2),
+        shooting_target("ShootingTarget", (0, 0, 5)),
+    ]
+
 # The lab: each tag in a row in front of the player, then the slots behind it.
 write("ShellLab", room() + [
     player(),
@@ -131,6 +149,8 @@ write("ShellLab", room() + [
                {"type": "KeyItem"}]),
     start_hint("StartHint"),
     hints(),
+    game_options(),
+] + weapons_table((4.5, -4)) + [
     hud(),
 ])
 
@@ -142,43 +162,7 @@ write("CUTSCENE_INTRO", [
     stand_in_caption("Intro cutscene (stand-in): the moor at night"),
 ])
 
-write("OUTDOOR", room(half=12, height=4, floor=(0.2, 0.24, 0.18, 1), wall=(0.16, 0.17, 0.2, 1)) + [
-    player((0, 1.02, 2)),
-    game_manager(points=False),
-    box("FrontDoor", (0, 1.2, 11.7), (1.4, 2.4, 0.15), [0.3, 0.18, 0.1, 1], tag="Interact", layer="Door",
-        comps=[{"type": "DoorOutDoor"}]),
-    {"name": "PorchLamp", "transform": {"position": [0, 3.0, 10.8]},
-     "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.82, 0.6, 1], "intensity": 1.6, "range": 7}}]},
-    start_hint("StartHintOutdoor"),
-    hints(),
-    hud(),
-    stand_in_caption("OUTDOOR (stand-in): the front door leads into the house"),
-])
-
-write("GamePlay", room() + [
-    player(),
-    game_manager(),
-    slots(hidden=[(-6, 0.15, 6), (-3, 0.15, 6), (0, 0.15, 6)], visible=[(3, 0.9, 6), (6, 0.9, 6)]),
-    # Taking the key unlocks the library key's hint, so the hint screen has something to show.
-    box("Key", (-1, 0.8, 0), (0.3, 0.1, 0.1), ITEM, tag="Item", layer="Item",
-        comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}},
-               {"type": "KeyItem", "fields": {"questID": 12, "IconDisplay": "ui/key"}}]),
-    box("DarkFloorDoor", (0, 1.1, 7.8), (1.0, 2.2, 0.12), [0.25, 0.1, 0.1, 1], tag="Door", layer="Door",
-        comps=[{"type": "GoToDarkFloor"}]),
-    hints(),
-    hud(),
-    stand_in_caption("GamePlay (stand-in): the red door leads to the dark floors"),
-])
-
-write("DARKFLOORS", room(wall=(0.25, 0.2, 0.22, 1)) + [
-    player(),
-    game_manager(points=False),
-    {"name": "SceneFlow", "components": [{"type": "SceneFlow"}]},
-    box("Daughter", (0, 0.6, 6), (0.4, 1.2, 0.3), [0.7, 0.68, 0.75, 1], tag="Interact", layer="Interact"),
-    hints(),
-    hud(),
-    stand_in_caption("DARKFLOORS (stand-in): SceneFlow.DaughterRescued ends the game"),
-])
+# OUTDOOR, GamePlay and DARKFLOORS are built from the level design by build/tools/scenebuild.
 
 write("CREDITscene", [
     {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},

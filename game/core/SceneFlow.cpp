@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "game/core/FacadeHooks.h"
 #include "game/core/GameConstant.h"
+#include "game/core/GameOptionsManager.h"
 #include "game/core/LoadScene.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/Prefs.h"
@@ -24,6 +25,7 @@ void SceneFlow::NewGame() {
     Prefs::SetInt(PlayerPrefsKey::IsLoadSaveToContinuesGame, 0);
     Prefs::SetInt(PlayerPrefsKey::HasSaveGame, 0);
     Prefs::SetFloat(PlayerPrefsKey::ScoreTime, 0);
+    GameOptionsManager::ResetForNewGame();
     if (!LoadScene::Instance()) return;
     if (Prefs::IntToBool(Prefs::GetInt(PlayerPrefsKey::IsOnSkipIntro, 0))) {
         Load(GameConstant::SceneGamePlay);

@@ -27,6 +27,7 @@
 #include "game/saveload/SaveLoadGameHandle.h"
 #include "game/ui/ItemName.h"
 #include "game/ui/UIManager.h"
+#include "game/world/Gun.h"
 #include "game/world/IDrop.h"
 #include "game/world/ItemBase.h"
 
@@ -271,9 +272,8 @@ void PlayerController::CheckWeapon() {
     if (!ui) return;
     engine::GameObject* inHand = itemCaring.Get();
     if (inHand && inHand->tag == "Weapon") {
-        engine::Component* gun = SceneLookup::WithOperation(inHand, "Attack");
-        auto type = static_cast<BulletTypeEnum>(static_cast<int>(SceneLookup::Number(gun, "bulletType", 0)));
-        ui->ShowAttackButton(type);
+        Gun* gun = inHand->GetComponent<Gun>();
+        ui->ShowAttackButton(gun ? gun->BulletType() : BulletTypeEnum::Default);
     } else {
         ui->DisableAttackBtn();
     }
@@ -309,11 +309,13 @@ void PlayerController::Attack() {
     bool fired = false;
     engine::GameObject* inHand = itemCaring.Get();
     if (inHand && inHand->tag == "Weapon") {
-        // Guns arrive with the weapons; reached by their operation so any gun kind answers.
-        if (engine::Component* gun = SceneLookup::WithOperation(inHand, "Attack")) {
-            bulletType = static_cast<BulletTypeEnum>(static_cast<int>(SceneLookup::Number(gun, "bulletType", 0)));
-            engine::Value result;
-            if (SceneLookup::Call(gun, "Attack", {}, &result)) fired = result.IsBool() && result.AsBool();
+        if (Gun* gun = inHand->GetComponent<Gun>()) {
+            bulletType = gun->BulletType();
+            try {
+                fired = gun->Attack();
+            } catch (const std::exception& e) {
+                engine::Debug::LogError("Attack with '" + inHand->name + "' failed: " + e.what());
+            }
             if (bulletType != BulletTypeEnum::Default && fired) UpdateBulletCount(bulletType, -1);
             if (bulletType == BulletTypeEnum::Normal)
                 ++GameConstant::Bullet_mini_gun_fire;

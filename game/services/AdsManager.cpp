@@ -5,8 +5,8 @@
 #include "engine/services/RewardedAds.h"
 #include "game/core/FacadeHooks.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptionsManager.h"
 #include "game/core/PlayerPrefsKey.h"
-#include "game/core/SceneLookup.h"
 #include "game/player/PlayerController.h"
 
 namespace Assets::Scripts {
@@ -21,23 +21,18 @@ const bool g_hooked = [] {
     FacadeHooks::startGameAds = [] { AdsManager::Instance().StartGameAds(); };
     return true;
 }();
-
-// The game options arrive with their own part of the game; they are reached by name.
-engine::Component* Options() { return SceneLookup::FindByTypeName("GameOptionsManager"); }
 }  // namespace
 
 void AdsManager::Init() { engine::Debug::Log("Init AdsManager"); }
 
 bool AdsManager::GetLifePointByAds() {
-    if (engine::Component* o = Options()) SceneLookup::Call(o, "GetLifePointSuccessed");
+    if (GameOptionsManager* o = GameOptionsManager::Instance()) o->GetLifePointSuccessed();
     GetLifePointSuccessed.Invoke();
     return true;
 }
 
 void AdsManager::GetBulletByAds(BulletTypeEnum bulletType) {
-    if (PlayerController* p = PlayerController::Instance())
-        SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "UpdateBulletCount"), "UpdateBulletCount",
-                          {engine::Value(static_cast<int>(bulletType)), engine::Value(3)});
+    if (PlayerController* p = PlayerController::Instance()) p->UpdateBulletCount(bulletType, 3);
     if (GameManager* g = GameManager::Instance()) g->ContinuesGame();
 }
 
@@ -45,9 +40,7 @@ void AdsManager::GetSlotInventoryByAds() {
     int slots = engine::PlayerPrefs::GetInt(PlayerPrefsKey::SlotInventory, 1);
     engine::PlayerPrefs::SetInt(PlayerPrefsKey::SlotInventory, slots + 1);
     engine::PlayerPrefs::SetInt(PlayerPrefsKey::IsOpenSlotInventoryAds, 1);
-    if (PlayerController* p = PlayerController::Instance())
-        SceneLookup::Call(SceneLookup::WithOperation(p->gameObject(), "RefreshSlotInventoryCount"),
-                          "RefreshSlotInventoryCount");
+    if (PlayerController* p = PlayerController::Instance()) p->RefreshSlotInventoryCount();
     if (GameManager* g = GameManager::Instance()) g->ContinuesGame();
 }
 
@@ -57,7 +50,7 @@ void AdsManager::ContinuesGameByAds() {
 }
 
 void AdsManager::ContinuesWithSavePointByAds() {
-    if (engine::Component* o = Options()) SceneLookup::Call(o, "ResetToSavePointByMode");
+    if (GameOptionsManager* o = GameOptionsManager::Instance()) o->ResetToSavePointByMode();
 }
 
 bool AdsManager::isRewardedAdsReady(const std::string& placementName) const {

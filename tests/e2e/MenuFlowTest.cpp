@@ -51,10 +51,15 @@ prefs dump
         const auto before = PrefsOf(r[r.size() - 5]);
         auto written = Written(before, PrefsOf(r.back()));
         written.erase("CurrentScenePlaying");  // the house records itself when it opens
-        EXPECT_EQ(written,
-                  (std::map<std::string, std::string>{
-                      {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}))
-            << skip;
+        // The house saves at once on entering (its save point), so a new game that skips the
+        // intro has a save again by now.
+        const auto expected = std::string(skip) == "1"
+                                  ? std::map<std::string, std::string>{{"IsLoadSaveToContinuesGame", "0"},
+                                                                       {"SaveGameFileName", "\"Gamedata.json\""},
+                                                                       {"ScoreTime", "0.0"}}
+                                  : std::map<std::string, std::string>{
+                                        {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}};
+        EXPECT_EQ(written, expected) << skip;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "support/Harness.h"
 #include "support/RunGame.h"
@@ -69,12 +70,18 @@ scene active
     EXPECT_EQ(Scene(run.replies[10]), "OUTDOOR");
     EXPECT_EQ(Scene(run.replies[14]), "GamePlay");
     auto house = Prefs(run.replies[15]);
-    // Without the game options the score carried is the stored one.
-    EXPECT_EQ(Written(intro, house), (std::map<std::string, std::string>{{"CurrentScenePlaying", "\"GamePlay\""},
-                                                                          {"ScoreTime", "30.0"}}));
+    // The score carried is the game options' clock, not the stored value it started from;
+    // entering the house is a save point.
+    auto wrote = Written(intro, house);
+    EXPECT_EQ(wrote["CurrentScenePlaying"], "\"GamePlay\"");
+    EXPECT_EQ(wrote["HasSaveGame"], "1");
+    const double outdoorScore = std::stod(house["ScoreTime"]);
+    EXPECT_GE(outdoorScore, 2.0);
+    EXPECT_LT(outdoorScore, 30.0);
     EXPECT_EQ(Scene(run.replies[18]), "DARKFLOORS");
-    EXPECT_EQ(Written(house, Prefs(run.replies[19])),
-              (std::map<std::string, std::string>{{"CurrentScenePlaying", "\"DARKFLOORS\""}}));
+    auto dark = Prefs(run.replies[19]);
+    EXPECT_EQ(dark["CurrentScenePlaying"], "\"DARKFLOORS\"");
+    EXPECT_GT(std::stod(dark["ScoreTime"]), outdoorScore) << "the house's clock went on from the carried score";
     EXPECT_EQ(Prefs(run.replies[19])["IsLoadSaveToContinuesGame"], "0");
     EXPECT_EQ(Scene(run.replies[22]), "CREDITscene");
     EXPECT_EQ(run.replies[23]["value"].AsInt(), 0);

@@ -219,6 +219,22 @@ Buffer Shot(uint64_t seed, float tone) {
     return b;
 }
 
+// Metal-on-metal clicks at the given times: a dry trigger or a slide racked back and forth.
+Buffer Clicks(uint64_t seed, float seconds, const std::vector<float>& at, float ring) {
+    Noise nz(seed);
+    Svf bp, bp2;
+    Buffer b(Frames(seconds));
+    for (int i = 0; i < static_cast<int>(b.size()); ++i) {
+        float t = T(i), x = 0;
+        for (float c : at)
+            if (t >= c) x += std::exp(-(t - c) * 160) * nz.White() + 0.4f * std::sin(kTwoPi * ring * (t - c)) * std::exp(-(t - c) * 45);
+        b[i] = bp.Band(x, 3200, 1.5f) + 0.5f * bp2.Band(x, 1300, 3);
+    }
+    Normalize(b, 0.7f);
+    EdgeFades(b, 0.001f);
+    return b;
+}
+
 // A slow drone of partials that fit a whole number of cycles into the loop.
 float Partial(int i, float seconds, float approxHz) {
     float cycles = std::round(approxHz * seconds);
@@ -325,6 +341,8 @@ int main(int argc, char** argv) {
     sounds.push_back({"hint_chime", Chime()});
     sounds.push_back({"gun_shot", Shot(40, 90)});
     sounds.push_back({"gun_shot_special", Shot(41, 60)});
+    sounds.push_back({"gun_reload", Clicks(42, 0.45f, {0.0f, 0.2f}, 2100)});
+    sounds.push_back({"gun_empty", Clicks(43, 0.15f, {0.0f}, 2600)});
     sounds.push_back({"bg_main_menu", Track(50, 8, {55, 82.5f, 110, 164.8f}, 0.05f, 600, 0.5f, 0.3f)});
     sounds.push_back({"bg_night_ambient", Track(51, 8, {41.2f, 61.7f, 98}, 0.2f, 300, 0.25f, 0.5f)});
     sounds.push_back({"bg_gameplay_ambience", Track(52, 8, {36.7f, 55, 77.8f}, 0.12f, 450, 0.125f, 0.4f)});

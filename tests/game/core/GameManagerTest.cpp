@@ -23,6 +23,7 @@
 #include "game/audio/AudioController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptionsManager.h"
 #include "game/core/ItemLoad.h"
 #include "game/core/LoadScene.h"
 #include "game/player/PlayerController.h"
@@ -360,7 +361,10 @@ struct SceneDoors : ::testing::Test {
 
 TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
     Enter("OUTDOOR");
-    PlayerPrefs::SetFloat("ScoreTime", 42);
+    PlayerPrefs::SetFloat("ScoreTime", 7);
+    // The score carried into the house is the game options' clock, not the stored value.
+    ASSERT_TRUE(Assets::Scripts::GameOptionsManager::Instance());
+    Assets::Scripts::GameOptionsManager::Instance()->scoreTime = 42;
     engine::GameObject* door = engine::GameObject::Find("door_front_outdoor");
     auto* use = door->GetComponentByTypeName("DoorOutDoor");
     ASSERT_TRUE(use);
@@ -374,7 +378,8 @@ TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
     EXPECT_TRUE(GameManager::Instance()->gameObject()->activeSelf());
     h.RunFor(0.6f);
     EXPECT_EQ(PlayerPrefs::GetString("CurrentScenePlaying", ""), "GamePlay");
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ScoreTime", -1), 42.0f);
+    EXPECT_GE(PlayerPrefs::GetFloat("ScoreTime", -1), 42.0f);
+    EXPECT_LE(PlayerPrefs::GetFloat("ScoreTime", -1), 43.0f) << "at most one tick during the swing";
     h.Step(10);
     EXPECT_EQ(Active(), "GamePlay");
     EXPECT_FALSE(h.log().ContainsError("Loading GamePlay failed"));

@@ -6,6 +6,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/services/RewardedAds.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptionsManager.h"
+#include "game/player/PlayerController.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/services/AdsManager.h"
 #include "game/services/PlacementKeyConst.h"
@@ -15,22 +17,6 @@ namespace {
 
 using Assets::Scripts::AdsManager;
 using Assets::Scripts::PlayerPrefsKey;
-
-// Answers the operations the grants reach on the player and the game options.
-struct GrantProbe : engine::Component {
-    std::vector<std::string> calls;
-    void Describe(engine::Fields& f) override {
-        f.Operation("UpdateBulletCount", [this](int type, int n) {
-            calls.push_back("UpdateBulletCount " + std::to_string(type) + " " + std::to_string(n));
-        });
-        f.Operation("RefreshSlotInventoryCount", [this] { calls.emplace_back("RefreshSlotInventoryCount"); });
-        f.Operation("GetLifePointSuccessed", [this] { calls.emplace_back("GetLifePointSuccessed"); });
-        f.Operation("ResetToSavePointByMode", [this] { calls.emplace_back("ResetToSavePointByMode"); });
-    }
-};
-
-// Answers to the game options' registered name without registering a factory under it.
-struct OptionsProbe : GrantProbe {};
 
 TEST(AdsManager, ASlotGrantCountsUpFromOneAndOpensTheSlot) {
     wmtest::Harness h;
@@ -50,14 +36,20 @@ TEST(AdsManager, ALifePointIsGrantedWithOrWithoutGameOptions) {
     auto sub = AdsManager::GetLifePointSuccessed.Subscribe([&] { ++raised; });
     EXPECT_TRUE(AdsManager::Instance().GetLifePointByAds()) << "no game options in the menu: only the event";
     EXPECT_EQ(raised, 1);
-    // In a play scene the options add the point first.
-    engine::TypeNameHolder<OptionsProbe>::Name() = "GameOptionsManager";
-    auto* probe = engine::GameObject::Create("Options")->AddComponent<OptionsProbe>();
+    // In a play scene the options add the point first and spend a request.
+    auto* options = engine::GameObject::Create("Options")->AddComponent<Assets::Scripts::GameOptionsManager>();
+    ASSERT_EQ(Assets::Scripts::GameOptionsManager::Instance(), options);
+    options->lifePoint = 0;
+    options->requestGetLifePointCount = 2;
     EXPECT_TRUE(AdsManager::Instance().GetLifePointByAds());
     EXPECT_EQ(raised, 2);
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"GetLifePointSuccessed"}));
+    EXPECT_EQ(options->lifePoint, 1) << "no player lying dead: the point is kept";
+    EXPECT_EQ(options->requestGetLifePointCount, 1);
+    // The save-point restart goes to the options, which ask for the dark floors.
+    options->levelSavePointInfo.isReloadToLastPoint = true;
     AdsManager::Instance().ContinuesWithSavePointByAds();
-    EXPECT_EQ(probe->calls.back(), "ResetToSavePointByMode");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PlayerPrefsKey::IsLoadSaveToContinuesGame), 1);
+    Assets::Scripts::GameOptionsManager::ResetForNewGame();
 }
 
 TEST(AdsManager, AContinueIsGrantedAtOnce) {
@@ -97,7 +89,6 @@ TEST(AdsManager, ReadinessComesFromThePlacementsTableOnEitherNetwork) {
 
 }  // namespace
 
-WM_REGISTER_COMPONENT(GrantProbe, "TestGrantProbe");
 
 namespace {
 TEST(AdsManager, ABulletGrantResumesTheGameWhateverPausedIt) {
@@ -108,7 +99,11 @@ TEST(AdsManager, ABulletGrantResumesTheGameWhateverPausedIt) {
     ASSERT_TRUE(gm);
     gm->PauseGame();
     ASSERT_TRUE(gm->isGamePause);
+    auto* player = Assets::Scripts::PlayerController::Instance();
+    const int before = player->GetBulletCount(Assets::Scripts::BulletTypeEnum::Normal);
     AdsManager::Instance().GetBulletByAds(Assets::Scripts::BulletTypeEnum::Normal);
     EXPECT_FALSE(gm->isGamePause);
+    EXPECT_EQ(player->GetBulletCount(Assets::Scripts::BulletTypeEnum::Normal), before + 3);
+    EXPECT_EQ(player->GetBulletCount(Assets::Scripts::BulletTypeEnum::Special), 0);
 }
 }  // namespace
