@@ -105,7 +105,7 @@ void Joystick::Describe(Fields& f) {
 void TouchField::Refresh() const {
     if (refreshedFrame_ == Time::frameCount) return;
     refreshedFrame_ = Time::frameCount;
-    dist_ = Input::lookDelta();
+    dist_ = Input::lookDelta() * mouseScale;
     Touch t;
     if (TrackFinger(this, finger_, ScreenRect(), t)) dist_ += t.deltaPosition;
 }
@@ -125,6 +125,7 @@ void TouchField::OnDisable() {
 }
 void TouchField::Describe(Fields& f) {
     DescribeRect(f, rect);
+    f.Field("mouseScale", mouseScale);
     f.Property("touchDist", [this] { return TouchDist(); }, [](Vector2) {});
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 class TouchField : public Component {
 public:
     Rect rect{640, 0, 640, 720};  // screen area in pixels, origin bottom-left; a RectTransform under a canvas overrides it
+    float mouseScale = 1.0f;      // mouse motion only: a mouse and a finger want different speeds
 
     // Drag delta of the current frame, in pixels.
     Vector2 TouchDist() const;

@@ -19,6 +19,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/SceneLookup.h"
+#include "game/ui/StoredSettingSlider.h"
+#include "game/ui/StoredSettingToggle.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/TouchField.h"
 #include "game/core/Prefs.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/ui/UIManager.h"
@@ -74,7 +78,19 @@ void PlayerController::Awake() {
         sensitivity = 0.5f;
         Prefs::SetFloat(PlayerPrefsKey::Sensitivity, 0.5f);
     }
+    ReadLookSettings();
     AwakeInteraction();
+}
+
+// The settings screen's look choices, read when the scene starts.
+void PlayerController::ReadLookSettings() {
+    invertLook = StoredSettingToggle::Read("InvertLook", false);
+    if (UIManager* ui = UIManager::Instance())
+        if (engine::TouchField* t = ui->touchField.Get())
+            t->mouseScale = engine::Mathf::Clamp(StoredSettingSlider::Read("MouseSensitivity", 1.0f), 0.1f, 3.0f);
+    if (engine::Transform* cam = cameraMain.Get())
+        if (auto* c = cam->gameObject()->GetComponent<engine::Camera>())
+            c->fieldOfView = engine::Mathf::Clamp(StoredSettingSlider::Read("FieldOfView", c->fieldOfView), 50.0f, 90.0f);
 }
 
 void PlayerController::Update() {
@@ -102,6 +118,7 @@ void PlayerController::UpdateMovePlayer() {
     engine::Vector2 look = ui ? ui->GetTouchFieldValue() : engine::Vector2();
     // One non-finite delta would leave the pose NaN for good.
     if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = {};
+    if (invertLook) look.y = -look.y;
     engine::Transform* body = transform();
     engine::Transform* cam = cameraMain.Get();
     engine::Vector2 stick;

@@ -60,6 +60,7 @@ public:
     engine::Quaternion characterTargetRot;
     bool playerDied = false;
     float sensitivity = 0.5f;
+    bool invertLook = false;  // stored setting "InvertLook": dragging up looks down
     float yRot = 0.0f;
     float yRotInHide = 0.0f;
     float xRot = 0.0f;
@@ -146,6 +147,7 @@ public:
     void TelePort(const engine::Vector3& position);
     void RolateTask(const engine::Quaternion& rotation);
     void SetSensitivity(float value);
+    void ReadLookSettings();
     // Turns the camera toward the boss (its head bone when it has one).
     void TurnToAttacker();
     // The same toward a given point.

@@ -9,6 +9,7 @@
 #include "engine/assets/Content.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/player/PlayerController.h"
 #include "support/Harness.h"
@@ -67,6 +68,42 @@ TEST(MovementLabPrefs, StoredSensitivityIsUsedAsIs) {
     LoadLab(h);
     EXPECT_FLOAT_EQ(PlayerController::Instance()->sensitivity, 0.1f);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("Sensitivity", -1), 0.1f);
+}
+
+// The settings screen's look choices reach the player when a scene starts; values
+// edited out of range are held to the slider's range.
+TEST(MovementLabPrefs, StoredLookSettingsAreReadAtStart) {
+    struct Case {
+        const char* what;
+        float fov, mouse;
+        int invert;  // -1: not stored
+        float wantFov, wantPitchPerPixel;  // pitch per pixel of mouse look: scale and sign
+    } cases[] = {
+        {"nothing stored", -1, -1, -1, 60, 1},
+        {"stored", 75, 2, 1, 75, -2},
+        {"out of range", 200, 0, 0, 90, 0.1f},
+    };
+    for (const Case& c : cases) {
+        wmtest::Harness h;
+        engine::PlayerPrefs::DeleteAll();
+        if (c.fov >= 0) engine::PlayerPrefs::SetFloat("FieldOfView", c.fov);
+        if (c.mouse >= 0) engine::PlayerPrefs::SetFloat("MouseSensitivity", c.mouse);
+        if (c.invert >= 0) engine::PlayerPrefs::SetInt("InvertLook", c.invert);
+        Input::Reset();
+        LoadLab(h);
+        PlayerController* pc = PlayerController::Instance();
+        ASSERT_TRUE(pc) << c.what;
+        auto* cam = pc->cameraMain.Get()->gameObject()->GetComponent<engine::Camera>();
+        ASSERT_TRUE(cam) << c.what;
+        EXPECT_FLOAT_EQ(cam->fieldOfView, c.wantFov) << c.what;
+        h.Step(2);
+        pc->sensitivity = 1.0f;
+        const float before = pc->xRot;
+        Input::AddLook({0, 10});
+        h.Step(1);
+        EXPECT_NEAR(pc->xRot - before, 10 * c.wantPitchPerPixel, 1e-3f) << c.what;
+        Input::Reset();
+    }
 }
 
 TEST_F(MovementLab, PitchIsClampedYawIsNot) {
