@@ -108,6 +108,9 @@ engine::Routine LoadingSceneTransition::LoadBundles() {
         ++currentItemsLoaded;
         if (currentItemsLoaded == totalItemsToLoad) SetState(S::LOADING_DISCRETE);
     }
+    // A pack that would not open (or no pack at all) must not keep the player on the
+    // loading screen: go on with what is open.
+    if (loadingSceneState == S::LOADING_BUNDLES) SetState(S::LOADING_DISCRETE);
 }
 
 void LoadingSceneTransition::EnterAssets() {
