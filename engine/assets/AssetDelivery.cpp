@@ -170,6 +170,63 @@ std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrieveBundle(const s
     return req;
 }
 
+namespace {
+std::string StampKey(const std::string& path, const std::string& sha) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+    if (ec) return {};
+    return std::to_string(size) + ":" + std::to_string(time) + ":" + sha;
+}
+}  // namespace
+
+// Hashing every pack at every start costs more than the rest of start-up; a pack whose
+// size and time are those it had when it last matched its checksum is trusted.
+bool LocalAssetDelivery::MountChecked(const std::string& pack, const std::string& path, const std::string& sha256,
+                                      std::string* why) {
+    const std::string stampFile = downloadDir_ + "/verified.json";
+    const std::string key = sha256.empty() ? "" : StampKey(path, sha256);
+    bool known = false;
+    Value stamps = Value::Parse("{}");
+    {
+        std::lock_guard<std::mutex> l(stampMutex_);
+        std::string text;
+        if (ReadTextFile(stampFile, text)) try {
+                stamps = Value::Parse(text);
+            } catch (...) {
+            }
+        if (!stamps.IsObject()) stamps = Value::Parse("{}");
+        const Value* v = stamps.Find(path);
+        known = !key.empty() && v && v->IsString() && v->AsString() == key;
+    }
+    if (!AssetPacks::Mount(pack, path, known ? "" : sha256, why)) return false;
+    if (!known && !key.empty()) {
+        std::lock_guard<std::mutex> l(stampMutex_);
+        stamps.Set(path, Value(key));
+        MakeDirectories(downloadDir_);
+        WriteFileAtomic(stampFile, stamps.Dump(1));
+    }
+    return true;
+}
+
+int LocalAssetDelivery::MountPresent() {
+    int mounted = 0;
+    std::vector<std::string> names;
+    for (const auto& e : installed_) names.push_back(e.name);
+    for (const auto& e : source_) names.push_back(e.name);
+    for (const auto& name : names) {
+        const Entry* e = nullptr;
+        const std::string path = LocalPath(name, &e);
+        if (path.empty() || AssetPacks::IsMounted(name)) continue;
+        std::string why;
+        if (MountChecked(name, path, e->sha256, &why)) ++mounted;
+        else Debug::LogError(why);
+    }
+    Debug::Log("Asset packs: " + std::to_string(mounted) + " mounted from " + installDir_);
+    return mounted;
+}
+
 std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrievePack(const std::string& pack) {
     return RetrieveBundle(pack);
 }
@@ -250,7 +307,7 @@ void LocalAssetDelivery::Fetch(std::shared_ptr<AssetDeliveryRequest> req, std::s
     }
     req->SetStatus(AssetDeliveryStatus::Loading);
     std::string why;
-    if (!AssetPacks::IsMounted(pack) && !AssetPacks::Mount(pack, path, entry->sha256, &why)) {
+    if (!AssetPacks::IsMounted(pack) && !MountChecked(pack, path, entry->sha256, &why)) {
         const bool mismatch = why.find("checksum") != std::string::npos;
         req->Fail(mismatch ? AssetDeliveryError::ChecksumMismatch : AssetDeliveryError::InternalError, why);
         return;

@@ -113,6 +113,10 @@ public:
     std::shared_ptr<AssetPackSizeRequest> GetDownloadSize(const std::string& pack) override;
     std::shared_ptr<CellularConfirmationRequest> ShowCellularDataConfirmation() override;
 
+    // Mounts every pack already on this machine (install folder and fetched copies), so
+    // the first scene's reads find them; a damaged one is logged by name and skipped.
+    int MountPresent();
+
     // Waits for every copy in flight (tests, shutdown).
     void Join();
     // Bytes copied per step; small values make progress visible in tests.
@@ -126,6 +130,9 @@ private:
     const Entry* Find(const std::vector<Entry>& list, const std::string& pack) const;
     std::string LocalPath(const std::string& pack, const Entry** entry);
     void Fetch(std::shared_ptr<AssetDeliveryRequest> req, std::string pack, bool mount);
+    // Mounts, hashing the file only when it changed since it last matched its listing.
+    bool MountChecked(const std::string& pack, const std::string& path, const std::string& sha256, std::string* why);
+    std::mutex stampMutex_;
     std::string installDir_, sourceDir_, downloadDir_;
     std::vector<Entry> installed_, source_;
     std::mutex m_;
