@@ -178,4 +178,24 @@ TEST_F(LocalDelivery, FetchesAnOnDemandPackWithProgressAndRefusesAMismatchingOne
     EXPECT_EQ(none->error(), engine::AssetDeliveryError::PackUnavailable);
 }
 
+TEST_F(LocalDelivery, APackChangedOnDiskSinceItWasCheckedIsHashedAgainAndRefused) {
+    MakePack(install, "base", std::string(4096, 'b'));
+    {
+        engine::LocalAssetDelivery svc(install, source, download);
+        EXPECT_EQ(svc.MountPresent(), 1);
+    }
+    AssetPacks::UnmountAll();
+    // Same size, one byte changed, a newer time: the earlier check no longer vouches for it.
+    std::fstream f(install + "/base.zip", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(200);
+    f.put('X');
+    f.close();
+    std::filesystem::last_write_time(install + "/base.zip",
+                                     std::filesystem::last_write_time(install + "/base.zip") + std::chrono::seconds(5));
+    engine::LocalAssetDelivery svc(install, source, download);
+    EXPECT_EQ(svc.MountPresent(), 0);
+    EXPECT_FALSE(AssetPacks::IsMounted("base"));
+    EXPECT_TRUE(h.log().ContainsError("asset pack \"base\""));
+}
+
 }  // namespace
