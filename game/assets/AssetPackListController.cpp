@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/assets/AssetPackInfoController.h"
 #include "game/assets/GameAssetManager.h"
 
@@ -24,10 +25,15 @@ void AssetPackListController::Awake() {
 void AssetPackListController::Start() {
     if (!manager_ || assetPackInfoPrefab.empty()) return;
     engine::GameObject* parent = assetPackListContent.Get() ? assetPackListContent.Get() : gameObject();
+    int index = 0;
     for (const auto& name : manager_->GetAssetPackNameList()) {
         engine::GameObject* row = engine::Instantiate(assetPackInfoPrefab, parent);
         if (!row) continue;
         row->transform()->SetLocalScale({1, 1, 1});
+        // Rows stack downwards, a small gap between them.
+        if (auto* rt = row->GetComponent<engine::RectTransform>())
+            rt->anchoredPosition.y -= float(index) * (rt->sizeDelta.y + 12.f);
+        ++index;
         if (auto* info = row->GetComponentInChildren<AssetPackInfoController>(true))
             info->SetAssetPack(name, manager_->IsSingleBundleAssetPack(name));
     }
