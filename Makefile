@@ -30,9 +30,13 @@ test-asan: deps
 test: test-dev test-asan
 
 # Rendering benchmarks need GL: without a display they draw offscreen through EGL.
+# FILTER is passed quoted, so a regular expression with | works as written; ARGS is
+# read by the shell (quote inside it: ARGS="--benchmark_filter='A|B'").
+FILTER ?=
 bench: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then export SDL_VIDEODRIVER=offscreen; fi; \
-	  SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} ./build/wraithmoor_bench $(ARGS)
+	  SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} ./build/wraithmoor_bench \
+	  $(if $(FILTER),'--benchmark_filter=$(subst ','\'',$(FILTER))') $(ARGS)
 
 # Each reader of outside files under libFuzzer for FUZZ_SECONDS (default 20), seeded from content/.
 FUZZ_SECONDS ?= 20

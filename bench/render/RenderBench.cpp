@@ -4,18 +4,25 @@
 // lab with and without its textures; and the CPU cost of building the UI.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/assets/SceneBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lookup.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSourceBox.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
-#include "engine/core/Lookup.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -105,6 +112,42 @@ void BM_RenderLab(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The navigation lab has no camera and no meshes of its own: the benchmark looks down
+// on it and gives every navigation box and the agent a lit box, so the frame draws
+// the rooms, walls and stairs.
+void DressNavigationLab() {
+    for (engine::NavMeshSourceBox* b : engine::FindObjectsOfType<engine::NavMeshSourceBox>()) {
+        auto* g = engine::GameObject::Create("Look", b->gameObject());
+        g->transform()->SetLocalPosition(b->center);
+        g->transform()->SetLocalScale(b->size);
+        g->AddComponent<engine::MeshRenderer>()->material().SetColor("_MainColor", {0.55f, 0.5f, 0.45f, 1});
+    }
+    for (engine::NavMeshAgent* a : engine::FindObjectsOfType<engine::NavMeshAgent>()) {
+        auto* g = engine::GameObject::Create("Look", a->gameObject());
+        g->transform()->SetLocalPosition({0, 0.9f, 0});
+        g->transform()->SetLocalScale({0.8f, 1.8f, 0.8f});
+        auto* r = g->AddComponent<engine::MeshRenderer>();
+        r->SetMesh("Capsule");
+        r->material().SetColor("_MainColor", {0.8f, 0.2f, 0.2f, 1});
+    }
+    auto* cam = engine::GameObject::Create("BenchCamera");
+    cam->transform()->SetPosition({15, 26, -14});
+    cam->transform()->SetEulerAngles({50, 0, 0});
+    cam->AddComponent<engine::Camera>()->farClipPlane = 150;
+    auto* sun = engine::GameObject::Create("BenchSun");
+    sun->transform()->SetEulerAngles({60, 30, 0});
+    sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+}
+
+void BM_NavigationLabDrawn(benchmark::State& state) {
+    Rig rig;
+    if (!OpenScene(state, rig, "NavigationLab")) return;
+    DressNavigationLab();
+    Frames(state, rig);
+    state.counters["instances"] = rig.runtime->Get<engine::RenderSystem>()->device().stats().instances;
+}
+BENCHMARK(BM_NavigationLabDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same room with its textures taken off: what texturing walls and floor costs.
 void BM_RenderLabUntextured(benchmark::State& state) {
     Rig rig;
@@ -122,6 +165,30 @@ void BM_MovementLab(benchmark::State& state) {
     state.counters["uiTriangles"] = rs->device().stats().uiTriangles;
 }
 BENCHMARK(BM_MovementLab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The windowed loop's frame with the dynamic render scale on: each frame's work is
+// reported as the game's loop does, and the scale follows the 90 fps budget. Compare
+// its fps with BM_RenderLab / BM_MovementLab of the same run ("scale" is where it settled).
+void BM_DynamicScale(benchmark::State& state, const char* scene) {
+    Rig rig;
+    if (!OpenScene(state, rig, scene)) return;
+    auto* rs = rig.runtime->Get<engine::RenderSystem>();
+    if (!rs->dynamicScaleActive()) return state.SkipWithError("dynamic scale needs software GL");
+    auto& dev = rs->device();
+    auto frame = [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        rig.runtime->Step(1.0f / 90);
+        rig.window->Swap();
+        dev.Finish();
+        rs->ReportFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    };
+    for (int i = 0; i < 60; ++i) frame();  // let it settle
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scale"] = rs->currentRenderScale();
+}
+BENCHMARK_CAPTURE(BM_DynamicScale, RenderLab, "RenderLab")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DynamicScale, MovementLab, "MovementLab")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two labs at a chosen quality level (0 Low, 1 Medium, 2 High): what the cheaper
 // levels save.

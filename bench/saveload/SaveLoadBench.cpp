@@ -97,12 +97,29 @@ struct World {
     std::string SavePath() const { return JsonManager::Instance().folderPath + "Gamedata.json"; }
 };
 
+// What a save costs the frame: collecting the records and handing them to the writer
+// (which is idle when each save starts, as it is seconds after the last save).
 void BM_SaveGame(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)));
-    for (auto _ : state) w.handle->SaveGame();
+    for (auto _ : state) {
+        w.handle->SaveGame();
+        state.PauseTiming();
+        JsonManager::Instance().WaitUntilIdle();
+        state.ResumeTiming();
+    }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(w.SavePath()));
 }
-BENCHMARK(BM_SaveGame)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The whole save until the file is on disk (text, write, flush, rename, folder flush).
+void BM_SaveGameUntilOnDisk(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        w.handle->SaveGame();
+        JsonManager::Instance().WaitForWrites();
+    }
+}
+BENCHMARK(BM_SaveGameUntilOnDisk)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Collecting the records and building the text, without touching the disk.
 void BM_SaveSerializeOnly(benchmark::State& state) {
@@ -124,6 +141,7 @@ void WriteAndRename(const std::string& path, const std::string& text, bool flush
 void BM_FloorWriteRename(benchmark::State& state) {
     World w(1000);
     w.handle->SaveGame();
+    JsonManager::Instance().WaitForWrites();
     std::string text = JsonManager::Instance().SerializeRecords();
     std::string path = JsonManager::Instance().folderPath + "Floor.json";
     bool flush = state.range(0) != 0;
@@ -135,6 +153,7 @@ BENCHMARK(BM_FloorWriteRename)->Arg(0)->Arg(1)->ArgNames({"fsync"})->Unit(benchm
 void BM_LoadPath(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)));
     w.handle->SaveGame();
+    JsonManager::Instance().WaitForWrites();
     for (auto _ : state) {
         JsonManager::Instance().LoadGameData("Gamedata.json");
         JsonManager::Instance().CompletePendingRead();
@@ -142,7 +161,7 @@ void BM_LoadPath(benchmark::State& state) {
     }
     engine::MainThread::Drain();
 }
-BENCHMARK(BM_LoadPath)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPath)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Only the objects' OnLoad, with the document already in memory.
 void BM_LoadSceneObjectsOnly(benchmark::State& state) {

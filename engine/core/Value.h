@@ -27,7 +27,7 @@ public:
     Value(int64_t i) : type_(Type::Int), i_(i) {}
     Value(uint64_t i) : type_(Type::Int), i_(static_cast<int64_t>(i)) {}
     Value(long long i) : type_(Type::Int), i_(static_cast<int64_t>(i)) {}
-    Value(float f) : type_(Type::Float), f_(f), isSingle_(true) {}
+    Value(float f) : type_(Type::Float), isSingle_(true), f_(f) {}
     Value(double d) : type_(Type::Float), f_(d) {}
     Value(const char* s) : type_(Type::String), s_(std::make_shared<std::string>(s)) {}
     Value(std::string s) : type_(Type::String), s_(std::make_shared<std::string>(std::move(s))) {}
@@ -87,11 +87,14 @@ public:
 
 private:
     void Detach();  // copy-on-write for shared containers
+    // Packed to 64 bytes: records hold many values, and a save builds thousands.
     Type type_ = Type::Null;
     bool b_ = false;
-    int64_t i_ = 0;
-    double f_ = 0;
     bool isSingle_ = false;
+    union {
+        int64_t i_ = 0;
+        double f_;
+    };
     std::shared_ptr<std::string> s_;
     std::shared_ptr<Array> a_;
     std::shared_ptr<Object> o_;

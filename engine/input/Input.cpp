@@ -46,6 +46,7 @@ WM_REGISTER_SUBSYSTEM(InputSubsystem, "input", -100);
 bool Input::GetKey(const std::string& n) { return S().down.count(n) > 0; }
 bool Input::GetKeyDown(const std::string& n) { return S().pressed.count(n) > 0; }
 bool Input::GetKeyUp(const std::string& n) { return S().released.count(n) > 0; }
+std::vector<std::string> Input::KeysDown() { return {S().pressed.begin(), S().pressed.end()}; }
 void Input::SetKey(const std::string& n, bool d) {
     auto& s = S();
     bool was = s.down.count(n) > 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 
@@ -24,6 +25,8 @@ public:
     static bool GetKeyDown(const std::string& name);  // went down this frame
     static bool GetKeyUp(const std::string& name);    // went up this frame
     static void SetKey(const std::string& name, bool down);
+    // Every key (and pad button) that went down this frame, by name (for remapping screens).
+    static std::vector<std::string> KeysDown();
 
     // The virtual movement stick (-1..1 per axis) as fed by a device; the on-screen
     // joystick widget combines it with touch.

@@ -18,6 +18,7 @@ enum CollisionFlags : uint32_t {
 // controller neither moves nor collides.
 class CharacterController : public Collider {
 public:
+    CharacterController() : Collider(ColliderShape::Character) {}
     float height = 2.0f;
     float radius = 0.5f;
     float slopeLimit = 45.0f;  // degrees

@@ -15,6 +15,9 @@ namespace detail {
 struct PhysicsBody;
 }
 
+// What a collider is, stored once so the world never has to ask by casting.
+enum class ColliderShape : uint8_t { None, Box, Sphere, Capsule, Mesh, Character };
+
 // Base of every shape the physics world knows. Solid or trigger; follows its
 // transform and its activation. Shape fields may be changed at any time: the
 // world picks the change up before the next query or step.
@@ -35,17 +38,24 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    ColliderShape shapeKind() const { return shapeKind_; }
+
     // Internal: the world's record of this collider (null when not in the world).
     detail::PhysicsBody* body() const { return body_; }
     void SetBody(detail::PhysicsBody* b) { body_ = b; }
 
 protected:
+    explicit Collider(ColliderShape kind = ColliderShape::None) : shapeKind_(kind) {}
     detail::PhysicsBody* body_ = nullptr;
+
+private:
+    ColliderShape shapeKind_;
 };
 
 // Solid static boxes and meshes (no rigid body) are also the navigation mesh's geometry.
 class BoxCollider : public Collider, public INavGeometrySource {
 public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
     Vector3 size{1, 1, 1};
     void Describe(Fields& f) override;
     void CollectNavGeometry(NavGeometry& out) const override;
@@ -53,12 +63,14 @@ public:
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
     void Describe(Fields& f) override;
 };
 
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0 = x, 1 = y, 2 = z (local axis)
@@ -70,6 +82,7 @@ public:
 // points out of the solid (up, for a floor).
 class MeshCollider : public Collider, public INavGeometrySource {
 public:
+    MeshCollider() : Collider(ColliderShape::Mesh) {}
     void CollectNavGeometry(NavGeometry& out) const override;
     std::vector<Vector3> vertices;
     std::vector<int> triangles;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -34,7 +35,12 @@ struct ShapeKey {
     Vector3 scale;
     uint32_t meshVersion = 0;
     size_t meshSize = 0;
-    bool operator==(const ShapeKey& o) const;
+    bool operator==(const ShapeKey& o) const {
+        if (type != o.type || meshVersion != o.meshVersion || meshSize != o.meshSize) return false;
+        for (int i = 0; i < 6; ++i)
+            if (a[i] != o.a[i]) return false;
+        return scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
+    }
 };
 
 struct PhysicsBody {
@@ -77,6 +83,13 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint64_t, detail::PairState> pairs;
     uint32_t nextId = 1;
     uint32_t stepStamp = 0;
+    // Bodies added or removed since the broadphase tree was last rebalanced. Bullet
+    // inserts leaves one by one, which leaves a scene's tree deep and rays slow.
+    size_t changesSinceOptimise = 0;
+    bool optimisePending = false;
+    // Unmoved leaves settle into Bullet's fixed tree over two steps; balance it again then.
+    int optimiseAfterSteps = 0;
+    Subscription sceneLoaded;
 
     Impl();
     ~Impl();
@@ -89,6 +102,8 @@ struct PhysicsWorld::Impl {
     void ApplyPose(detail::PhysicsBody& b);
     void Sync(detail::PhysicsBody& b);
     void SyncAll();
+    // Rebalances the broadphase after a scene build or many additions and removals.
+    void OptimiseIfDue();
     void RefreshAttachments(GameObject* root);
     void Step(float dt);
     void CollectAndDeliver();

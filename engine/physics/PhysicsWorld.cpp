@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -48,15 +49,15 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
-struct Event {
+struct ContactEvent {
     enum Kind { Enter, Stay, Exit, CollisionEnter } kind;
     Ref<Collider> a, b;
     uint32_t contactStart = 0, contactCount = 0;
     Vector3 velA, velB;
-    Event(Kind k, Ref<Collider> x, Ref<Collider> y) : kind(k), a(x), b(y) {}
+    ContactEvent(Kind k, Ref<Collider> x, Ref<Collider> y) : kind(k), a(x), b(y) {}
 };
 
-void CallHooks(Collider* self, Collider* other, Event::Kind kind, const Collision* collision) {
+void CallHooks(Collider* self, Collider* other, ContactEvent::Kind kind, const Collision* collision) {
     GameObject* targets[2] = {self->gameObject(), nullptr};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
     for (GameObject* go : targets) {
@@ -72,10 +73,10 @@ void CallHooks(Collider* self, Collider* other, Event::Kind kind, const Collisio
             const char* hook = "";
             try {
                 switch (kind) {
-                    case Event::Enter: hook = "OnTriggerEnter"; c->OnTriggerEnter(other); break;
-                    case Event::Stay: hook = "OnTriggerStay"; c->OnTriggerStay(other); break;
-                    case Event::Exit: hook = "OnTriggerExit"; c->OnTriggerExit(other); break;
-                    case Event::CollisionEnter: hook = "OnCollisionEnter"; c->OnCollisionEnter(*collision); break;
+                    case ContactEvent::Enter: hook = "OnTriggerEnter"; c->OnTriggerEnter(other); break;
+                    case ContactEvent::Stay: hook = "OnTriggerStay"; c->OnTriggerStay(other); break;
+                    case ContactEvent::Exit: hook = "OnTriggerExit"; c->OnTriggerExit(other); break;
+                    case ContactEvent::CollisionEnter: hook = "OnCollisionEnter"; c->OnCollisionEnter(*collision); break;
                 }
             } catch (const std::exception& e) {
                 Debug::LogError(std::string("Exception in ") + c->TypeName() + "." + hook + " on '" + go->name +
@@ -91,12 +92,6 @@ void CallHooks(Collider* self, Collider* other, Event::Kind kind, const Collisio
 namespace detail {
 PhysicsWorld::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
 
-bool ShapeKey::operator==(const ShapeKey& o) const {
-    if (type != o.type || meshVersion != o.meshVersion || meshSize != o.meshSize) return false;
-    for (int i = 0; i < 6; ++i)
-        if (a[i] != o.a[i]) return false;
-    return scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
-}
 }  // namespace detail
 
 using detail::BodyKind;
@@ -125,7 +120,7 @@ PhysicsWorld::Impl::~Impl() {
 
 BodyKind PhysicsWorld::Impl::KindOf(Collider* c, Rigidbody*& rb) const {
     rb = nullptr;
-    if (dynamic_cast<CharacterController*>(c)) {
+    if (c->shapeKind() == ColliderShape::Character) {
         rb = c->gameObject()->GetComponent<Rigidbody>();
         return BodyKind::Kinematic;
     }
@@ -135,32 +130,48 @@ BodyKind PhysicsWorld::Impl::KindOf(Collider* c, Rigidbody*& rb) const {
         return BodyKind::Kinematic;
     for (auto& comp : c->gameObject()->Components()) {
         auto* other = dynamic_cast<Collider*>(comp.get());
-        if (!other || other->isTrigger || dynamic_cast<CharacterController*>(other) || !other->enabled()) continue;
+        if (!other || other->isTrigger || other->shapeKind() == ColliderShape::Character || !other->enabled()) continue;
         return other == c ? BodyKind::Dynamic : BodyKind::Kinematic;
     }
     return BodyKind::Kinematic;
 }
 
+// The kind is stored on the collider, so this runs for every body every sync without a cast.
 detail::ShapeKey PhysicsWorld::Impl::KeyOf(Collider* c, const Vector3* knownScale) const {
     detail::ShapeKey k;
     k.type = c->isTrigger ? 1 : 0;
     k.a[3] = c->center.x, k.a[4] = c->center.y, k.a[5] = c->center.z;
-    if (auto* cc = dynamic_cast<CharacterController*>(c)) {
-        k.type = 10;
-        k.a[0] = cc->radius, k.a[1] = cc->height;
-    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        k.type += 2;
-        k.a[0] = box->size.x, k.a[1] = box->size.y, k.a[2] = box->size.z;
-    } else if (auto* s = dynamic_cast<SphereCollider*>(c)) {
-        k.type += 4;
-        k.a[0] = s->radius;
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
-        k.type += 6;
-        k.a[0] = cap->radius, k.a[1] = cap->height, k.a[2] = static_cast<float>(cap->direction);
-    } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
-        k.type += 8;
-        k.meshVersion = m->meshVersion;
-        k.meshSize = m->vertices.size() * 7919u + m->triangles.size();
+    switch (c->shapeKind()) {
+        case ColliderShape::Character: {
+            auto* cc = static_cast<CharacterController*>(c);
+            k.type = 10;
+            k.a[0] = cc->radius, k.a[1] = cc->height;
+            break;
+        }
+        case ColliderShape::Box: {
+            auto* box = static_cast<BoxCollider*>(c);
+            k.type += 2;
+            k.a[0] = box->size.x, k.a[1] = box->size.y, k.a[2] = box->size.z;
+            break;
+        }
+        case ColliderShape::Sphere:
+            k.type += 4;
+            k.a[0] = static_cast<SphereCollider*>(c)->radius;
+            break;
+        case ColliderShape::Capsule: {
+            auto* cap = static_cast<CapsuleCollider*>(c);
+            k.type += 6;
+            k.a[0] = cap->radius, k.a[1] = cap->height, k.a[2] = static_cast<float>(cap->direction);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            auto* m = static_cast<MeshCollider*>(c);
+            k.type += 8;
+            k.meshVersion = m->meshVersion;
+            k.meshSize = m->vertices.size() * 7919u + m->triangles.size();
+            break;
+        }
+        case ColliderShape::None: break;
     }
     k.scale = knownScale ? *knownScale : c->transform()->lossyScale();
     return k;
@@ -171,17 +182,22 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& b) {
     b.key = KeyOf(c);
     const Vector3 s = Abs(b.key.scale);
     b.offset = Mul(c->center, b.key.scale);
-    if (auto* cc = dynamic_cast<CharacterController*>(c)) {
+    const ColliderShape kind = c->shapeKind();
+    if (kind == ColliderShape::Character) {
+        auto* cc = static_cast<CharacterController*>(c);
         float r = std::max(0.001f, cc->radius * std::max(s.x, s.z));
         float h = cc->height * s.y;
         b.shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2 * r));
-    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+    } else if (kind == ColliderShape::Box) {
+        auto* box = static_cast<BoxCollider*>(c);
         Vector3 half = Mul(Abs(box->size), s) * 0.5f;
         b.shape = std::make_unique<btBoxShape>(btVector3(std::max(half.x, 1e-4f), std::max(half.y, 1e-4f),
                                                          std::max(half.z, 1e-4f)));
-    } else if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
+    } else if (kind == ColliderShape::Sphere) {
+        auto* sph = static_cast<SphereCollider*>(c);
         b.shape = std::make_unique<btSphereShape>(std::max(0.001f, sph->radius * std::max({s.x, s.y, s.z})));
-    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+    } else if (kind == ColliderShape::Capsule) {
+        auto* cap = static_cast<CapsuleCollider*>(c);
         int d = std::clamp(cap->direction, 0, 2);
         float axisScale = s[d];
         float radial = std::max(s[(d + 1) % 3], s[(d + 2) % 3]);
@@ -190,7 +206,8 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& b) {
         if (d == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
         else if (d == 1) b.shape = std::make_unique<btCapsuleShape>(r, cyl);
         else b.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-    } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+    } else if (kind == ColliderShape::Mesh) {
+        auto* m = static_cast<MeshCollider*>(c);
         b.meshVerts.clear();
         b.meshTris.clear();
         for (auto& v : m->vertices) {
@@ -291,11 +308,12 @@ void PhysicsWorld::Impl::Add(Collider* c) {
     auto b = std::make_unique<PhysicsBody>();
     b->owner = c;
     b->ref.Reset(c);
-    b->controller = dynamic_cast<CharacterController*>(c);
+    b->controller = c->shapeKind() == ColliderShape::Character ? static_cast<CharacterController*>(c) : nullptr;
     b->id = nextId++;
     Rebuild(*b);
     c->SetBody(b.get());
     bodies.push_back(std::move(b));
+    ++changesSinceOptimise;
 }
 
 void PhysicsWorld::Impl::Remove(Collider* c) {
@@ -314,16 +332,22 @@ void PhysicsWorld::Impl::Remove(Collider* c) {
         bodies.pop_back();
         break;
     }
+    ++changesSinceOptimise;
 }
 
 void PhysicsWorld::Impl::Sync(PhysicsBody& b) {
     Collider* c = b.owner;
     Transform* t = c->transform();
     const bool moved = t->poseVersion() != b.poseVersion;
-    // Shape fields are compared every time; the scale only matters when the pose changed.
+    // Shape fields are compared every time (they are plain fields anyone may set); the
+    // scale only matters when the pose changed. Nothing else is touched when neither did.
     detail::ShapeKey k = KeyOf(c, moved ? nullptr : &b.key.scale);
-    Rigidbody* rb = b.rigidbody.Get();
-    if (!(k == b.key) || (rb && rb->isKinematic != b.kinematicFlag) || (b.rigidbody && !rb)) {
+    if (!(k == b.key)) {
+        Rebuild(b);
+        return;
+    }
+    // A removed rigid body is handled by its OnDisable; here only a kinematic switch.
+    if (Rigidbody* rb = b.rigidbody.Get(); rb && rb->isKinematic != b.kinematicFlag) {
         Rebuild(b);
         return;
     }
@@ -338,6 +362,17 @@ void PhysicsWorld::Impl::Sync(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::SyncAll() {
     for (size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+    OptimiseIfDue();
+}
+
+void PhysicsWorld::Impl::OptimiseIfDue() {
+    // Many changes at once (a pool filling, a level streamed in): a quarter of the bodies.
+    const size_t many = std::max<size_t>(64, bodies.size() / 4);
+    if (!optimisePending && changesSinceOptimise < many) return;
+    broadphase->optimize();
+    optimisePending = false;
+    changesSinceOptimise = 0;
+    optimiseAfterSteps = 2;
 }
 
 void PhysicsWorld::Impl::RefreshAttachments(GameObject* root) {
@@ -356,6 +391,7 @@ detail::PhysicsBody* PhysicsWorld::Impl::PrimaryOf(const Rigidbody* rb) const {
 void PhysicsWorld::Impl::Step(float dt) {
     SyncAll();
     world->stepSimulation(dt, 0);
+    if (optimiseAfterSteps > 0 && --optimiseAfterSteps == 0) broadphase->optimize();
     // Simulated bodies write their pose back.
     auto& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
@@ -374,7 +410,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::CollectAndDeliver() {
     ++stepStamp;
-    static thread_local std::vector<Event> events;
+    static thread_local std::vector<ContactEvent> events;
     static thread_local std::vector<ContactPoint> contacts;
     events.clear();
     contacts.clear();
@@ -403,7 +439,7 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
             st.trigger = trig;
             st.stamp = stepStamp;
             pairs.emplace(key, st);
-            Event e(trig ? Event::Enter : Event::CollisionEnter, Ref<Collider>(a->owner), Ref<Collider>(b->owner));
+            ContactEvent e(trig ? ContactEvent::Enter : ContactEvent::CollisionEnter, Ref<Collider>(a->owner), Ref<Collider>(b->owner));
             if (!trig) {
                 e.contactStart = static_cast<uint32_t>(contacts.size());
                 for (int j = 0; j < nc; ++j) {
@@ -418,12 +454,12 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
             events.push_back(e);
         } else {
             it->second.stamp = stepStamp;
-            if (trig) events.emplace_back(Event::Stay, Ref<Collider>(a->owner), Ref<Collider>(b->owner));
+            if (trig) events.emplace_back(ContactEvent::Stay, Ref<Collider>(a->owner), Ref<Collider>(b->owner));
         }
     }
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->second.stamp != stepStamp) {
-            if (it->second.trigger) events.emplace_back(Event::Exit, it->second.a, it->second.b);
+            if (it->second.trigger) events.emplace_back(ContactEvent::Exit, it->second.a, it->second.b);
             it = pairs.erase(it);
         } else {
             ++it;
@@ -431,7 +467,7 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
     }
     if (events.empty()) return;
     // Delivery may enable, disable or move things; work on a copy.
-    std::vector<Event> batch;
+    std::vector<ContactEvent> batch;
     batch.swap(events);
     std::vector<ContactPoint> points;
     points.swap(contacts);
@@ -440,7 +476,7 @@ void PhysicsWorld::Impl::CollectAndDeliver() {
             Collider* self = (side == 0 ? e.a : e.b).Get();
             Collider* other = (side == 0 ? e.b : e.a).Get();
             if (!self || !other) break;
-            if (e.kind == Event::CollisionEnter) {
+            if (e.kind == ContactEvent::CollisionEnter) {
                 Collision col;
                 col.collider = other;
                 col.rigidbody = other->attachedRigidbody();
@@ -470,7 +506,10 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
-void PhysicsWorld::OnStart(Runtime&) { g_current = this; }
+void PhysicsWorld::OnStart(Runtime&) {
+    g_current = this;
+    impl_->sceneLoaded = SceneManager::sceneLoaded().Subscribe([this](Scene*) { impl_->optimisePending = true; });
+}
 void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
 void PhysicsWorld::OnEndOfFrame() { impl_->SyncAll(); }
 void PhysicsWorld::OnStop() {}

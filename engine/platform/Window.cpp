@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
@@ -357,6 +358,9 @@ void RunWindowed(Runtime& runtime, Window& window, const WindowedRunOptions& opt
         last = frameStart;
         runtime.Step(dt);
         window.Swap();
+        // Fixed-step runs (pictures for files and tests) keep the level's own scale.
+        if (auto* rs = RenderSystem::Current(); rs && opt.fixedDt <= 0)
+            rs->ReportFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq);
         if (opt.stopAt > 0 && Time::timeAsDouble + 1e-6 >= opt.stopAt) {
             if (opt.onStop) opt.onStop();
             break;

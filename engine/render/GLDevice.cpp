@@ -204,6 +204,7 @@ uniform float uVigSmooth;
 uniform vec3 uVigColor;
 uniform float uTime;
 uniform vec2 uResolution;
+uniform float uBrightness;
 out vec4 oColor;
 vec3 Centre() {
 #if SAME_SIZE
@@ -239,7 +240,7 @@ void main() {
     float lum = dot(c, vec3(0.299, 0.587, 0.114));
     c += n * uGrain * 0.35 * (1.0 - abs(lum * 2.0 - 1.0) * 0.5);
 #endif
-    oColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    oColor = vec4(clamp(c + uBrightness, 0.0, 1.0), 1.0);
 }
 )";
 
@@ -316,6 +317,7 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
 struct PostProgram {
     GLuint program = 0;
     GLint scene = -1, grain = -1, chroma = -1, vignette = -1, vigSmooth = -1, vigColor = -1, time = -1, resolution = -1;
+    GLint brightness = -1;
 };
 
 struct GpuMesh {
@@ -588,6 +590,7 @@ private:
         p.vigColor = u("uVigColor");
         p.time = u("uTime");
         p.resolution = u("uResolution");
+        p.brightness = u("uBrightness");
         return true;
     }
 
@@ -989,6 +992,7 @@ private:
         glUniform3f(p.vigColor, vc.r, vc.g, vc.b);
         glUniform1f(p.time, f.time);
         glUniform2f(p.resolution, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform1f(p.brightness, f.hasCamera ? f.brightness : 0.0f);
         glBindVertexArray(postVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;

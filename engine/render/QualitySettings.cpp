@@ -61,11 +61,18 @@ void QualitySettings::Reload() {
         if (auto* x = v.Find("pixelLightCount"); x && x->IsNumber()) q.pixelLightCount = static_cast<int>(x->AsDouble());
         if (auto* x = v.Find("postProcessing"); x && x->IsBool()) q.postProcessing = x->AsBool();
         if (auto* x = v.Find("renderScale"); x && x->IsNumber()) q.renderScale = static_cast<float>(x->AsDouble());
+        bool hasFloor = false;
+        if (auto* x = v.Find("minRenderScale"); x && x->IsNumber()) {
+            q.minRenderScale = static_cast<float>(x->AsDouble());
+            hasFloor = true;
+        }
         if (auto* x = v.Find("particleFraction"); x && x->IsNumber()) q.particleFraction = static_cast<float>(x->AsDouble());
         if (auto* x = v.Find("fog"); x && x->IsBool()) q.fog = x->AsBool();
         if (auto* x = v.Find("outlines"); x && x->IsBool()) q.outlines = x->AsBool();
         q.pixelLightCount = std::clamp(q.pixelLightCount, 0, 16);
         q.renderScale = Mathf::Clamp(q.renderScale, 0.25f, 2.0f);
+        if (!hasFloor) q.minRenderScale = q.renderScale * 0.7f;
+        q.minRenderScale = Mathf::Clamp(q.minRenderScale, 0.25f, q.renderScale);
         q.particleFraction = Mathf::Clamp01(q.particleFraction);
         g_levels.push_back(q);
     }

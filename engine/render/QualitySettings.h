@@ -14,6 +14,8 @@ struct QualityLevel {
     int pixelLightCount = 8;      // lights shading each pixel, the brightest nearest first
     bool postProcessing = true;   // grain, aberration and vignette
     float renderScale = 1.0f;     // scene resolution relative to the screen
+    // The lowest scale the dynamic render scale may drop to on software GL.
+    float minRenderScale = 0.7f;
     float particleFraction = 1.0f;
     bool fog = true;
     bool outlines = true;

@@ -75,6 +75,8 @@ struct FrameData {
     bool post = false;
     PostEffects effects;
     float time = 0;
+    // The player's brightness calibration: added to the final picture (display units, 0 = none).
+    float brightness = 0;
     bool hasCamera = false;  // false: clear only
     // The UI over the picture: Dear ImGui draw lists (ImDrawData*) and their font
     // atlas (ImFontAtlas*), opaque so this header stays light. Null: no UI.

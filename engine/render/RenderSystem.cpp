@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledList.h"
@@ -30,6 +31,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Runtime.h"
 
@@ -118,13 +120,24 @@ void RenderSystem::OnStart(Runtime&) {
     ChooseDevice();
 }
 
+namespace {
+bool IsSoftwareRenderer(const std::string& name) {
+    for (const char* s : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
 void RenderSystem::ChooseDevice() {
     drawing_ = false;
+    softwareGL_ = false;
     if (Window::Current()) {
         std::string why;
         if (auto gl = CreateGLDevice(&why)) {
             device_ = std::move(gl);
             drawing_ = true;
+            softwareGL_ = IsSoftwareRenderer(Window::Current()->glRenderer());
+            frameScale_.Reset(QualitySettings::current().renderScale);
             // Headless runs never draw the UI, so they never build its fonts.
             if (!ui_) ui_ = std::make_unique<UIRenderer>();
             return;
@@ -148,6 +161,25 @@ void RenderSystem::OnRender() {
     device_->Render(frame_);
 }
 
+bool RenderSystem::dynamicScaleActive() const {
+    return drawing_ && softwareGL_ && PlayerPrefs::GetInt(FrameScaleController::kPrefsKey, 1) != 0;
+}
+
+float RenderSystem::currentRenderScale() const {
+    const QualityLevel& q = QualitySettings::current();
+    return dynamicScaleActive() ? std::clamp(frameScale_.scale(), q.minRenderScale, q.renderScale) : q.renderScale;
+}
+
+void RenderSystem::ReportFrameTime(double workSeconds) {
+    const QualityLevel& q = QualitySettings::current();
+    if (!dynamicScaleActive()) {
+        frameScale_.Reset(q.renderScale);  // switched back on, it starts from the level's own scale
+        return;
+    }
+    const int target = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+    frameScale_.Update(workSeconds, 1.0 / target, q.minRenderScale, q.renderScale);
+}
+
 void RenderSystem::BuildUI(FrameData& f) {
     f.ui = nullptr;
     f.uiAtlas = nullptr;
@@ -160,7 +192,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
     const QualityLevel& q = QualitySettings::current();
     f.width = std::max(1, Screen::width);
     f.height = std::max(1, Screen::height);
-    f.renderScale = q.renderScale;
+    f.renderScale = currentRenderScale();
     f.time = Time::unscaledTime;
     f.opaque.clear();
     f.lights.clear();
@@ -320,6 +352,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
 
     f.effects = PostProcessVolume::Evaluate(camPos);
     f.post = q.postProcessing && f.effects.any();
+    f.brightness = brightness;
 }
 
 bool RenderSystem::Screenshot(const std::string& file, std::string* error) {

@@ -216,11 +216,11 @@ void LocalGameServices::LoadScores(const std::string& board,
         std::vector<LeaderboardScore> rows;
         Shared& s = *shared_;
         if (s.open) {
-            Statement q = s.db.Prepare(
-                "SELECT player_id, value, ROW_NUMBER() OVER (ORDER BY value, rowid) FROM scores "
-                "WHERE board = ? ORDER BY value, rowid");
+            // Ranks are the row order itself; counting here costs half of a window function.
+            Statement q = s.db.Prepare("SELECT player_id, value FROM scores WHERE board = ? ORDER BY value, rowid");
             q.Bind(1, board);
-            while (q.Step()) rows.push_back({q.Text(0), q.Int(1), q.Int(2)});
+            int64_t rank = 0;
+            while (q.Step()) rows.push_back({q.Text(0), q.Int(1), ++rank});
         }
         Answer([done, board, rows = std::move(rows)]() mutable { done(board, std::move(rows)); });
     });

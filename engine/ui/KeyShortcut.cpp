@@ -43,6 +43,12 @@ bool Fresh(const std::string& name) {
 }
 }  // namespace
 
+bool KeyShortcut::TakeKeyDown(const std::string& name) {
+    if (!Fresh(name)) return false;
+    UsedKeys().keys.insert(name);
+    return true;
+}
+
 void KeyShortcut::Update() {
     const bool byKey = Fresh(key), byPad = !byKey && Fresh(gamepadButton);
     if (!byKey && !byPad) return;

@@ -15,6 +15,10 @@ public:
     std::string key;
     std::string gamepadButton;
 
+    // A key (or pad button) that went down this frame and no widget has used yet;
+    // true takes it, so one press acts once.
+    static bool TakeKeyDown(const std::string& name);
+
     void Update() override;
     void Describe(Fields& f) override;
 };

@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UINavigator.h"
 #include "engine/ui/TouchField.h"
 #include "engine/ui/UIInput.h"
 
@@ -202,13 +203,17 @@ void DrawSliced(ImDrawList* list, Texture2D* tex, const Image& img, const Box& b
                                {us[i + 1], vs[j + 1]}, col);
 }
 
-void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float scale) {
-    if (!font || t.text.empty() || t.color.a <= 0) return;
+
+using Rows = std::vector<std::pair<const char*, const char*>>;
+
+// Wraps a label into rows for a box; best fit shrinks it until it fits the height and
+// no word is wider than the box. Returns the font size used.
+float LayoutRows(ImFont* font, const Text& t, float boxW, float boxH, float scale, Rows& rows) {
     float size = std::max(1.0f, static_cast<float>(t.fontSize) * scale);
     const char* begin = t.text.c_str();
     const char* end = begin + t.text.size();
-    const float wrap = std::max(1.0f, b.w());
-    auto lines = [&](float sz, std::vector<std::pair<const char*, const char*>>& out) {
+    const float wrap = std::max(1.0f, boxW);
+    auto lines = [&](float sz, Rows& out) {
         out.clear();
         const float k = sz / font->FontSize;
         const char* s = begin;
@@ -222,13 +227,31 @@ void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float
             if (s < end && *s == '\n' && s == nl) ++s;
         }
     };
-    std::vector<std::pair<const char*, const char*>> rows;
     lines(size, rows);
+    // A word wider than the box would be cut inside it: best fit shrinks the text instead.
+    auto wordTooWide = [&](float sz) {
+        const char* s = begin;
+        while (s < end) {
+            while (s < end && (*s == ' ' || *s == '\n' || *s == '\t')) ++s;
+            const char* e = s;
+            while (e < end && *e != ' ' && *e != '\n' && *e != '\t') ++e;
+            if (e > s && font->CalcTextSizeA(sz, FLT_MAX, 0, s, e).x > wrap) return true;
+            s = e;
+        }
+        return false;
+    };
     if (t.resizeTextForBestFit)
-        while (size > 6 && rows.size() * size > b.h()) {
+        while (size > 6 && (rows.size() * size > boxH || wordTooWide(size))) {
             size *= 0.9f;
             lines(size, rows);
         }
+    return size;
+}
+
+void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float scale) {
+    if (!font || t.text.empty() || t.color.a <= 0) return;
+    Rows rows;
+    const float size = LayoutRows(font, t, b.w(), b.h(), scale, rows);
     const int a = static_cast<int>(t.alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float total = static_cast<float>(rows.size()) * size;
@@ -242,6 +265,20 @@ void DrawText(ImDrawList* list, ImFont* font, const Text& t, const Box& b, float
     }
 }
 }  // namespace
+
+UIRenderer::TextLines UIRenderer::LayoutText(const Text& t, float width, float height, float scale) {
+    TextLines out;
+    auto* atlas = static_cast<ImFontAtlas*>(Atlas());
+    ImFont* font = atlas && !atlas->Fonts.empty() ? atlas->Fonts[0] : nullptr;
+    if (!font || t.text.empty()) return out;
+    Rows rows;
+    out.size = LayoutRows(font, t, width, height, scale, rows);
+    for (auto& [s, e] : rows) {
+        out.lines.emplace_back(s, e);
+        out.widest = std::max(out.widest, font->CalcTextSizeA(out.size, FLT_MAX, 0, s, e).x);
+    }
+    return out;
+}
 
 void UIRenderer::DrawObject(GameObject* go) {
     const RectTransform* anchor = go->GetComponent<RectTransform>();
@@ -368,6 +405,14 @@ void UIRenderer::DrawObject(GameObject* go) {
         const ImU32 edge = look->Pressed() ? IM_COL32(235, 230, 215, 90) : IM_COL32(235, 230, 215, 45);
         const float ring = std::min(b.w(), b.h()) * 0.08f;
         list_->AddCircle(b.center(), ring, edge, 32, std::max(1.0f, 2.0f * scale));
+        drew = true;
+    }
+
+    if (selectable && selectable == UINavigator::Focused()) {
+        // The keyboard or pad focus: a bright frame just outside the widget.
+        const float g = 3.0f * scale;
+        list_->AddRect({b.min.x - g, b.min.y - g}, {b.max.x + g, b.max.y + g}, IM_COL32(245, 200, 90, 255), 8.0f * scale, 0,
+                       std::max(2.0f, 3.0f * scale));
         drew = true;
     }
 

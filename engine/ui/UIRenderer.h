@@ -10,6 +10,7 @@ struct ImGuiContext;
 namespace engine {
 
 class GameObject;
+class Text;
 
 // Turns the widget model into Dear ImGui draw lists: canvases back to front, each
 // widget drawn from its state where its rect transform puts it on the current
@@ -35,6 +36,16 @@ public:
     // A missing or unreadable file is a logged error naming it; with none loaded the
     // atlas gets ImGui's built-in font. Returns how many files were loaded.
     static int LoadFonts(ImFontAtlas& atlas, const std::vector<std::string>& files, float pixelSize);
+
+    // How a label lays out in a box of width x height pixels at a canvas scale: its
+    // lines as drawn, the font size used and the widest line's width (tests check
+    // that nothing is cut).
+    struct TextLines {
+        float size = 0;
+        float widest = 0;
+        std::vector<std::string> lines;
+    };
+    static TextLines LayoutText(const Text& t, float width, float height, float scale);
 
 private:
     void DrawObject(GameObject* go);

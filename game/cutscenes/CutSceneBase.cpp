@@ -37,6 +37,14 @@ void CutSceneBase::Awake() { ReadDuration(); }
 
 void CutSceneBase::OnEnable() {
     ended_ = false;
+    // A cutscene placed without its timeline (a marker in a built scene) is not a cutscene yet:
+    // finishing it would change the game as if it had played.
+    if (!cutScene) {
+        if (!warnedNoTimeline_)
+            engine::Debug::Log("Cutscene " + gameObject()->name + " has no timeline; it does not play");
+        warnedNoTimeline_ = true;
+        return;
+    }
     if (ReadsDurationWhenEnabled()) ReadDuration();
     finishing_ = StartCoroutine(FinishCutscene(timelineMissing_ ? 0.f : cutSceneTime));
     engine::Button* button = skipButton.Get();
@@ -60,7 +68,7 @@ engine::GameObject* CutSceneBase::SkipPanel() const {
 
 void CutSceneBase::SkipCutScene() {
     // A cutscene that is not running, or has already finished, has nothing to skip.
-    if (!isActiveAndEnabled() || ended_) return;
+    if (!isActiveAndEnabled() || ended_ || !cutScene) return;
     StopAllCoroutines();
     // Its subtitles go at once, not with the object on the next frame.
     for (SubTextControl* sub : GetComponentsInChildren<SubTextControl>()) sub->SkipCutscene();
@@ -90,12 +98,17 @@ void CutSceneBase::RunFinishingSteps() {
     if (ended_) return;
     ended_ = true;
     try {
-        if (engine::PlayableDirector* d = cutScene.Get()) d->gameObject()->SetActive(false);
+        if (engine::PlayableDirector* d = cutScene.Get(); d && DeactivatesTimelineAtFinish()) d->gameObject()->SetActive(false);
         OnFinishCutscene();
     } catch (const std::exception& e) {
         engine::Debug::LogError("Cutscene " + gameObject()->name + ": finishing failed: " + e.what());
     }
     finished(this);
+}
+
+void CutSceneBase::StartFinishing(float time) {
+    if (finishing_) StopCoroutine(finishing_);
+    finishing_ = StartCoroutine(FinishCutscene(time));
 }
 
 void CutSceneBase::OnFinishCutscene() {

@@ -39,6 +39,11 @@ protected:
     virtual bool ShowsSkipButton() const { return true; }
     virtual bool JumpsToEndOnSkip() const { return false; }
     virtual bool ReadsDurationWhenEnabled() const { return false; }
+    // Members that hold their last picture a while switch the timeline off themselves.
+    virtual bool DeactivatesTimelineAtFinish() const { return true; }
+    // For members that start their finishing routine later than on activation.
+    void BeginActivation() { ended_ = false; }
+    void StartFinishing(float time);
     // The member's own steps after the timeline's object went off; by default the
     // game continues.
     virtual void OnFinishCutscene();
@@ -54,6 +59,7 @@ private:
     engine::Coroutine finishing_;
     bool ended_ = false;  // this activation's finishing steps ran
     bool timelineMissing_ = false;
+    bool warnedNoTimeline_ = false;
 };
 
 }  // namespace Assets::Scripts

@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "game/cutscenes/CutSceneBase.h"
 #include "game/cutscenes/CutSceneManager.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::TriggerLostDaughterCutScene, "TriggerLostDaughterCutScene");
@@ -14,6 +16,16 @@ void TriggerLostDaughterCutScene::PlayCutscene() {
     else
         engine::Debug::LogError(
             "TriggerLostDaughterCutScene: no cutscene manager for PlayCutSceneLostDaughter");
+}
+
+void TriggerLostDaughterCutScene::OnLoaded(const SaveRecord&) {
+    // The boss's state after the lost daughter is the boss's own record's business.
+    if (!isFinishCutScene) return;
+    CutSceneManager* m = CutSceneManager::Instance();
+    engine::GameObject* cut = m ? m->cutSceneLostDaughter.Get() : nullptr;
+    if (!cut) return;
+    cut->SetActive(true);
+    if (auto* base = cut->GetComponent<CutSceneBase>()) base->SkipCutScene();
 }
 
 }  // namespace Assets::Scripts

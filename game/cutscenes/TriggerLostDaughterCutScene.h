@@ -3,12 +3,17 @@
 
 namespace Assets::Scripts {
 
-// Starts the lost-daughter cutscene; fires once per visit (its collider goes off),
-// nothing is saved.
-class TriggerLostDaughterCutScene : public CutsceneTrigger {
+// Starts the lost-daughter cutscene once. It remembers that in the save, so a continue
+// neither fires it again nor starts a second call loop; the loop itself comes back by
+// the cutscene's end state being applied once.
+class TriggerLostDaughterCutScene : public RememberingCutsceneTrigger {
+public:
+    std::string GetKey() override { return "TriggerLostDaughterCutScene"; }
+
 protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneLostDaughter"; }
+    void OnLoaded(const SaveRecord& record) override;
 };
 
 }  // namespace Assets::Scripts

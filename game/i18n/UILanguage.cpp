@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/Prefs.h"
@@ -13,8 +12,8 @@ WM_REGISTER_COMPONENT(Assets::Scripts::UILanguage, "UILanguage");
 namespace Assets::Scripts {
 
 void UILanguage::Awake() {
+    PopupManager::Awake();
     id = Prefs::GetInt(PlayerPrefsKey::ID_LANGUAGE, 0);
-    if (closeButton) closeSub_ = closeButton->onClick.AddListener([this] { OnClose(); });
 }
 
 void UILanguage::Start() {
@@ -23,14 +22,10 @@ void UILanguage::Start() {
         toggles[static_cast<size_t>(id)]->SetIsOn(true);
 }
 
-// Until the main menu's popup manager arrives, closing hides the screen.
-void UILanguage::OnClose() { gameObject()->SetActive(false); }
-
 void UILanguage::Describe(engine::Fields& f) {
+    PopupManager::Describe(f);
     f.Field("toggles", toggles);
-    f.Field("closeButton", closeButton);
     f.Field("id", id);
-    f.Operation("OnClose", [this] { OnClose(); });
 }
 
 }  // namespace Assets::Scripts

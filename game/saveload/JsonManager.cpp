@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/assets/Content.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ using engine::Value;
 
 JsonManager::~JsonManager() {
     if (pending_.valid()) pending_.wait();
+    StopWriter();
 }
 
 void JsonManager::Init(const SerializationSettings& settings) {
@@ -33,6 +35,7 @@ void JsonManager::Init(const SerializationSettings& settings) {
 }
 
 void JsonManager::LoadGameData(const std::string& filename) {
+    WaitForWrites();  // read what the last save wrote, never a file being replaced
     std::string name = filename;
     // The stored name becomes a path: only a plain file name in the save folder will do.
     if (!name.empty() && !engine::Content::IsSafeName(name)) {
@@ -111,7 +114,8 @@ void JsonManager::Apply(ReadResult r) {
             return;
         case ReadResult::Status::Ok: break;
     }
-    JObjectData = std::move(r.document);
+    Dispose(std::exchange(JObjectData, std::move(r.document)));
+    Dispose(std::exchange(lastWritten_, JObjectData));
     ++documentVersion_;
     LoadGameDataSucessed.Invoke(this);
 }
@@ -163,7 +167,12 @@ const Value* JsonManager::FindRecord(const std::string& sceneName, const std::st
 void JsonManager::ClearArray(const std::string& sceneName) {
     for (auto& [name, scene] : JObjectArray)
         if (name == sceneName) {
-            scene = SceneRecords{};
+            // The scene is saved again with about as many records: room for them up front.
+            // The old section may still be the document's or the writer's: it is left to them.
+            Value::Object fresh;
+            fresh.reserve(scene.records.size());
+            Dispose(std::exchange(scene.records, Value(std::move(fresh))));
+            scene.index.clear();  // keeps its buckets
             return;
         }
     JObjectArray.emplace_back(sceneName, SceneRecords{});
@@ -175,11 +184,12 @@ void JsonManager::Add(const std::string& sceneName, const std::string& key, Save
         for (auto& [name, s] : JObjectArray)
             if (name == sceneName) scene = &s;
         if (!scene) throw std::runtime_error("scene \"" + sceneName + "\" was not cleared for saving");
-        auto [it, added] = scene->index.try_emplace(key, scene->records.size());
+        Value::Object& records = scene->records.AsObject();
+        auto [it, added] = scene->index.try_emplace(key, records.size());
         if (added)
-            scene->records.emplace_back(key, std::move(value));
+            records.emplace_back(key, std::move(value).TakeValue());
         else
-            scene->records[it->second].second = std::move(value);
+            records[it->second].second = std::move(value).TakeValue();
     } catch (const std::exception& e) {
         Debug::LogError("Cannot add the save record \"" + key + "\": " + e.what());
     }
@@ -189,10 +199,7 @@ Value JsonManager::BuildDocument() const {
     Value::Object top;
     top.reserve(JObjectArray.size());
     for (auto& [name, scene] : JObjectArray) {
-        Value::Object records;
-        records.reserve(scene.records.size());
-        for (auto& [key, record] : scene.records) records.emplace_back(key, record.value());
-        top.emplace_back(name, Value(std::move(records)));
+        top.emplace_back(name, scene.records);
     }
     return Value(std::move(top));
 }
@@ -202,24 +209,192 @@ std::string JsonManager::SerializeRecords() const { return BuildDocument().Dump(
 void JsonManager::SaveGameDataAsync() {
     CompletePendingRead();  // a damaged file is moved aside before it could be replaced
     if (folderPath.empty()) throw std::runtime_error("Cannot save: no save folder");
-    if (!engine::MakeDirectories(folderPath)) throw std::runtime_error("Cannot create the save folder " + folderPath);
-    std::string path = folderPath + GameConstant::NAME_FILE_SAVE;
-    Value document = BuildDocument();
-    textBuffer_.clear();
-    document.DumpTo(textBuffer_, 2);
-    std::string error;
-    engine::AtomicWriteOptions options;
-    options.backupPath = path + ".bak";
-    if (!engine::WriteFileAtomic(path, textBuffer_, &error, options))
-        throw std::runtime_error("Cannot write the save file: " + error);
-    JObjectData = std::move(document);
-    ++documentVersion_;
+    // The records' values are shared, not copied: building the document is cheap, and the
+    // writer thread only reads it (a later change to a record copies it first).
+    WriteJob job;
+    job.sequence = ++nextSequence_;
+    job.folder = folderPath;
+    job.path = folderPath + GameConstant::NAME_FILE_SAVE;
+    job.document = BuildDocument();
+    lastSequenceIssued_ = job.sequence;
+    // Named now, as the file it will be: stored settings reach the disk at the end of
+    // this frame, and a restart must find the save even if the writer finishes later.
+    if (!hasWritten_ && !nameBeforeFirstWrite_) nameBeforeFirstWrite_ = Prefs::GetSaveGameName();
     Prefs::SetSaveGameName(GameConstant::NAME_FILE_SAVE);
+    Dispose(std::exchange(JObjectData, job.document));
+    ++documentVersion_;
+    StartWriter();
+    {
+        std::lock_guard lock(writerMutex_);
+        // A save still waiting holds less than this one: this one replaces it.
+        if (queued_) garbage_.push_back(std::move(queued_->document));
+        queued_ = std::move(job);
+    }
+    writerWake_.notify_one();
+}
+
+bool JsonManager::IsWriting() const {
+    std::lock_guard lock(writerMutex_);
+    return queued_.has_value() || writing_;
+}
+
+void JsonManager::WaitForWrites() {
+    {
+        std::unique_lock lock(writerMutex_);
+        writerIdle_.wait(lock, [&] { return !queued_ && !writing_; });
+    }
+    DeliverWriteResults();
+}
+
+void JsonManager::WaitUntilIdle() {
+    WaitForWrites();
+    std::unique_lock lock(writerMutex_);
+    if (!garbage_.empty()) {
+        freeNow_ = true;
+        writerWake_.notify_one();
+    }
+    writerIdle_.wait(lock, [&] { return !queued_ && !busy_ && garbage_.empty(); });
+}
+
+void JsonManager::DeliverWriteResults() {
+    std::vector<WriteResult> done;
+    {
+        std::lock_guard lock(writerMutex_);
+        done.swap(results_);
+        resultPosted_ = false;
+    }
+    for (WriteResult& r : done) {
+        if (r.ok) {
+            hasWritten_ = true;
+            nameBeforeFirstWrite_.reset();
+            Dispose(std::exchange(lastWritten_, std::move(r.document)));
+            continue;
+        }
+        Debug::LogError("Cannot write the save file: " + r.error);
+        // With no later save on its way, the document is again the one the file holds.
+        if (r.sequence == lastSequenceIssued_) {
+            Dispose(std::exchange(JObjectData, lastWritten_));
+            ++documentVersion_;
+            if (nameBeforeFirstWrite_) Prefs::SetSaveGameName(*std::exchange(nameBeforeFirstWrite_, std::nullopt));
+        }
+        SaveGameDataFailed.Invoke(r.error);
+    }
+}
+
+void JsonManager::StartWriter() {
+    if (writer_.joinable()) return;
+    {
+        std::lock_guard lock(writerMutex_);
+        stopWriter_ = false;
+    }
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void JsonManager::StopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(writerMutex_);
+        stopWriter_ = true;  // the loop still writes what is queued before it ends
+    }
+    writerWake_.notify_all();
+    writer_.join();
+    writer_ = std::thread();
+    // Nobody drains the main-thread queue any more: say it here.
+    for (const WriteResult& r : results_)
+        if (!r.ok) std::fprintf(stderr, "Cannot write the save file: %s\n", r.error.c_str());
+    results_.clear();
+}
+
+// Freed by the writer when it next wakes: with the next save, or after this frame's
+// work (freeing while the frame allocates would make both wait on the allocator).
+void JsonManager::Dispose(Value v) {
+    if (v.IsNull()) return;
+    StartWriter();
+    std::unique_lock lock(writerMutex_);
+    garbage_.push_back(std::move(v));
+    // Without frames (tools, tests, a loop of loads) nothing ends the frame: never let
+    // old documents pile up waiting for it.
+    if (garbage_.size() >= kMaxGarbage) {
+        freeNow_ = true;
+        lock.unlock();
+        writerWake_.notify_one();
+        return;
+    }
+    ScheduleWakeLocked();
+}
+
+void JsonManager::ScheduleWakeLocked() {
+    if (wakePosted_) return;
+    wakePosted_ = true;
+    engine::MainThread::Post([this] {
+        {
+            std::lock_guard lock(writerMutex_);
+            wakePosted_ = false;
+            freeNow_ = true;
+        }
+        writerWake_.notify_one();
+    });
+}
+
+void JsonManager::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [&] { return queued_ || freeNow_ || stopWriter_; });
+        std::optional<WriteJob> job = std::exchange(queued_, std::nullopt);
+        // Whatever waits to be freed goes too, after the write.
+        std::vector<Value> trash = std::exchange(garbage_, {});
+        freeNow_ = false;
+        const bool wrote = job.has_value();
+        if (!wrote && trash.empty()) {
+            if (stopWriter_) return;
+            continue;
+        }
+        busy_ = true;
+        writing_ = wrote;
+        lock.unlock();
+
+        WriteResult r;
+        if (job) {
+            r.sequence = job->sequence;
+            if (!engine::MakeDirectories(job->folder)) {
+                r.error = "cannot create the save folder " + job->folder;
+            } else {
+                textBuffer_.clear();
+                job->document.DumpTo(textBuffer_, 2);
+                engine::AtomicWriteOptions options;
+                options.backupPath = job->path + ".bak";
+                r.ok = engine::WriteFileAtomic(job->path, textBuffer_, &r.error, options);
+            }
+            if (r.ok) r.document = std::move(job->document);
+            job.reset();
+            // A large save leaves a large buffer; keep about one save's worth.
+            if (textBuffer_.capacity() > 4 * textBuffer_.size() + (1 << 20)) std::string().swap(textBuffer_);
+        }
+        if (wrote) {
+            std::lock_guard done(writerMutex_);
+            results_.push_back(std::move(r));
+            writing_ = false;
+            if (!resultPosted_ && !stopWriter_) {
+                resultPosted_ = true;
+                engine::MainThread::Post([this] { DeliverWriteResults(); });
+            }
+            writerIdle_.notify_all();  // the file is in place; freeing can go on behind
+        }
+        trash.clear();
+
+        lock.lock();
+        busy_ = false;
+        writerIdle_.notify_all();
+    }
 }
 
 void JsonManager::Reset() {
     if (pending_.valid()) pending_.wait();
     pending_ = {};
+    WaitForWrites();
+    lastWritten_ = Value();
+    hasWritten_ = false;
+    nameBeforeFirstWrite_.reset();
     ++generation_;
     JObjectArray.clear();
     JObjectData = Value();

@@ -1,7 +1,11 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,9 +23,10 @@ class SerializationSettings;
 // and the document last read from or written to "Gamedata.json".
 class JsonManager : public Singleton<JsonManager> {
 public:
-    // The records of one scene, in the order they were first added.
+    // The records of one scene, in the order they were first added: already the
+    // scene's section of the document, so a save shares it instead of copying it.
     struct SceneRecords {
-        std::vector<std::pair<std::string, SaveRecord>> records;
+        engine::Value records = engine::Value::MakeObject();  // key -> record
         std::unordered_map<std::string, size_t> index;
     };
 
@@ -36,6 +41,9 @@ public:
 
     // The file has been read and parsed (raised on the main thread).
     static inline engine::Event<JsonManager*> LoadGameDataSucessed;
+    // A save could not be written (raised on the main thread, with the reason);
+    // the file on disk is the previous one.
+    static inline engine::Event<const std::string&> SaveGameDataFailed;
 
     ~JsonManager();
 
@@ -48,10 +56,23 @@ public:
     void ClearArray(const std::string& sceneName);
     // Sets or adds the record; failures (a scene never cleared) are logged and nothing is added.
     void Add(const std::string& sceneName, const std::string& key, SaveRecord value);
-    // Writes every saved scene to folder + "Gamedata.json" by atomic replace and
-    // makes it the current document. Runs to completion; throws std::runtime_error
-    // when the file cannot be written (the previous file is then left as it was).
+    // Makes every saved scene the current document and hands it to the writer
+    // thread, which writes folder + "Gamedata.json" by atomic replace (temporary
+    // file, flushed, renamed, folder flushed). Saves land in the order they were
+    // made; a save made while another is still waiting replaces it (each holds
+    // every scene). A failed write is logged and raised as SaveGameDataFailed on
+    // the main thread; the previous file stays, and so does the document last
+    // written when no later save is on its way. Throws std::runtime_error only
+    // when there is no save folder.
     void SaveGameDataAsync();
+    // Waits until every save handed to the writer is on disk, then reports the
+    // outcome. Main thread only; reads and quitting call it.
+    void WaitForWrites();
+    // Also waits until what the writer was given to free is freed (benchmarks
+    // measuring a save from a quiet start).
+    void WaitUntilIdle();
+    // A save waiting for or being written.
+    bool IsWriting() const;
     const engine::Value& GetCurrentData() const { return JObjectData; }
     // The record under key in the scene's section of the document, or nullptr.
     // Indexed, so restoring a scene of many objects stays linear.
@@ -73,6 +94,27 @@ public:
 private:
     friend class Singleton<JsonManager>;
     JsonManager() = default;
+
+    struct WriteJob {
+        uint64_t sequence = 0;
+        std::string folder;
+        std::string path;
+        engine::Value document;
+    };
+    struct WriteResult {
+        uint64_t sequence = 0;
+        bool ok = false;
+        std::string error;
+        engine::Value document;  // what was written, when it was
+    };
+    void WriterLoop();
+    void StartWriter();
+    void StopWriter();
+    void DeliverWriteResults();
+    // Hands a value to the writer thread to be freed there: dropping a large document
+    // is thousands of frees the frame need not wait for.
+    void Dispose(engine::Value v);
+    void ScheduleWakeLocked();
 
     struct ReadResult {
         enum class Status { Ok, Missing, Unreadable, Unparsable } status = Status::Ok;
@@ -96,8 +138,31 @@ private:
     uint64_t documentVersion_ = 1;  // bumped whenever this store replaces the document
 
     std::future<ReadResult> pending_;
-    std::string textBuffer_;  // kept between saves so the text is not regrown each time
     uint64_t generation_ = 0;
+
+    // The writer thread and what it shares with the main thread (under writerMutex_).
+    mutable std::mutex writerMutex_;
+    std::condition_variable writerWake_;
+    std::condition_variable writerIdle_;
+    std::thread writer_;
+    std::optional<WriteJob> queued_;
+    bool busy_ = false;       // writing, or freeing what it was handed
+    bool writing_ = false;    // a save taken from the queue and not yet in place
+    bool freeNow_ = false;    // the frame that handed things over has ended
+    bool wakePosted_ = false;
+    bool stopWriter_ = false;
+    std::vector<WriteResult> results_;
+    std::vector<engine::Value> garbage_;
+    static constexpr size_t kMaxGarbage = 8;
+    bool resultPosted_ = false;
+    std::string textBuffer_;  // the writer's, kept between saves so the text is not regrown each time
+
+    // Main thread: the order of saves and the document the file holds.
+    uint64_t nextSequence_ = 0;
+    uint64_t lastSequenceIssued_ = 0;
+    engine::Value lastWritten_;  // the document of the last successful write or read
+    bool hasWritten_ = false;
+    std::optional<std::string> nameBeforeFirstWrite_;  // the stored file name to go back to if the first write fails
 };
 
 }  // namespace Assets::Scripts

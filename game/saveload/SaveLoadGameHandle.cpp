@@ -49,15 +49,23 @@ void SaveLoadGameHandle::Start() {
         engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene* s) { OnSceneLoadedHandler(s); });
     loadGameDataSubscription_ =
         JsonManager::LoadGameDataSucessed.Subscribe([this](JsonManager*) { OnLoadGameDataSucessedHandler(); });
+    saveFailedSubscription_ =
+        JsonManager::SaveGameDataFailed.Subscribe([this](const std::string&) { OnSaveGameDataFailedHandler(); });
     JsonManager::Instance().Init(*SaveLoadSettings);
 }
 
 void SaveLoadGameHandle::OnDestroy() {
     sceneLoadedSubscription_.Cancel();
     loadGameDataSubscription_.Cancel();
+    saveFailedSubscription_.Cancel();
 }
 
 void SaveLoadGameHandle::OnLoadGameDataSucessedHandler() { IsLoadGameDataSucess = true; }
+
+// The store went back to the document the file holds; none means nothing to load.
+void SaveLoadGameHandle::OnSaveGameDataFailedHandler() {
+    if (JsonManager::Instance().GetCurrentData().IsNull()) IsLoadGameDataSucess = false;
+}
 
 bool SaveLoadGameHandle::IsPlayScene(const std::string& sceneName) {
     return sceneName == GameConstant::SceneGamePlay || sceneName == GameConstant::SceneDarkfloors;
@@ -139,12 +147,16 @@ void SaveLoadGameHandle::OnSceneLoadedHandler(engine::Scene* scene) {
 
 void SaveLoadGameHandle::OnApplicationQuit() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene || !IsPlayScene(scene->name())) return;
-    try {
-        SaveGame();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Saving on quit failed: ") + e.what());
+    if (scene && IsPlayScene(scene->name())) {
+        try {
+            SaveGame();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Saving on quit failed: ") + e.what());
+        }
     }
+    // The process ends after this: every save made so far must be on disk, and a
+    // failure still reported while the log is there.
+    JsonManager::Instance().WaitForWrites();
 }
 
 }  // namespace Assets::Scripts

@@ -33,8 +33,9 @@ public:
     void OnApplicationQuit() override;
     void Describe(engine::Fields& f) override;
 
-    // Saves every saveable object of the active scene. Throws when the file
-    // cannot be written.
+    // Saves every saveable object of the active scene: the records are collected
+    // now, the file is written by the store's writer thread. A failed write is
+    // logged on the main thread. Throws when there is no active scene or no save folder.
     void SaveGame();
     // The record under key in the active scene's section of the document; none
     // when there is no usable document, section or record.
@@ -49,8 +50,10 @@ public:
 private:
     void OnSceneLoadedHandler(engine::Scene* scene);
     void OnLoadGameDataSucessedHandler();
+    void OnSaveGameDataFailedHandler();
     engine::Subscription sceneLoadedSubscription_;
     engine::Subscription loadGameDataSubscription_;
+    engine::Subscription saveFailedSubscription_;
 };
 
 }  // namespace Assets::Scripts

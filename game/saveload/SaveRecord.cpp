@@ -9,9 +9,10 @@ namespace Assets::Scripts {
 using engine::Value;
 
 // Room for a typical record up front: records are built field by field on every save.
+// Ten members still fit the allocator's fast per-thread cache.
 SaveRecord::SaveRecord() {
     Value::Object members;
-    members.reserve(8);
+    members.reserve(10);
     value_ = Value(std::move(members));
 }
 

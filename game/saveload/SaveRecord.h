@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -71,6 +72,8 @@ public:
     }
 
     const engine::Value& value() const { return value_; }
+    // The record's value, moved out (the store keeps records as values).
+    engine::Value TakeValue() && { return std::exchange(value_, engine::Value()); }
 
 private:
     [[noreturn]] static void MissingField(std::string_view key);

@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include "game/ui/ControlBindings.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +44,8 @@ engine::Component* Options() { return SceneLookup::FindByTypeName("GameOptionsMa
 void UIManager::Awake() {
     SingletonSingle<UIManager>::Awake();
     if (Instance() != this) return;
+    // The player's remapped keys and pad buttons.
+    ControlBindings::ApplyTo(gameObject());
     // Widgets below the HUD object are found when the scene does not bind them.
     if (!joystick) joystick.Reset(gameObject()->GetComponentInChildren<engine::Joystick>(true));
     if (!touchField) touchField.Reset(gameObject()->GetComponentInChildren<engine::TouchField>(true));

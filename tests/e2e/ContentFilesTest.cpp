@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Reachability.h"
+#include "game/ui/GameLinks.h"
 #include "engine/services/RewardedAds.h"
 #include "game/audio/PoolManager.h"
 #include "game/audio/PoolableType.h"
@@ -63,6 +64,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
         {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},
+        {"GameLinks", Loads<GameLinks>},
     };
     return m;
 }

@@ -43,11 +43,11 @@ prefs dump
 wait 2.5
 scene active
 prefs set ScoreTime float 30
-call FrontDoor#DoorOutDoor.Use
+call Doors/door_front_outdoor#DoorOutDoor.Use
 wait 1.5
 scene active
 prefs dump
-call DarkFloorDoor#GoToDarkFloor.Use
+call Doors/door_well#GoToDarkFloor.Use
 wait 1.5
 scene active
 prefs dump

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,79 @@ TEST(PhysicsBodies, IgnoredLayerPairsDoNotCollide) {
     EXPECT_NEAR(wmtest::Harness::Find("Key")->transform()->position().y, -4.8f, 0.05f);
 }
 
+
+// Shape fields are plain fields: a change from code reaches the world by the next
+// sync, for every kind of collider, without the collider being re-enabled.
+TEST(PhysicsBodies, ShapeFieldsChangedFromCodeReachQueries) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject*)> add, grow;
+    };
+    const Case cases[] = {
+        {"box", [](engine::GameObject* g) { g->AddComponent<engine::BoxCollider>()->size = {1, 1, 1}; },
+         [](engine::GameObject* g) { g->GetComponent<engine::BoxCollider>()->size = {6, 1, 1}; }},
+        {"sphere", [](engine::GameObject* g) { g->AddComponent<engine::SphereCollider>()->radius = 0.5f; },
+         [](engine::GameObject* g) { g->GetComponent<engine::SphereCollider>()->radius = 3; }},
+        {"capsule",
+         [](engine::GameObject* g) {
+             auto* c = g->AddComponent<engine::CapsuleCollider>();
+             c->direction = 0;
+             c->height = 1;
+         },
+         [](engine::GameObject* g) { g->GetComponent<engine::CapsuleCollider>()->height = 6; }},
+        {"mesh",
+         [](engine::GameObject* g) {
+             auto* m = g->AddComponent<engine::MeshCollider>();
+             m->vertices = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+             m->triangles = {0, 1, 2, 0, 2, 3};
+         },
+         [](engine::GameObject* g) {
+             auto* m = g->GetComponent<engine::MeshCollider>();
+             for (auto& v : m->vertices) v.x *= 6;
+             m->MarkMeshChanged();
+         }},
+        {"controller", [](engine::GameObject* g) { g->AddComponent<engine::CharacterController>()->radius = 0.5f; },
+         [](engine::GameObject* g) { g->GetComponent<engine::CharacterController>()->radius = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wmtest::Harness h;
+        h.LoadSceneText("Shapes", R"({"objects": []})");
+        auto* g = engine::GameObject::Create("Shape");
+        c.add(g);
+        h.Step(1);
+        // A ray down at x = 2 misses the small shape and hits it once it has grown.
+        EXPECT_FALSE(engine::Physics::Raycast({2, 10, 0}, {0, -1, 0}, 20));
+        c.grow(g);
+        h.Step(1);
+        EXPECT_TRUE(engine::Physics::Raycast({2, 10, 0}, {0, -1, 0}, 20));
+    }
+}
+
+// Many bodies added and removed at once rebalance the broadphase: every remaining
+// body must still be found where it is, and no removed one.
+TEST(PhysicsBodies, QueriesStayExactAcrossBulkAddsAndRemovals) {
+    wmtest::Harness h;
+    h.LoadSceneText("Bulk", R"({"objects": []})");
+    std::vector<engine::GameObject*> boxes;
+    for (int i = 0; i < 400; ++i) {
+        auto* g = engine::GameObject::Create("B" + std::to_string(i));
+        g->transform()->SetPosition({(i % 20) * 3.0f, 0, (i / 20) * 3.0f});
+        g->AddComponent<engine::BoxCollider>();
+        boxes.push_back(g);
+    }
+    h.Step(3);
+    for (int i = 0; i < 400; i += 2) engine::Object::Destroy(boxes[i]);
+    h.Step(3);
+    for (int i = 0; i < 400; ++i) {
+        engine::RaycastHit hit;
+        bool found = engine::Physics::Raycast({(i % 20) * 3.0f, 5, (i / 20) * 3.0f}, {0, -1, 0}, hit, 10);
+        ASSERT_EQ(found, i % 2 == 1) << "box " << i;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject()->name, "B" + std::to_string(i));
+        }
+    }
+}
 
 TEST(PhysicsBodies, TheCharacterControllerHonoursIgnoredLayerPairs) {
     // "ItemHold" ignores "Player": a held item must never shove the player about.

@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightFlicker.h"
@@ -180,4 +181,26 @@ TEST_F(GLRender, WindowEventsReachTheGame) {
     EXPECT_FALSE(window->PumpEvents(h->runtime()));
 }
 
+}  // namespace
+
+namespace {
+// The windowed loop reports slow frames: on software GL the scene is drawn smaller,
+// within the level's floor; the stored setting switches it off.
+TEST_F(GLRender, SlowFramesLowerTheSceneResolutionUnlessSwitchedOff) {
+    if (!rs->softwareGL()) GTEST_SKIP() << "hardware GL keeps the level's scale";
+    const engine::QualityLevel& q = engine::QualitySettings::current();
+    const double budget = 1.0 / engine::Application::targetFrameRate;
+    for (int i = 0; i < 60; ++i) rs->ReportFrameTime(3 * budget);
+    engine::FrameData f;
+    rs->BuildFrame(f);
+    EXPECT_LT(f.renderScale, q.renderScale);
+    EXPECT_GE(f.renderScale, q.minRenderScale);
+
+    engine::PlayerPrefs::SetInt(engine::FrameScaleController::kPrefsKey, 0);
+    EXPECT_FALSE(rs->dynamicScaleActive());
+    rs->ReportFrameTime(3 * budget);
+    rs->BuildFrame(f);
+    EXPECT_EQ(f.renderScale, q.renderScale);
+    engine::PlayerPrefs::DeleteKey(engine::FrameScaleController::kPrefsKey);
+}
 }  // namespace

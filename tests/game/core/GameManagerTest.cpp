@@ -361,7 +361,7 @@ struct SceneDoors : ::testing::Test {
 TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
     Enter("OUTDOOR");
     PlayerPrefs::SetFloat("ScoreTime", 42);
-    engine::GameObject* door = engine::GameObject::Find("FrontDoor");
+    engine::GameObject* door = engine::GameObject::Find("door_front_outdoor");
     auto* use = door->GetComponentByTypeName("DoorOutDoor");
     ASSERT_TRUE(use);
     const float yaw0 = door->transform()->eulerAngles().y;
@@ -383,7 +383,7 @@ TEST_F(SceneDoors, TheFrontDoorSwingsForASecondThenTheHouseLoadsOnce) {
 TEST_F(SceneDoors, TheDarkFloorDoorLeadsDownHalfASecondAfterItsUse) {
     Enter("GamePlay");
     PlayerPrefs::SetInt("IsLoadSaveToContinuesGame", 1);
-    auto* door = engine::GameObject::Find("DarkFloorDoor")->GetComponentByTypeName("GoToDarkFloor");
+    auto* door = engine::GameObject::Find("door_well")->GetComponentByTypeName("GoToDarkFloor");
     ASSERT_TRUE(door);
     GameManager::Instance()->PauseGame();
     engine::CallOperation(*door, "Use", {});

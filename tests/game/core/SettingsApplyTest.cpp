@@ -95,11 +95,16 @@ TEST(SettingsApply, TheLoadingTipIsTheHeadphoneTermInTheCurrentLanguage) {
 
 struct MenuSettings : ::testing::Test {
     Harness h;
+    // The settings are a popup the menu opens.
     void Load() {
         h.LoadScene("MainMenu");
         h.Step(2);
+        Harness::Find("MainMenuCanvas/Settings")->SetActive(true);
+        h.Step(1);
     }
-    static engine::GameObject* Go(const std::string& n) { return Harness::Find("MainMenuCanvas/Settings/" + n); }
+    static engine::GameObject* Go(const std::string& n) {
+        return Harness::Find("MainMenuCanvas/Settings/SafeArea/Panel/" + n);
+    }
     static engine::Toggle* T(const std::string& n) { return Go(n)->GetComponent<engine::Toggle>(); }
 };
 

@@ -147,7 +147,8 @@ TEST(LoadingScreen, MissingPiecesLogAndSwitchDirectly) {
     Assets::Scripts::LoadScene::Instance()->Load("MainMenu");
     EXPECT_TRUE(h.log().ContainsError(
         "sceneName == false || loadingObject ==  true || loadingSlider == true || loadingTxt == true"));
-    h.Step(3);
+    // The menu is built in two steps of 256 objects.
+    h.Step(4);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 
@@ -173,8 +174,13 @@ struct SettingsTest : ::testing::Test {
         PlayerPrefs::SetFloat("CurrentMusic", 0.25f);
         h.LoadScene("MainMenu");
         h.Step(2);
+        // The settings are a popup of the menu.
+        Harness::Find("MainMenuCanvas/Settings")->SetActive(true);
+        h.Step(2);
     }
-    engine::Slider* S(const std::string& n) { return Harness::Find("MainMenuCanvas/Settings/" + n)->GetComponent<engine::Slider>(); }
+    engine::Slider* S(const std::string& n) {
+        return Harness::Find("MainMenuCanvas/Settings/SafeArea/Panel/" + n)->GetComponent<engine::Slider>();
+    }
 };
 
 TEST_F(SettingsTest, SensitivityZeroStoresATenth) {
@@ -187,7 +193,7 @@ TEST_F(SettingsTest, SensitivityZeroStoresATenth) {
 TEST_F(SettingsTest, VolumeSlidersSetMixerDecibels) {
     float db = 1;
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("Music", db));
-    EXPECT_NEAR(db, -12.04f, 0.01f);  // the stored 0.25 was applied on start
+    EXPECT_NEAR(db, -12.04f, 0.01f);  // the stored 0.25 was applied when the screen started
     S("Music")->SetValue(1);
     engine::AudioMixer::Main().GetFloat("Music", db);
     EXPECT_NEAR(db, 0.f, 1e-4);
@@ -204,11 +210,11 @@ TEST_F(SettingsTest, VolumeSlidersSetMixerDecibels) {
 TEST_F(SettingsTest, QualityAndEffectTogglesStoreAndApply) {
     std::ostringstream out;
     engine::Console con(h.runtime(), out, 0.02f);
-    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/Quality/High#Toggle.isOn true"));
+    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/SafeArea/Panel/Quality/High#Toggle.isOn true"));
     EXPECT_EQ(PlayerPrefs::GetInt("IDGraphicsQuality"), 2);
-    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/FilmGrain#Toggle.isOn true"));
+    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/SafeArea/Panel/FilmGrain#Toggle.isOn true"));
     EXPECT_EQ(PlayerPrefs::GetInt("DisplayFilmGrain"), 1);
-    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/FilmGrain#Toggle.isOn false"));
+    EXPECT_TRUE(con.RunLine("set MainMenuCanvas/Settings/SafeArea/Panel/FilmGrain#Toggle.isOn false"));
     EXPECT_EQ(PlayerPrefs::GetInt("DisplayFilmGrain"), 0);
 }
 

@@ -85,8 +85,7 @@ TEST_F(CutsceneTriggerTest, OnlyThePlayerStartsTheCutsceneAndOnlyOnce) {
     EXPECT_FALSE(Active("Slots/MeetMom"));
     EXPECT_FALSE(Active("Slots/MeetTheBoy"));
     EXPECT_FALSE(Active("Slots/FreshLook"));
-    EXPECT_TRUE(Active("Slots/LostDaughter"))
-        << "the lost-daughter trigger remembers nothing but its collider";
+    EXPECT_FALSE(Active("Slots/LostDaughter")) << "the lost-daughter trigger remembers too: a second call loop must not start";
 }
 
 TEST_F(CutsceneTriggerTest, AContinuedGameKeepsFiredTriggersAndBringsTheBossBack) {

@@ -83,19 +83,26 @@ TEST(LanguageScreen, PressingALanguageButtonSwitchesAndTicksIt) {
     engine::PlayerPrefs::SetInt("IDLanguage", 2);
     h.LoadScene("MainMenu");
     h.Step(2);
-    auto toggle = [](const char* n) {
-        return Harness::Find(std::string("MainMenuCanvas/LanguageScreen/Options/") + n + "/Check")->GetComponent<engine::Toggle>();
-    };
-    EXPECT_TRUE(toggle("German")->isOn());
     std::ostringstream out;
     engine::Console con(h.runtime(), out, 0.02f);
-    EXPECT_TRUE(con.RunLine("press MainMenuCanvas/LanguageScreen/Options/Russian"));
+    // Menu -> settings -> language, as a player gets there.
+    ASSERT_TRUE(con.RunLine("press MainMenuCanvas/Menu/SafeArea/Left/Settings"));
+    h.Step(1);
+    ASSERT_TRUE(con.RunLine("press MainMenuCanvas/Settings/SafeArea/Panel/Language"));
+    h.Step(2);
+    const std::string opts = "MainMenuCanvas/Language/SafeArea/Panel/Options/";
+    auto toggle = [&](const char* n) { return Harness::Find(opts + n + "/Check")->GetComponent<engine::Toggle>(); };
+    EXPECT_TRUE(toggle("German")->isOn());
+    EXPECT_TRUE(con.RunLine("press " + opts + "Russian"));
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "Russian");
     EXPECT_TRUE(toggle("Russian")->isOn());
     EXPECT_FALSE(toggle("German")->isOn());
-    EXPECT_EQ(Harness::Find("MainMenuCanvas/Settings/Header")->GetComponent<engine::Text>()->text, "Настройки");
-    EXPECT_TRUE(con.RunLine("press MainMenuCanvas/LanguageScreen/Close"));
-    EXPECT_FALSE(Harness::Find("MainMenuCanvas/LanguageScreen")->activeSelf());
+    EXPECT_EQ(Harness::Find("MainMenuCanvas/Settings/SafeArea/Panel/Header")->GetComponent<engine::Text>()->text,
+              "Настройки");
+    // Closing the language screen goes back to the settings, still open under it.
+    EXPECT_TRUE(con.RunLine("press MainMenuCanvas/Language/SafeArea/Panel/Close"));
+    EXPECT_FALSE(Harness::Find("MainMenuCanvas/Language")->activeSelf());
+    EXPECT_TRUE(Harness::Find("MainMenuCanvas/Settings")->activeSelf());
 }
 
 }  // namespace

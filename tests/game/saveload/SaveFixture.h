@@ -57,7 +57,9 @@ protected:
 
     std::string SaveFolder() const { return h->dataDir() + "/Wraithmoor/Data/SavedGame/"; }
     std::string SavePath() const { return SaveFolder() + "Gamedata.json"; }
+    // What the file holds once the saves made so far are written.
     std::string ReadSave() const {
+        Assets::Scripts::JsonManager::Instance().WaitForWrites();
         std::string text;
         engine::ReadTextFile(SavePath(), text);
         return text;

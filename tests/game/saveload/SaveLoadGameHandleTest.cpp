@@ -299,20 +299,84 @@ TEST_F(SaveFixture, QuittingInTheMenuDoesNotSave) {
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+// ---- The writer thread ----
+
+std::string ReadRaw(const std::string& path) {
+    std::string text;
+    engine::ReadTextFile(path, text);
+    return text;
+}
+
+TEST_F(SaveFixture, SavesMadeInARowLandInOrderAndTheDocumentIsTheFile) {
+    auto* handle = StartDriver();
+    for (int i = 0; i < 40; ++i) {
+        Enter(i % 2 ? "DARKFLOORS" : "GamePlay", ProbeObject("A", "A"));
+        Probe("A")->toSave.Set("v", i);
+        handle->SaveGame();
+        if (i % 7 == 0) h->Step(1);  // some results are delivered between saves
+    }
+    const std::string text = ReadSave();
+    engine::Value file = engine::Value::Parse(text);
+    EXPECT_EQ(file["GamePlay"]["A"]["v"].AsInt(), 38);
+    EXPECT_EQ(file["DARKFLOORS"]["A"]["v"].AsInt(), 39);
+    EXPECT_EQ(JsonManager::Instance().GetCurrentData().Dump(2), text);
+    for (auto& e : fs::directory_iterator(SaveFolder()))
+        EXPECT_NE(e.path().filename().string().rfind("Gamedata.json.tmp", 0), 0u) << e.path();
+    EXPECT_FALSE(h->log().ContainsError("save"));
+}
+
+TEST_F(SaveFixture, AReadWaitsForTheWriteInFlight) {
+    auto* handle = StartDriver();
+    Enter("GamePlay", ProbeObject("A", "A"));
+    Probe("A")->toSave.Set("v", 5);
+    handle->SaveGame();
+    JsonManager::Instance().LoadGameData("Gamedata.json");
+    JsonManager::Instance().CompletePendingRead();
+    EXPECT_EQ(JsonManager::Instance().GetCurrentData()["GamePlay"]["A"]["v"].AsInt(), 5);
+    EXPECT_FALSE(h->log().ContainsError("Gamedata.json"));
+}
+
+// Quitting waits for the writer, whether or not the quit saves itself: the file is
+// complete the moment Quit returns.
+TEST_F(SaveFixture, QuittingWaitsForEverySaveToBeWritten) {
+    for (const char* sceneAtQuit : {"GamePlay", "MainMenu"}) {
+        SCOPED_TRACE(sceneAtQuit);
+        Restart();
+        auto* handle = StartDriver();
+        Enter("GamePlay", ProbeObject("A", "A"));
+        Probe("A")->toSave.Set("v", 7);
+        handle->SaveGame();
+        if (std::string(sceneAtQuit) != "GamePlay") Enter(sceneAtQuit, ProbeObject("B", "B"));
+        h->runtime().Quit();
+        EXPECT_FALSE(JsonManager::Instance().IsWriting());
+        EXPECT_EQ(engine::Value::Parse(ReadRaw(SavePath()))["GamePlay"]["A"]["v"].AsInt(), 7);
+    }
+}
+
 // ---- Damaged files, failed writes and outside file names ----
 
-TEST_F(SaveFixture, AFailedWriteKeepsThePreviousSaveAndReachesTheCaller) {
+TEST_F(SaveFixture, AFailedWriteKeepsThePreviousSaveAndIsReportedOnTheMainThread) {
     auto* handle = StartDriver();
     Enter("GamePlay", ProbeObject("A", "A"));
     Probe("A")->toSave.Set("v", 1);
     handle->SaveGame();
     const std::string before = ReadSave();
 
+    std::vector<std::string> reported;
+    auto sub = JsonManager::SaveGameDataFailed.Subscribe([&](const std::string& why) { reported.push_back(why); });
     fs::create_directories(SavePath() + ".bak/in-the-way");  // the backup cannot be kept
     Probe("A")->toSave.Set("v", 2);
-    EXPECT_THROW(handle->SaveGame(), std::runtime_error);
+    handle->SaveGame();
+    // Until the writer is done, the document is the one on its way to the file.
+    EXPECT_EQ(JsonManager::Instance().GetCurrentData()["GamePlay"]["A"]["v"].AsInt(), 2);
+    while (JsonManager::Instance().IsWriting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(reported.empty());  // not from the writer thread
+    h->Step(1);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(h->log().ContainsError("Cannot write the save file"));
     EXPECT_EQ(ReadSave(), before);
     EXPECT_EQ(JsonManager::Instance().GetCurrentData()["GamePlay"]["A"]["v"].AsInt(), 1);
+    EXPECT_TRUE(handle->IsLoadGameDataSucess);
 }
 
 TEST_F(SaveFixture, AFailedFirstWriteLeavesNoDocument) {
@@ -320,8 +384,11 @@ TEST_F(SaveFixture, AFailedFirstWriteLeavesNoDocument) {
     Enter("GamePlay", ProbeObject("A", "A"));
     fs::create_directories(SaveFolder());
     fs::create_directories(SavePath() + "/in-the-way");
-    EXPECT_THROW(handle->SaveGame(), std::runtime_error);
+    handle->SaveGame();
+    JsonManager::Instance().WaitForWrites();
+    EXPECT_TRUE(h->log().ContainsError("Cannot write the save file"));
     EXPECT_FALSE(handle->IsLoadGameDataSucess);
+    EXPECT_TRUE(JsonManager::Instance().GetCurrentData().IsNull());
     EXPECT_EQ(Assets::Scripts::Prefs::GetSaveGameName(), "");
 }
 

@@ -1,0 +1,304 @@
+// The play scenes as built from the level design: what the tool writes is what is
+// committed, every object of the design stands in its room with its class, the
+// doors carry their numbers, every room can be walked to, and the player walks
+// the reference route on the real floor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Value.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/CharacterController.h"
+#include "game/player/PlayerController.h"
+#include "scenes/PlaySceneSupport.h"
+#include "support/Harness.h"
+
+using namespace wmtest;
+using engine::Vector3;
+
+namespace {
+
+const std::vector<std::string> kScenes = {"OUTDOOR", "GamePlay", "DARKFLOORS"};
+
+std::string ToolPath(const std::string& tool) {
+    std::string game = WM_GAME_BINARY;
+    return game.substr(0, game.rfind('/')) + "/tools/" + tool;
+}
+
+std::string BaseClass(const std::string& cls) { return cls.substr(0, cls.find(':')); }
+
+// Whether a link of the design is walked: ladders, crawlways and trapdoors are crossed by
+// climbing, crouching or a cutscene, never on the navigation mesh.
+bool WalkedLink(const PlayScene& s, const json& link) {
+    const std::string kind = link.value("kind", ""), via = link.value("via", "");
+    if (kind == "ladder" || kind == "low passage") return false;
+    for (const auto& l : s.plan["levels"]) {
+        for (const auto& lw : l["low"])
+            if (lw["room"] == link["between"][0] || lw["room"] == link["between"][1]) return false;
+        for (const auto& d : l["doors"])
+            if (d.value("hatch", false) && d.contains("number"))
+                if (const json* o = s.Object(via); o && (*o).value("config", json::object()).value("IDDoor", -1) == d["number"])
+                    return false;
+    }
+    return true;
+}
+
+// Rooms joined by walked links, each with the index of its group.
+std::map<std::string, int> WalkGroups(const PlayScene& s) {
+    std::map<std::string, int> group;
+    int next = 0;
+    for (const auto& r : s.design["rooms"]) group[r["id"]] = next++;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& link : s.design["links"]) {
+            if (!WalkedLink(s, link)) continue;
+            int& a = group[link["between"][0]];
+            int& b = group[link["between"][1]];
+            if (a != b) a = b = std::min(a, b), changed = true;
+        }
+    }
+    return group;
+}
+
+// The design values an object carries: its registered component's fields, or the marker's copy.
+json DesignValues(engine::GameObject* g, const std::string& cls) {
+    json out = json::object();
+    if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
+        engine::Value v;
+        engine::GetField(*m, "values", v);
+        if (!v.AsString().empty()) out = json::parse(v.AsString());
+    }
+    if (auto* c = g->GetComponentByTypeName(cls))
+        for (const auto& f : engine::FieldNames(*c)) {
+            engine::Value v;
+            if (engine::GetField(*c, f, v)) out[f] = json::parse(v.Dump());
+        }
+    return out;
+}
+
+class PlaySceneLoaded : public ::testing::TestWithParam<std::string> {
+protected:
+    Harness h;
+    PlayScene design = PlayScene::Load(GetParam());
+    void SetUp() override {
+        ASSERT_FALSE(design.plan.is_null()) << "no plan for " << GetParam();
+        h.LoadScene(GetParam());
+        ASSERT_EQ(h.log().CountErrors(), 0) << "loading " << GetParam() << " logged errors";
+    }
+};
+
+}  // namespace
+
+TEST(PlayScenes, CommittedFilesAreWhatTheToolBuilds) {
+    // Plans, scenes and navigation bakes all agree with the design as committed.
+    const std::string cmd = "'" + ToolPath("scenebuild") + "' --check 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(out.find("differs"), std::string::npos) << out;
+    EXPECT_EQ(out.find("out of date"), std::string::npos) << out;
+}
+
+TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
+    for (const auto& o : design.design["objects"]) {
+        const std::string name = o["name"], cls = BaseClass(o["class"]);
+        engine::GameObject* g = FindNamed(name);
+        ASSERT_NE(g, nullptr) << name << " is missing from " << GetParam();
+        bool hasClass = g->GetComponentByTypeName(cls) != nullptr;
+        if (!hasClass)
+            if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
+                engine::Value v;
+                engine::GetField(*m, "className", v);
+                hasClass = v.AsString() == cls;
+            }
+        EXPECT_TRUE(hasClass) << name << " carries neither " << cls << " nor a marker of it";
+        // Doors stand in their doorway, zones span storeys; everything else is inside its room.
+        if (!o["room"].is_string() || o.value("door", false) || cls == "AmbienceZone" || cls == "DoorHidden" ||
+            cls == "DoorCellBarNew" || cls == "DoorOutDoor")
+            continue;
+        const json* level = design.LevelOfRoom(o["room"]);
+        ASSERT_NE(level, nullptr) << o["room"];
+        EXPECT_EQ(design.RoomAt(*level, g->transform()->position()), o["room"].get<std::string>())
+            << name << " stands outside its room";
+    }
+}
+
+TEST_P(PlaySceneLoaded, DoorsCarryTheirNumbersAndSaveKeys) {
+    // The document's door tables: | IDDoor | `object` | "save key" | ...
+    std::ifstream in(std::string(WM_DEFAULT_CONTENT_DIR) + "/../docs/level-design.md");
+    ASSERT_TRUE(in.good());
+    const std::regex row(R"re(^\| (\d+) \| `([a-z_]+)`[^|]*\| "([a-z_0-9]+)" \|)re");
+    std::map<int, std::pair<int, int>> doorway;  // number -> cell on the plan
+    for (const auto& l : design.plan["levels"])
+        for (const auto& d : l["doors"])
+            if (d.contains("number")) doorway[d["number"]] = {d["cell"][0], d["cell"][1]};
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row) || !design.Object(m[2])) continue;
+        const int number = std::stoi(m[1]);
+        const std::string name = m[2], key = m[3];
+        engine::GameObject* g = FindNamed(name);
+        ASSERT_NE(g, nullptr) << name;
+        const json* o = design.Object(name);
+        json values = DesignValues(g, BaseClass((*o)["class"]));
+        ASSERT_TRUE(values.contains("IDDoor")) << name << " has no IDDoor in the scene";
+        EXPECT_EQ(values["IDDoor"].get<int>(), number) << name;
+        EXPECT_EQ(name + std::to_string(values["IDDoor"].get<int>()), key) << "save key of " << name;
+        ASSERT_TRUE(doorway.count(number)) << "door " << number << " is on no map";
+        const Vector3 p = g->transform()->position();
+        EXPECT_NEAR(p.x, (doorway[number].first + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
+        EXPECT_NEAR(p.z, -(doorway[number].second + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
+        ++checked;
+    }
+    int doors = 0;
+    for (const auto& o : design.design["objects"]) doors += o.value("config", json::object()).contains("IDDoor");
+    EXPECT_EQ(checked, doors) << "every numbered door of the scene is in the document's tables";
+}
+
+TEST_P(PlaySceneLoaded, EveryRoomCanBeWalkedToFromTheStart) {
+    ASSERT_TRUE(engine::NavMesh::IsAvailable());
+    // Links a walker cannot take: ladders, crawlways and trapdoors are crossed by climbing,
+    // crouching or a cutscene. Every other link must have a complete path between the rooms.
+    std::set<std::string> reached = {design.design["startRoom"]};
+    std::vector<std::string> queue(reached.begin(), reached.end());
+    while (!queue.empty()) {
+        std::string a = queue.back();
+        queue.pop_back();
+        for (const auto& link : design.design["links"]) {
+            std::string x = link["between"][0], y = link["between"][1];
+            if (x != a && y != a) continue;
+            std::string b = x == a ? y : x;
+            if (reached.count(b)) continue;
+            if (WalkedLink(design, link)) {
+                engine::NavMeshPath path;
+                EXPECT_TRUE(engine::NavMesh::CalculatePath(design.RoomCentre(a), design.RoomCentre(b), path))
+                    << GetParam() << ": no walk from " << a << " to " << b << " (status "
+                    << engine::NavMeshPathStatusName(path.status) << ")";
+            }
+            reached.insert(b);
+            queue.push_back(b);
+        }
+    }
+    std::set<std::string> crawl;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& lw : l["low"]) crawl.insert(lw["room"]);
+    for (const auto& r : design.design["rooms"]) {
+        EXPECT_TRUE(reached.count(r["id"])) << r["id"] << " is linked to nothing";
+        if (crawl.count(r["id"])) continue;  // crouch only: no walker fits
+        Vector3 hit;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(design.RoomCentre(r["id"]), hit, 0.6f))
+            << "the middle of " << r["id"] << " is off the navigation mesh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, PlaySceneLoaded, ::testing::ValuesIn(kScenes));
+
+namespace {
+
+// The rooms of the reference walkthrough in the order the steps visit them.
+std::vector<std::string> RouteRooms(const PlayScene& s) {
+    json steps = ReadJsonFile(ContentPath("design/walkthrough.json"))["steps"];
+    std::vector<std::string> rooms;
+    for (const auto& st : steps) {
+        if (st.value("scene", "") != s.name || !st.contains("object")) continue;
+        const json* o = s.Object(st["object"]);
+        if (!o || !(*o)["room"].is_string()) continue;
+        std::string r = (*o)["room"];
+        if (rooms.empty() || rooms.back() != r) rooms.push_back(r);
+    }
+    return rooms;
+}
+
+class PlaySceneWalk : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
+    Harness h;
+    PlayScene design = PlayScene::Load(GetParam());
+    h.LoadScene(GetParam());
+    h.Step(2);
+    using Assets::Scripts::PlayerController;
+    PlayerController* pc = PlayerController::Instance();
+    ASSERT_NE(pc, nullptr);
+    engine::Transform* body = pc->transform();
+    const float dt = 0.02f;
+    const std::map<std::string, int> groups = WalkGroups(design);
+    std::set<std::string> crawlRooms;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& lw : l["low"]) crawlRooms.insert(lw["room"]);
+    float walked = 0;
+    int legs = 0;
+    std::vector<std::string> route = RouteRooms(design);
+    ASSERT_GT(route.size(), 1u);
+    std::string here = design.design["startRoom"];
+    for (const std::string& room : route) {
+        const Vector3 target = design.RoomCentre(room);
+        engine::NavMeshPath path;
+        const Vector3 from = body->position() - Vector3(0, 0.9f, 0);
+        // Crawlways are crossed crouching, off the navigation mesh.
+        const bool crawl = crawlRooms.count(here) || crawlRooms.count(room);
+        if (crawl || !engine::NavMesh::CalculatePath(from, target, path)) {
+            // Only across a ladder, a crawlway or the trapdoor is there no walk: put the player there.
+            EXPECT_NE(groups.at(here), groups.at(room)) << GetParam() << ": no walk from " << here << " to " << room;
+            if (crawlRooms.count(room)) pc->SetPlayerCrouchState();
+            else pc->SetPlayerStandState();
+            pc->TelePort(target + Vector3(0, 1.0f, 0));
+            h.Step(5);
+            here = room;
+            continue;
+        }
+        // Steer along the corners with the stick, in the body's own frame.
+        size_t next = 1;
+        float stuckFor = 0, elapsed = 0;
+        Vector3 last = body->position();
+        const float budget = path.Length() / pc->movermentSpeed * 2.5f + 4.0f;
+        float lowest = target.y;
+        for (const auto& c : path.corners) lowest = std::min(lowest, c.y);
+        while (next < path.corners.size() && elapsed < budget) {
+            Vector3 to = path.corners[next] - body->position();
+            to.y = 0;
+            if (to.magnitude() < 0.25f) {
+                ++next;
+                continue;
+            }
+            Vector3 d = to.normalized();
+            engine::Vector3 local = body->InverseTransformDirection(d);
+            float slow = std::min(1.0f, to.magnitude() / 0.6f + 0.3f);
+            engine::Input::SetJoystick({local.x * slow, local.z * slow});
+            h.Step(1, dt);
+            elapsed += dt;
+            const Vector3 p = body->position();
+            ASSERT_GT(p.y, lowest - 0.2f) << GetParam() << ": fell through the floor on the way to " << room << " at "
+                                            << p.x << ", " << p.z;
+            if ((p - last).magnitude() < 0.2f * dt) stuckFor += dt;
+            else stuckFor = 0;
+            last = p;
+            ASSERT_LT(stuckFor, 1.0f) << GetParam() << ": stuck on the way from " << here << " to " << room << " at "
+                                      << p.x << ", " << p.y << ", " << p.z;
+        }
+        engine::Input::SetJoystick({0, 0});
+        walked += path.Length();
+        ++legs;
+        Vector3 off = body->position() - target;
+        off.y = 0;
+        EXPECT_LT(off.magnitude(), 0.6f) << GetParam() << ": did not reach " << room << " in " << budget << " s";
+        here = room;
+    }
+    RecordProperty("walkedMetres", std::to_string(int(walked)));
+    std::printf("%s: %d legs walked, %.0f m\n", GetParam().c_str(), legs, walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, PlaySceneWalk, ::testing::ValuesIn(kScenes));
