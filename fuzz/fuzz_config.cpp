@@ -21,6 +21,7 @@
 #include "game/core/MaxLifePoint.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
+#include "game/cutscenes/SubData.h"
 #include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)Decode<engine::AnalyticsConfig>(v);
     (void)Decode<engine::RewardedPlacements>(v);
     (void)Decode<DataForHint>(v);
+    (void)Decode<SubData>(v);
     quiet.Clear();
     return 0;
 }

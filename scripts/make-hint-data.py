@@ -14,7 +14,7 @@ for h in design["hints"]:
         "scene": h["scene"],
         "name": h["name"]["key"],
         "isItem": h["isItem"],
-        "itemIcon": "hint_item" if h["isItem"] else "hint_puzzle",
+        "itemIcon": "ui/hint_item" if h["isItem"] else "ui/hint_puzzle",
         "descriptionItem": h["title"]["key"],
         "hintContentItem": h["text"]["key"],
         "listItemForShowHint": h["related"],

@@ -88,6 +88,8 @@ def corner(x, y, w=200, h=130):
     return rt(BR, pos=(x, y), size=(w, h))
 
 
+P = "~/SafeArea/GamePlayUI/"
+
 controls = obj("GamePlayUI", [rt(**STRETCH)], [
     obj("LookArea", [rt((0.5, 0), (1, 1)), {"type": "TouchField"}]),
     obj("Joystick", [rt((0, 0), pos=(250, 290), size=(320, 320)), {"type": "Joystick", "fields": {"deadZone": 0.05}}]),
@@ -97,7 +99,22 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
         [label("Text", size=36, rect=rt(**STRETCH, size=(-40, -10)))], active=False),
     label("ScoreTime", size=38, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(40, -60), size=(320, 70), pivot=(0, 0.5))),
     label("CountDownTime", size=38, align=MIDDLE_LEFT, rect=rt((0, 1), pos=(40, -130), size=(320, 70), pivot=(0, 0.5))),
-    obj("ListItemCaring", [rt((0, 1), pos=(40, -240), size=(420, 0), pivot=(0, 1))]),
+    # The carried-item bar: a column of slots made from the template as the list needs them.
+    obj("ListItemCaring", [rt((0, 1), pos=(40, -240), size=(100, 316), pivot=(0, 1)),
+                           {"type": "ScrollRect", "fields": {"content": P + "ListItemCaring/Content#RectTransform", "inertia": False,
+                                                             "upKey": "", "downKey": "", "pageUpKey": "", "pageDownKey": ""}},
+                           {"type": "RecyclingList", "fields": {"rowTemplate": P + "ListItemCaring/ItemDisplayIcon", "rowHeight": 100, "spacing": 8}},
+                           {"type": "ItemDisplayManager", "fields": {"scrollView": P + "ListItemCaring#RecyclingList"}}], [
+        obj("Content", [rt((0, 1), (1, 1), pivot=(0.5, 1))]),
+        obj("ItemDisplayIcon", [rt((0, 1), (1, 1), size=(0, 100), pivot=(0.5, 1)),
+                                {"type": "Image", "fields": {"color": PANEL}},
+                                {"type": "Toggle", "fields": {"drawCheckBox": False}},
+                                {"type": "ItemDisplayIconItem", "fields": {"imagesDisplay": P + "ListItemCaring/ItemDisplayIcon/Icon#Image", "maxIconSize": 80}}], [
+            obj("Held", [rt(**STRETCH), {"type": "Image", "fields": {"color": [0.95, 0.82, 0.45, 0.35], "raycastTarget": False}}], active=False),
+            obj("Icon", [rt((0.5, 0.5), size=(80, 80)), {"type": "Image", "fields": {"raycastTarget": False, "preserveAspect": True}}]),
+            label("Key", size=22, color=DIM, align=MIDDLE_CENTER, rect=rt((1, 0), pos=(-14, 16), size=(24, 28)), fit=False),
+        ], active=False),
+    ]),
     button("Pause", rt((1, 1), pos=(-100, -75), size=(160, 110)), "Pause", "Esc · Start",
            [call("ShowPauseGameUI")], key="Escape", pad="GamepadStart"),
     button("Hint", rt((1, 1), pos=(-280, -75), size=(160, 110)), "Hint", "Tab · Back",
@@ -124,6 +141,12 @@ controls = obj("GamePlayUI", [rt(**STRETCH)], [
         label("Count", size=34, align=MIDDLE_LEFT, rect=rt((0, 0), (0, 1), pos=(270, 0), size=(90, 0), pivot=(0, 0.5))),
     ], active=False),
 ])
+# The hint button's first child is its new-hint dot.
+hint_btn = next(c for c in controls["children"] if c["name"] == "Hint")
+hint_btn["components"].append({"type": "HintShowButton"})
+hint_btn["children"].insert(0, obj("Notify", [rt((1, 1), pos=(-14, -14), size=(30, 30)),
+                                              {"type": "Image", "fields": {"color": [0.86, 0.16, 0.12, 1], "sprite": "ui/hint_new",
+                                                                           "raycastTarget": False}}], active=False))
 for b, t in (("AttackNormal", 1), ("AttackSpecial", 2)):
     node = next(c for c in controls["children"] if c["name"] == b)
     node["components"].append({"type": "GunAttackBtn", "fields": {
@@ -171,11 +194,109 @@ end = overlay("EndGameUI", [
     column_button("Quit", 0, "QuitToMenu", "Enter · A", [call("QuitToMainMenu")], key="Return", pad="GamepadA"),
 ])
 
+# The hint screen: tabs over the list of unlocked hints on the left, the chosen hint
+# and its related ones on the right. Stretch anchors keep both halves inside the safe
+# area on wide and tall screens; only the rows in sight exist.
+H = "~/HintUI/SafeArea/"
+NEW_MARK = [0.86, 0.16, 0.12, 1]
+
+
+def image(name, rect, color=(1, 1, 1, 1), sprite=None, raycast=False, active=True, extra=(), children=(), aspect=False):
+    f = {"color": list(color), "raycastTarget": raycast}
+    if sprite:
+        f["sprite"] = sprite
+    if aspect:
+        f["preserveAspect"] = True
+    return obj(name, [rect, {"type": "Image", "fields": f}, *extra], children, active)
+
+
+def tab(name, x0, x1, term, keys, on):
+    return obj(name, [rt((x0, 0), (x1, 1), size=(-8, 0)), {"type": "Image", "fields": {"color": PANEL}},
+                      {"type": "Toggle", "fields": {"isOn": on, "group": H + "Tabs#ToggleGroup", "drawCheckBox": False}}], [
+        label("Label", term, size=36, rect=rt((0, 0.36), (1, 1), size=(-16, -6))),
+        label("Keys", text=keys, size=24, color=DIM, rect=rt((0, 0), (1, 0.38), size=(-16, -4))),
+    ])
+
+
+def scroll_list(name, rect, template, row_height, spacing, owner):
+    path = H + owner
+    return obj(name, [rect, {"type": "Image", "fields": {"color": PANEL}}, {"type": "RectMask"},
+                      {"type": "ScrollRect", "fields": {"content": path + "/Content#RectTransform",
+                                                        # The pad's arrows choose rows; pages still scroll.
+                                                        "upKey": "", "downKey": ""}},
+                      {"type": "RecyclingList", "fields": {"rowTemplate": path + "/" + template["name"], "rowHeight": row_height,
+                                                           "spacing": spacing, "paddingTop": 8, "paddingBottom": 8}}],
+               [obj("Content", [rt((0, 1), (1, 1), pivot=(0.5, 1))]), template])
+
+
+# References inside a row template are full paths from the HUD root: each copy the
+# list makes aims them at its own parts.
+ROW = H + "HintList/Scroll/HintsItem"
+BLOCK = H + "Detail/Panel/Scroll/InfoItem"
+hints_row = obj("HintsItem", [rt((0, 1), (1, 1), size=(-16, 100), pivot=(0.5, 1)),
+                              {"type": "Image", "fields": {"color": [0, 0, 0, 0]}},
+                              {"type": "Toggle", "fields": {"drawCheckBox": False}},
+                              {"type": "HintsItem", "fields": {
+                                  "uiHint": "~/HintUI#UIHint", "mHintButton": ROW + "#Toggle",
+                                  "hintItemTitle": ROW + "/Title#Text", "hintItemIcon": ROW + "/Mark#Image",
+                                  "backGroundSprite": ROW + "/Panel#Image", "itemAvatar": ROW + "/Frame/Avatar#Image",
+                                  "selectArrowImage": ROW + "/Arrow#Image", "bgItemImage": ROW + "/Frame#Image"}}], [
+    image("Panel", rt(**STRETCH), color=(0.16, 0.15, 0.15, 0.9)),
+    image("Arrow", rt((0, 0.5), pos=(26, 0), size=(36, 36)), color=TEXT, sprite="ui/arrow"),
+    image("Frame", rt((0, 0.5), pos=(94, 0), size=(84, 84)), sprite="ui/slot_empty",
+          children=[image("Avatar", rt((0.5, 0.5), size=(64, 64)), sprite="ui/hint_item", aspect=True)]),
+    # Between the picture's frame (to x 136) and the mark (from 52 short of the right edge).
+    label("Title", size=32, align=MIDDLE_LEFT, rect=rt((0, 0), (1, 1), pos=(45, 0), size=(-230, -12))),
+    image("Mark", rt((1, 0.5), pos=(-36, 0), size=(32, 32)), color=NEW_MARK, sprite="ui/hint_new"),
+], active=False)
+
+info_block = obj("InfoItem", [rt((0, 1), (1, 1), size=(-16, 380), pivot=(0.5, 1)),
+                              {"type": "Image", "fields": {"color": [0.16, 0.15, 0.15, 0.9], "raycastTarget": False}},
+                              {"type": "InfoItem", "fields": {
+                                  "uiHint": "~/HintUI#UIHint", "itemTitle": BLOCK + "/Title#Text",
+                                  "itemHintContent": BLOCK + "/Box/Text#Text", "itemBox": BLOCK + "/Box", "listBtn": BLOCK + "/Open",
+                                  "showLocationBtn": BLOCK + "/ShowLocation", "checkImage": BLOCK + "/Check#Image"}}], [
+    image("Check", rt((0, 1), pos=(34, -38), size=(28, 28)), color=DIM, sprite="ui/arrow"),
+    label("Title", size=36, align=MIDDLE_LEFT, rect=rt((0, 1), (1, 1), pos=(30, -38), size=(-100, 60))),
+    obj("Box", [rt((0, 0), (1, 1), pos=(0, 14), size=(-48, -210))], [
+        label("Text", size=30, align=UPPER_LEFT, rect=rt(**STRETCH))]),
+    # The two buttons share the bottom edge, each on its own part of the width.
+    button("Open", rt((0, 0), (0.42, 0), pos=(10, 64), size=(-40, 100)), "HintOpen", "", [], label_name="Label"),
+    button("ShowLocation", rt((0.46, 0), (1, 0), pos=(-10, 64), size=(-40, 100)), "ShowLocation", "L · Y", []),
+], active=False)
+# The open button's key line stays empty: only the chosen hint takes the location key.
+info_block["children"][3]["children"] = [label("Label", "HintOpen", size=36, rect=rt(**STRETCH, size=(-16, -6)))]
+
 hint = overlay("HintUI", [
-    title("Title", "Hint", 330),
-    obj("Content", [rt((0.5, 0.5), pos=(0, 40), size=(960, 420))]),
-    column_button("Close", -260, "Close", "Tab · B", [call("ResumeGame")], key="Tab", pad="GamepadB"),
+    title("Title", "Hint", 0, size=64),
+    obj("Tabs", [rt((0.03, 0.79), (0.42, 0.88)), {"type": "ToggleGroup"}], [
+        tab("Items", 0, 0.5, "HintItems", "← · LB", True),
+        tab("Puzzles", 0.5, 1, "HintPuzzles", "→ · RB", False),
+    ]),
+    obj("HintList", [rt((0.03, 0.15), (0.42, 0.78)), {"type": "ScrollListHintItem", "fields": {
+        "scrollHintItems": H + "HintList/Scroll#RecyclingList", "uiHint": "~/HintUI#UIHint",
+        "emptyLabel": H + "HintList/Empty#Text"}}], [
+        scroll_list("Scroll", rt(**STRETCH), hints_row, 100, 8, "HintList/Scroll"),
+        label("Empty", "HintNone", size=32, color=DIM, rect=rt((0, 0.5), (1, 0.5), size=(-40, 120))),
+    ]),
+    obj("Detail", [rt((0.44, 0.15), (0.97, 0.88))], [
+        label("Prompt", "HintChoose", size=34, color=DIM, rect=rt(**STRETCH, size=(-60, 0))),
+        obj("Single", [rt(**STRETCH)], [label("Content", size=30, rect=rt(**STRETCH, size=(-40, -40)))], active=False),
+        obj("Panel", [rt(**STRETCH), {"type": "ScrollListForShowHint", "fields": {
+            "scrollForShowHintItems": H + "Detail/Panel/Scroll#RecyclingList", "uiHint": "~/HintUI#UIHint"}}], [
+            scroll_list("Scroll", rt(**STRETCH), info_block, 380, 12, "Detail/Panel/Scroll"),
+        ], active=False),
+    ]),
+    button("Close", rt((0.5, 0), pos=(0, 75), size=(420, 110)), "Close", "Tab · B", [call("ResumeGame")], key="Tab", pad="GamepadB"),
 ])
+# The title hangs from the top edge.
+hint["children"][0]["children"][0]["components"][0] = rt((0.5, 1), pos=(0, -70), size=(1000, 110))
+hint["components"].append({"type": "UIHint", "fields": {
+    "scrollListHintItem": H + "HintList#ScrollListHintItem", "scrollListForShowHint": H + "Detail/Panel#ScrollListForShowHint",
+    "UIHintDetailScroll": H + "Detail/Panel/Scroll", "UIHintDetail": H + "Detail/Panel",
+    "hintInfoTitle": H + "Detail/Prompt#Text", "hintInfoHintContent": H + "Detail/Single/Content#Text",
+    "toggleBtnItems": H + "Tabs/Items#Toggle", "toggleBtnPuzzles": H + "Tabs/Puzzles#Toggle",
+    "txtBtnItems": H + "Tabs/Items/Label#Text", "txtBtnPuzzles": H + "Tabs/Puzzles/Label#Text"}})
 
 spray = overlay("GuestUsePepperSpray", [
     title("Title", "SprayHer", 300),
@@ -194,7 +315,6 @@ savepoint = overlay("ContinuesWithSavePoint", [
     column_button("Quit", -140, "QuitToMenu", "Esc · B", [call("QuitToMainMenu")], key="Escape", pad="GamepadB"),
 ])
 
-P = "~/SafeArea/GamePlayUI/"
 ui_fields = {
     "GameUI": "~", "GamePlayUI": "~/SafeArea/GamePlayUI", "DeadUI": "~/DeadUI", "EndGameUI": "~/EndGameUI",
     "PauseGameUI": "~/PauseGameUI", "HintUI": "~/HintUI", "PopupConfirmPauseGameUI": "~/PauseGameUI/SafeArea/Confirm",
@@ -216,11 +336,21 @@ ui_fields = {
     "listItemCaringUI": P + "ListItemCaring",
 }
 
+# The location marker moves over the whole screen (not the safe area); it waits off
+# the right edge until a hint's location is asked for.
+marker = obj("LocationMarker", [rt((0, 0), pos=(3840, 1080), size=(90, 90)),
+                                {"type": "Image", "fields": {"sprite": "ui/marker", "raycastTarget": False}},
+                                {"type": "LocationView", "fields": {"textDistance": "~/LocationMarker/Distance#Text",
+                                                                    "myRect": "~/LocationMarker#RectTransform"}}], [
+    label("Distance", size=30, rect=rt((0.5, 0), pos=(0, -24), size=(160, 44)), fit=False),
+])
+
 hud = {"object": obj("HUD", [
     {"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}},
     {"type": "RectTransform"},
     {"type": "UIManager", "fields": ui_fields},
-], [safe([controls]), pause, hint, spray, savepoint, dead, end])}
+    {"type": "HintDataController", "fields": {"uiHint": "~/HintUI#UIHint"}},
+], [safe([controls]), marker, pause, hint, spray, savepoint, dead, end])}
 
 root = os.path.join(os.path.dirname(__file__), "..")
 with open(os.path.join(root, "content/prefabs/HUD.json"), "w") as f:

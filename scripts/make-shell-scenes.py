@@ -94,6 +94,12 @@ def stand_in_caption(text):
             {"type": "Text", "fields": {"text": text, "fontSize": 26, "color": [0.6, 0.58, 0.52, 1], "raycastTarget": False}}]}]}
 
 
+def hints():
+    # The hint system of the scene; the location marker is part of the HUD. The stand-ins
+    # lack most of the design's quest objects, so their entries are left out quietly.
+    return {"name": "Hints", "components": [{"type": "HintManager"}, {"type": "HintDataModel", "fields": {"standIn": True}}]}
+
+
 def hud():
     return {"name": "HUD", "prefab": "HUD"}
 
@@ -124,6 +130,7 @@ write("ShellLab", room() + [
         comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 0}},
                {"type": "KeyItem"}]),
     start_hint("StartHint"),
+    hints(),
     hud(),
 ])
 
@@ -143,6 +150,7 @@ write("OUTDOOR", room(half=12, height=4, floor=(0.2, 0.24, 0.18, 1), wall=(0.16,
     {"name": "PorchLamp", "transform": {"position": [0, 3.0, 10.8]},
      "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.82, 0.6, 1], "intensity": 1.6, "range": 7}}]},
     start_hint("StartHintOutdoor"),
+    hints(),
     hud(),
     stand_in_caption("OUTDOOR (stand-in): the front door leads into the house"),
 ])
@@ -151,11 +159,13 @@ write("GamePlay", room() + [
     player(),
     game_manager(),
     slots(hidden=[(-6, 0.15, 6), (-3, 0.15, 6), (0, 0.15, 6)], visible=[(3, 0.9, 6), (6, 0.9, 6)]),
+    # Taking the key unlocks the library key's hint, so the hint screen has something to show.
     box("Key", (-1, 0.8, 0), (0.3, 0.1, 0.1), ITEM, tag="Item", layer="Item",
         comps=[{"type": "ItemName", "fields": {"itemNameKey": "Key"}}, {"type": "ItemLoad", "fields": {"modeLoadLevel": 1}},
-               {"type": "KeyItem"}]),
+               {"type": "KeyItem", "fields": {"questID": 12, "IconDisplay": "ui/key"}}]),
     box("DarkFloorDoor", (0, 1.1, 7.8), (1.0, 2.2, 0.12), [0.25, 0.1, 0.1, 1], tag="Door", layer="Door",
         comps=[{"type": "GoToDarkFloor"}]),
+    hints(),
     hud(),
     stand_in_caption("GamePlay (stand-in): the red door leads to the dark floors"),
 ])
@@ -165,6 +175,7 @@ write("DARKFLOORS", room(wall=(0.25, 0.2, 0.22, 1)) + [
     game_manager(points=False),
     {"name": "SceneFlow", "components": [{"type": "SceneFlow"}]},
     box("Daughter", (0, 0.6, 6), (0.4, 1.2, 0.3), [0.7, 0.68, 0.75, 1], tag="Interact", layer="Interact"),
+    hints(),
     hud(),
     stand_in_caption("DARKFLOORS (stand-in): SceneFlow.DaughterRescued ends the game"),
 ])

@@ -33,8 +33,23 @@ ProjectSettings& ProjectSettings::Load() {
         if (v["productName"].IsString()) p.productName = v["productName"].AsString();
         if (v["version"].IsString()) p.version = v["version"].AsString();
         if (v["firstScene"].IsString()) p.firstScene = v["firstScene"].AsString();
-        if (v["fixedTimeStep"].IsNumber()) p.fixedTimeStep = v["fixedTimeStep"].AsFloat();
-        if (v["targetFrameRate"].IsNumber()) p.targetFrameRate = static_cast<int>(v["targetFrameRate"].AsInt());
+        // A step of 1e-30 s would run the fixed loop forever, a rate of 0 divides by zero.
+        if (v["fixedTimeStep"].IsNumber()) {
+            const double step = v["fixedTimeStep"].AsDouble();
+            if (step >= 0.001 && step <= 0.5)
+                p.fixedTimeStep = static_cast<float>(step);
+            else
+                Debug::LogError(path + ": fixedTimeStep must be 0.001 to 0.5 s; using " +
+                                std::to_string(p.fixedTimeStep));
+        }
+        if (v["targetFrameRate"].IsNumber()) {
+            const double rate = v["targetFrameRate"].AsDouble();
+            if (rate >= 1 && rate <= 1000 && rate == static_cast<int>(rate))
+                p.targetFrameRate = static_cast<int>(rate);
+            else
+                Debug::LogError(path + ": targetFrameRate must be a whole number from 1 to 1000; using " +
+                                std::to_string(p.targetFrameRate));
+        }
         if (v["layers"].IsArray())
             for (size_t i = 0; i < v["layers"].size() && i < 32; ++i) p.layers[i] = v["layers"][i].AsString();
         if (v["tags"].IsArray())

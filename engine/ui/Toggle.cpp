@@ -54,6 +54,7 @@ void Toggle::Describe(Fields& f) {
     Selectable::Describe(f);
     f.Property("isOn", [this] { return isOn_; }, [this](bool on) { SetIsOn(on); });
     f.Field("group", group_);
+    f.Field("drawCheckBox", drawCheckBox);
     f.Field("onValueChanged", onValueChanged.bound);
     f.Operation("SetIsOn", [this](bool on) { SetIsOn(on); });
 }

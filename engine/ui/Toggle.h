@@ -15,6 +15,8 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPressable {
 public:
     UIEvent<bool> onValueChanged;
+    // False for a toggle shown by its own pictures (a tab, a list row): no check box is drawn.
+    bool drawCheckBox = true;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, true); }

@@ -356,7 +356,7 @@ void UIRenderer::DrawObject(GameObject* go) {
         drew = true;
     }
 
-    if (auto* toggle = dynamic_cast<Toggle*>(selectable)) {
+    if (auto* toggle = dynamic_cast<Toggle*>(selectable); toggle && toggle->drawCheckBox) {
         const float side = std::min(b.h(), b.w()) * 0.8f;
         const ImVec2 p0{b.min.x + (b.h() - side) * 0.5f, b.center().y - side * 0.5f};
         const ImVec2 p1{p0.x + side, p0.y + side};

@@ -214,9 +214,13 @@ engine::GameObject* PlayerController::FindCarried(const std::string& itemName) c
 }
 
 void PlayerController::AddItemCaring(const std::string& itemName, engine::GameObject* item) {
-    bool present = std::any_of(listItemCaring.begin(), listItemCaring.end(),
-                               [&](const auto& e) { return e.first == itemName; });
-    if (!present) listItemCaring.emplace_back(itemName, engine::Ref<engine::GameObject>(item));
+    auto same = std::find_if(listItemCaring.begin(), listItemCaring.end(), [&](const auto& e) { return e.first == itemName; });
+    // The list is keyed by name: a second object under a taken key is held but not stowed
+    // (the level design forbids two carried items with one name; say so when it happens).
+    if (same != listItemCaring.end() && same->second && same->second.Get() != item)
+        engine::Debug::LogError("Carried items '" + same->second->Path() + "' and '" + (item ? item->Path() : "?") +
+                                "' share the name key '" + itemName + "'; only the first is in the carried list");
+    if (same == listItemCaring.end()) listItemCaring.emplace_back(itemName, engine::Ref<engine::GameObject>(item));
     itemCaring.Reset(item);
     CheckWeapon();
     if (UIManager* ui = UIManager::Instance()) ui->RefreshListItemCaring();

@@ -75,6 +75,7 @@ void HintDataModel::LoadAllData() {
                 continue;
             }
             if (e.scene == scene && !present.count(e.id)) {
+                if (standIn) continue;
                 engine::Debug::LogError("Hint entry " + std::to_string(e.id) + ": no quest object with that id in " +
                                         scene + "; skipped");
                 continue;
@@ -158,6 +159,7 @@ std::vector<std::shared_ptr<HintItemModel>> HintDataModel::GetListHintItemModel(
 
 void HintDataModel::Describe(engine::Fields& f) {
     f.Field("lastInteractedQuestID", lastInteractedQuestID);
+    f.Field("standIn", standIn);
     f.Operation("LoadAllData", [this] { LoadAllData(); });
     f.Operation("SetReadedHintItem", [this](int id) { SetReadedHintItem(id); });
     f.Property(

@@ -48,6 +48,8 @@ public:
     std::vector<std::shared_ptr<HintItemModel>> listHintItemModelForShow;
     std::vector<std::shared_ptr<HintItemModel>> listHintPuzzeModelForShow;
     int lastInteractedQuestID = 0;
+    // A stand-in scene lacks the design's objects: its entries without one are left out quietly.
+    bool standIn = false;
     int LastInteractedQuestID() const { return lastInteractedQuestID; }
 
     void InitAllData();

@@ -45,14 +45,30 @@ void HintManager::LoadHintData() {
 }
 
 const std::vector<engine::Ref<QuestObject>>& HintManager::GetAllQuestObjects() {
+    // Walking the whole scene is the dear part (the screens ask once per row); while no
+    // object was added, removed, moved or switched and no id changed, the walk would
+    // find the same objects in the same order.
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    const uint64_t version = engine::GameObject::HierarchyVersion();
+    if (collected_ && s == collectedScene_ && version == collectedVersion_ && collectedIds_.size() == questObjects.size()) {
+        bool same = true;
+        for (size_t i = 0; i < questObjects.size() && same; ++i)
+            same = questObjects[i] && questObjects[i]->questID == collectedIds_[i];
+        if (same) return questObjects;
+    }
     questObjects.clear();
     dictQuestObject.clear();
-    if (engine::Scene* s = engine::SceneManager::GetActiveScene())
+    collectedIds_.clear();
+    if (s)
         for (engine::GameObject* root : s->GetRootGameObjects())
             for (QuestObject* q : root->GetComponentsInChildren<QuestObject>(true)) {
                 if (q->questID != 0) dictQuestObject.try_emplace(q->questID, q);
                 questObjects.emplace_back(q);
+                collectedIds_.push_back(q->questID);
             }
+    collected_ = true;
+    collectedScene_ = s;
+    collectedVersion_ = version;
     return questObjects;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,10 @@
 #include "game/core/SingletonSingle.h"
 #include "game/quests/HintItem.h"
 #include "game/quests/QuestObject.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace Tallowby::AudioSystem {
 class AssignAudio;
@@ -50,6 +55,11 @@ public:
 
 private:
     std::string hintDataName_ = "DataForHint";
+    // What the last walk of the scene found, and the state it was made in.
+    bool collected_ = false;
+    const engine::Scene* collectedScene_ = nullptr;
+    uint64_t collectedVersion_ = 0;
+    std::vector<int> collectedIds_;
     void LoadHintData();
 };
 

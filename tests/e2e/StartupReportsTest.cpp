@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/assets/Content.h"
+#include "engine/assets/Project.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -130,6 +132,30 @@ TEST(StartupReports, AGarbledTermsTableNamesTheLine) {
         engine::Localization::LoadTermsFromText(head + "Use,Use,Benutzen\nGrab,\"Grab, now\",Nehmen\n"));
     EXPECT_EQ(clean.CountErrors(), 0);
     engine::Localization::Reset();
+}
+
+TEST(StartupReports, ProjectTimingOutOfRangeKeepsItsDefault) {
+    std::string shipped;
+    ASSERT_TRUE(engine::ReadTextFile(engine::Content::Path("project.json"), shipped));
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {{"fixedTimeStep", "1e-30"}, {"fixedTimeStep", "0"},     {"fixedTimeStep", "-1"},
+                          {"fixedTimeStep", "1e39"},  {"targetFrameRate", "0"},   {"targetFrameRate", "-5"},
+                          {"targetFrameRate", "1e12"}, {"targetFrameRate", "2.5"}};
+    for (const auto& c : cases) {
+        wmtest::TempContent content(WM_TEST_TMP_DIR "/content-project-timing");
+        engine::Value v = engine::Value::Parse(shipped);
+        v.Set(c.field, engine::Value::Parse(c.value));
+        content.Write("project.json", v.Dump(2));
+        engine::LogCapture log;
+        const auto& p = engine::ProjectSettings::Load();
+        EXPECT_FLOAT_EQ(p.fixedTimeStep, 0.02f) << c.field << " " << c.value;
+        EXPECT_EQ(p.targetFrameRate, 90) << c.field << " " << c.value;
+        EXPECT_TRUE(log.ContainsError(c.field)) << c.field << " " << c.value;
+    }
+    engine::ProjectSettings::Load();
 }
 
 }  // namespace

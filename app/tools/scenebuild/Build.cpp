@@ -1273,6 +1273,9 @@ struct Builder {
         // What every carried item has, whatever its class: its name key and its slot list.
         if (o.contains("nameKey") && Registered("ItemName"))
             comps.push_back({{"type", "ItemName"}, {"fields", {{"itemNameKey", o["nameKey"]}}}});
+        // The quest the object belongs to, so the hint list can find it and mark it used.
+        if (o.value("quest", 0) > 0 && Registered("QuestObject"))
+            comps.push_back({{"type", "QuestObject"}, {"fields", {{"questID", o["quest"]}}}});
         if (o.value("itemLoad", Json()).is_string() && Registered("ItemLoad"))
             comps.push_back({{"type", "ItemLoad"}, {"fields", {{"modeLoadLevel", o["itemLoad"] == "Visiable" ? 1 : 0}}}});
         obj["components"] = comps;

@@ -1,6 +1,6 @@
 // Makes the greybox textures in content/textures/ from fixed seeds, so every run
-// writes the same files: plaster for walls, floor planks, wallpaper (a JPEG) and the
-// HUD's key icon.
+// writes the same files: plaster for walls, floor planks, wallpaper (a JPEG), the
+// HUD's key icon and the hint screens' and carried-item bar's pictures.
 //   texturesynth [OUT_DIR]   (default: content/textures)
 #include <stb_image_write.h>
 
@@ -123,6 +123,33 @@ Picture KeyIcon() {
     return p;
 }
 
+// UI pictures drawn from signed distances (negative inside), white or lightly shaded so
+// an Image's colour tints them; edges are a pixel soft.
+template <class F>
+Picture Shape(int size, F dist, float r = 1, float g = 1, float b = 1) {
+    Picture p(size, size);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const float d = dist(x + 0.5f, y + 0.5f);
+            const float lit = 0.85f + 0.15f * (1.0f - (y + 0.5f) / size);
+            p.Set(x, y, r * lit, g * lit, b * lit, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    return p;
+}
+float Box(float x, float y, float cx, float cy, float hw, float hh) {
+    return std::max(std::abs(x - cx) - hw, std::abs(y - cy) - hh);
+}
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Ring(float x, float y, float cx, float cy, float r, float w) { return std::abs(Circle(x, y, cx, cy, r)) - w; }
+// Distance to a segment, minus a half width: a stroke.
+float Stroke(float x, float y, float ax, float ay, float bx, float by, float w) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(x - ax - t * dx, y - ay - t * dy) - w;
+}
+
+void WriteUi(const std::string& out, bool& ok);
+
 bool WritePng(const std::string& file, const Picture& p) {
     return stbi_write_png(file.c_str(), p.w, p.h, 4, p.px.data(), p.w * 4) != 0;
 }
@@ -136,8 +163,86 @@ int main(int argc, char** argv) {
     bool ok = WritePng(out + "/plaster.png", Plaster());
     ok = WritePng(out + "/planks.png", Planks()) && ok;
     ok = WritePng(out + "/ui/key.png", KeyIcon()) && ok;
+    WriteUi(out, ok);
     const Picture paper = Wallpaper();
     ok = stbi_write_jpg((out + "/wallpaper.jpg").c_str(), paper.w, paper.h, 4, paper.px.data(), 90) != 0 && ok;
     std::printf("%s textures in %s\n", ok ? "wrote" : "FAILED to write", out.c_str());
     return ok ? 0 : 1;
 }
+
+namespace {
+bool WriteShape(const std::string& file, const Picture& p) { return WritePng(file, p); }
+
+// The hint screens' and the carried-item bar's pictures.
+void WriteUi(const std::string& out, bool& ok) {
+    const std::string ui = out + "/ui/";
+    // New-hint mark and the hint button's dot: a disc.
+    ok = WriteShape(ui + "hint_new.png", Shape(48, [](float x, float y) { return Circle(x, y, 24, 24, 17); })) && ok;
+    // A done hint: a tick.
+    ok = WriteShape(ui + "hint_done.png", Shape(48, [](float x, float y) {
+             return std::min(Stroke(x, y, 9, 25, 20, 36, 4.5f), Stroke(x, y, 20, 36, 40, 12, 4.5f));
+         })) && ok;
+    // The chosen row's arrow.
+    ok = WriteShape(ui + "arrow.png", Shape(48, [](float x, float y) {
+             return std::min(Stroke(x, y, 16, 8, 34, 24, 5), Stroke(x, y, 34, 24, 16, 40, 5));
+         })) && ok;
+    // The location marker: a ring round a dot, over the quest's object.
+    ok = WriteShape(ui + "marker.png", Shape(96, [](float x, float y) {
+             return std::min(Ring(x, y, 48, 48, 34, 5), Circle(x, y, 48, 48, 10));
+         }, 1.0f, 0.86f, 0.5f)) && ok;
+    // Item hints: a satchel; puzzle hints: a cog.
+    ok = WriteShape(ui + "hint_item.png", Shape(96, [](float x, float y) {
+             const float bag = Box(x, y, 48, 58, 30, 24) - 4;
+             const float handle = std::max(Ring(x, y, 48, 34, 14, 4), y - 34);
+             const float flap = -Box(x, y, 48, 46, 26, 2.5f);
+             return std::min(std::max(bag, flap), handle);
+         }, 0.86f, 0.72f, 0.5f)) && ok;
+    ok = WriteShape(ui + "hint_puzzle.png", Shape(96, [](float x, float y) {
+             const float a = std::atan2(y - 48, x - 48);
+             const float teeth = 30 + 7 * std::clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
+             const float gear = std::hypot(x - 48, y - 48) - teeth;
+             return std::max(gear, -Circle(x, y, 48, 48, 11));
+         }, 0.78f, 0.8f, 0.86f)) && ok;
+    // Carried-item bar: an empty slot's frame, the padlock, the slot to be had on request,
+    // and the picture of an item without one of its own.
+    ok = WriteShape(ui + "slot_empty.png", Shape(96, [](float x, float y) {
+             return std::abs(Box(x, y, 48, 48, 40, 40) + 8) - 2.5f;
+         }, 0.7f, 0.68f, 0.62f)) && ok;
+    ok = WriteShape(ui + "slot_lock.png", Shape(96, [](float x, float y) {
+             const float body = Box(x, y, 48, 60, 22, 17) - 3;
+             const float shackle = std::max(Ring(x, y, 48, 40, 14, 4), y - 44);
+             const float hole = -(Circle(x, y, 48, 58, 4.5f));
+             return std::max(std::min(body, shackle), hole);
+         }, 0.62f, 0.6f, 0.58f)) && ok;
+    ok = WriteShape(ui + "slot_get.png", Shape(96, [](float x, float y) {
+             const float plus = std::min(Box(x, y, 48, 48, 5, 20), Box(x, y, 48, 48, 20, 5));
+             return std::min(Ring(x, y, 48, 48, 34, 3.5f), plus);
+         }, 0.95f, 0.82f, 0.45f)) && ok;
+    // Kinds of carried item that have a picture of their own.
+    ok = WriteShape(ui + "hammer.png", Shape(96, [](float x, float y) {
+             return std::min(Stroke(x, y, 30, 78, 58, 34, 6), Box(x, y, 60, 30, 22, 9) - 2);
+         }, 0.72f, 0.7f, 0.68f)) && ok;
+    ok = WriteShape(ui + "book.png", Shape(96, [](float x, float y) {
+             const float cover = Box(x, y, 48, 48, 26, 34) - 3;
+             const float spine = -Box(x, y, 28, 48, 2, 30);
+             return std::max(cover, spine);
+         }, 0.62f, 0.3f, 0.24f)) && ok;
+    ok = WriteShape(ui + "note.png", Shape(96, [](float x, float y) {
+             const float sheet = Box(x, y, 48, 48, 26, 34) - 1;
+             float lines = 1e9f;
+             for (int i = 0; i < 5; ++i) lines = std::min(lines, Box(x, y, 48, 30 + i * 9.0f, 17, 1.2f));
+             return std::max(sheet, -lines);
+         }, 0.9f, 0.86f, 0.74f)) && ok;
+    ok = WriteShape(ui + "doll.png", Shape(96, [](float x, float y) {
+             const float head = Circle(x, y, 48, 28, 13);
+             const float body = std::max(Box(x, y, 48, 62, 18, 20) - 4, -Box(x, y, 48, 84, 3, 4));
+             return std::min(head, body);
+         }, 0.9f, 0.78f, 0.74f)) && ok;
+    ok = WriteShape(ui + "item.png", Shape(96, [](float x, float y) {
+             // A wrapped bundle tied with string.
+             const float bundle = Box(x, y, 48, 52, 28, 22) - 6;
+             const float string = std::min(Box(x, y, 48, 52, 3, 28), Box(x, y, 48, 52, 34, 3));
+             return std::max(bundle, -string);
+         }, 0.8f, 0.66f, 0.45f)) && ok;
+}
+}  // namespace
