@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/AssetDelivery.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
@@ -41,12 +42,13 @@ struct Args {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    std::string packs;
 };
 
 void Usage() {
     std::puts(
         "usage: wraithmoor [--headless] [--home DIR] [--scene NAME] [--script FILE|-]\n"
-        "                  [--dt SECONDS] [--seconds N] [--seed N] [--content DIR]\n"
+        "                  [--dt SECONDS] [--seconds N] [--seed N] [--content DIR] [--packs DIR]\n"
         "                  [--screenshot FILE [--at SECONDS]] [--size WxH] [--fullscreen]\n"
         "  --headless     run without a window at a fixed time step\n"
         "  --home DIR     keep settings in DIR/config and data in DIR/data (or WRAITHMOOR_HOME)\n"
@@ -55,6 +57,7 @@ void Usage() {
         "  --dt SECONDS   frame time of headless runs, 0.0001 to 1 (default 1/target frame rate)\n"
         "  --seconds N    how long a headless run without a script lasts, 0 to 86400 (default 5)\n"
         "  --seed N       seed of the engine's random generator\n"
+        "  --packs DIR    read content from the asset packs packbuild wrote to DIR first (or WRAITHMOOR_PACKS)\n"
         "  --screenshot FILE  write a PNG of the picture at --at seconds of game time (default 1), then quit;\n"
         "                 with --script, after the script\n"
         "  --size WxH     window size (default 1280x720)\n"
@@ -91,6 +94,7 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--scene") { if (!next(a.scene)) return false; }
             else if (k == "--script") { if (!next(a.script)) return false; }
             else if (k == "--content") { if (!next(a.content)) return false; }
+            else if (k == "--packs") { if (!next(a.packs)) return false; }
             else if (k == "--dt") { if (!next(v)) return false; a.dt = InRange(v, 0.0001f, 1.0f); }
             else if (k == "--seconds") { if (!next(v)) return false; a.seconds = InRange(v, 0.0f, 86400.0f); }
             else if (k == "--seed") { if (!next(v)) return false; a.seed = std::stoull(v); }
@@ -150,6 +154,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!args.script.empty()) engine::Debug::SetStderrEnabled(false);  // the console prints log lines itself
+    if (!args.packs.empty()) setenv("WRAITHMOOR_PACKS", args.packs.c_str(), 1);
+    // Packs on disk are open before the first scene reads anything.
+    if (!engine::LocalAssetDelivery::DefaultInstallDir().empty())
+        if (auto* local = dynamic_cast<engine::LocalAssetDelivery*>(&engine::IAssetDelivery::Get())) local->MountPresent();
     // A scripted run reports what start-up and the first load log as its first replies, not nowhere.
     EarlyLog early;
     if (!args.script.empty()) early.Start();

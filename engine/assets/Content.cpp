@@ -1,6 +1,11 @@
 #include "engine/assets/Content.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetPacks.h"
 
 namespace engine {
 namespace {
@@ -16,6 +21,25 @@ std::string& RootRef() {
 const std::string& Content::Root() { return RootRef(); }
 void Content::SetRoot(const std::string& dir) { RootRef() = dir; }
 std::string Content::Path(const std::string& relative) { return RootRef() + "/" + relative; }
+
+bool Content::Read(const std::string& relative, std::string& bytes) {
+    if (AssetPacks::ReadContent(relative, bytes)) return true;
+    std::ifstream in(Path(relative), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    bytes = std::move(ss).str();
+    return true;
+}
+
+bool Content::Exists(const std::string& relative) {
+    if (AssetPacks::AnyMounted())
+        for (const auto& pack : AssetPacks::Mounted())
+            if (AssetPacks::Contains(pack, relative)) return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Path(relative), ec);
+}
 
 bool Content::IsSafeName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

@@ -14,7 +14,7 @@ bool Resources::ReadAsset(const std::string& name, const std::string& type, Valu
     if (!Content::IsSafeName(name)) return false;
     std::string path = Content::Path("config/" + name + ".json");
     std::string text;
-    if (!ReadTextFile(path, text)) return false;
+    if (!Content::Read("config/" + name + ".json", text)) return false;
     Value v;
     try {
         v = Value::Parse(text);

@@ -290,7 +290,7 @@ const Value* Prefabs::Get(const std::string& name) {
     }
     std::string path = Content::Path("prefabs/" + name + ".json");
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (!Content::Read("prefabs/" + name + ".json", text)) {
         Debug::LogError("Prefab '" + name + "' not found (" + path + ")");
         return nullptr;
     }

@@ -144,7 +144,13 @@ std::shared_ptr<AudioClip> AudioClips::Get(const std::string& name) {
         return nullptr;
     }
     std::string error, warning;
-    auto clip = AudioClip::LoadWavFile(Content::Path("audio/" + name + ".wav"), &error, &warning);
+    std::string bytes;
+    std::shared_ptr<AudioClip> clip;
+    if (!Content::Read("audio/" + name + ".wav", bytes))
+        error = "cannot open " + Content::Path("audio/" + name + ".wav");
+    else
+        clip = AudioClip::FromWav(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error,
+                                  &warning);
     if (!clip) {
         Debug::LogError("Audio clip '" + name + "': " + error + " (it stays silent)");
         return nullptr;

@@ -253,14 +253,12 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(const std::string& name) {
         return nullptr;
     };
     if (!Content::IsSafeName(name)) return fail("not a valid mesh name");
-    std::ifstream in(Content::Path(file), std::ios::binary);
-    if (!in) return fail("cannot read the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!Content::Read(file, text)) return fail("cannot read the file");
     Mesh m;
     m.name = name;
     std::string err;
-    if (!ParseObj(ss.str(), m, err)) return fail(err);
+    if (!ParseObj(text, m, err)) return fail(err);
     auto mesh = std::make_shared<const Mesh>(std::move(m));
     g_loaded[name] = mesh;
     return mesh;

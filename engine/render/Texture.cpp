@@ -164,18 +164,17 @@ std::shared_ptr<Texture2D> TextureLibrary::Load(const std::string& name) {
         candidates = {name + ".png", name + ".jpg", name + ".jpeg"};
     std::string file, path;
     for (const auto& c : candidates) {
-        std::error_code ec;
         const std::string p = Content::Path("textures/" + c);
-        if (std::filesystem::is_regular_file(p, ec)) {
+        if (Content::Exists("textures/" + c)) {
             file = "textures/" + c;
             path = p;
             break;
         }
     }
     if (path.empty()) return fail("textures/" + candidates.front(), "cannot read the file");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return fail(file, "cannot read the file");
+    std::string raw;
+    if (!Content::Read(file, raw)) return fail(file, "cannot read the file");
+    std::vector<uint8_t> bytes(raw.begin(), raw.end());
     auto t = std::make_shared<Texture2D>();
     t->name = name;
     std::string why;

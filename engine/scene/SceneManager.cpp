@@ -19,7 +19,7 @@ std::string ScenePath(const std::string& name) { return Content::Path("scenes/" 
 Value ReadSceneFile(const std::string& name) {
     std::string path = ScenePath(name);
     std::string text;
-    if (!ReadTextFile(path, text)) throw std::runtime_error("scene file not found: " + path);
+    if (!Content::Read("scenes/" + name + ".json", text)) throw std::runtime_error("scene file not found: " + path);
     Value v;
     try {
         v = Value::Parse(text);
@@ -107,8 +107,7 @@ Event<Scene*>& SceneManager::sceneUnloaded() { return Get().sceneUnloaded_; }
 
 bool SceneManager::SceneExists(const std::string& name) {
     if (!Content::IsSafeName(name)) return false;
-    std::string text;
-    return ReadTextFile(ScenePath(name), text);
+    return Content::Exists("scenes/" + name + ".json");
 }
 
 bool SceneManager::IsLoading() { return g_sceneManager && (g_sceneManager->loading_ || !g_sceneManager->queued_.empty()); }

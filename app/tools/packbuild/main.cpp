@@ -1,0 +1,116 @@
+// Packs content/ folders into zip asset packs with their checksums.
+//   packbuild --out DIR [--content DIR] [--pack NAME=MODE:folder[,folder...]]...
+// MODE is install-time, fast-follow or on-demand. Install-time packs and their
+// packs.json go to DIR; the others go to DIR/source, the folder the game fetches
+// them from. Without --pack the default layout is used (see kDefaultPacks).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetPacks.h"
+#include "engine/assets/Content.h"
+#include "engine/assets/ZipWriter.h"
+#include "engine/core/Sha256.h"
+#include "engine/core/Value.h"
+#include "engine/platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PackSpec {
+    std::string name, mode;
+    std::vector<std::string> folders;
+};
+
+const char* kDefaultPacks[] = {"sounds=install-time:audio", "meshes=install-time:meshes,textures"};
+
+bool ParseSpec(const std::string& s, PackSpec& out) {
+    auto eq = s.find('='), colon = s.find(':');
+    if (eq == std::string::npos || colon == std::string::npos || colon < eq) return false;
+    out.name = s.substr(0, eq);
+    out.mode = s.substr(eq + 1, colon - eq - 1);
+    if (out.mode != "install-time" && out.mode != "fast-follow" && out.mode != "on-demand") return false;
+    if (!engine::Content::IsSafeName(out.name)) return false;
+    std::stringstream ss(s.substr(colon + 1));
+    for (std::string f; std::getline(ss, f, ',');)
+        if (!f.empty()) out.folders.push_back(f);
+    return !out.folders.empty();
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "packbuild: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content = engine::Content::Root(), out;
+    std::vector<std::string> specs;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--out") out = next();
+        else if (a == "--content") content = next();
+        else if (a == "--pack") specs.push_back(next());
+        else if (a == "--help" || a == "-h") {
+            std::puts("packbuild --out DIR [--content DIR] [--pack NAME=MODE:folder[,folder...]]...");
+            return 0;
+        } else return Fail("unknown option " + a);
+    }
+    if (out.empty()) return Fail("--out DIR is required");
+    if (specs.empty()) specs.assign(std::begin(kDefaultPacks), std::end(kDefaultPacks));
+
+    engine::Value installed = engine::Value::Parse(R"({"packs": []})");
+    engine::Value source = installed;
+    for (const auto& text : specs) {
+        PackSpec spec;
+        if (!ParseSpec(text, spec)) return Fail("bad --pack \"" + text + "\" (NAME=MODE:folder[,folder...])");
+        std::vector<std::string> files;
+        for (const auto& folder : spec.folders) {
+            const fs::path root = fs::path(content) / folder;
+            std::error_code ec;
+            if (!fs::is_directory(root, ec)) return Fail("no folder " + root.string());
+            for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (it->is_regular_file()) files.push_back(fs::relative(it->path(), content).generic_string());
+        }
+        std::sort(files.begin(), files.end());
+        if (files.size() > 0xFFFF) return Fail("pack " + spec.name + " has too many files");
+        engine::ZipWriter zip;
+        for (const auto& f : files) {
+            if (!engine::AssetPacks::IsSafeEntry(f)) return Fail("unsafe file name " + f);
+            std::ifstream in(fs::path(content) / f, std::ios::binary);
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            if (!in) return Fail("cannot read " + f);
+            zip.Add(f, ss.str());
+        }
+        const bool local = spec.mode == "install-time";
+        const std::string dir = local ? out : out + "/source";
+        engine::MakeDirectories(dir);
+        const std::string bytes = zip.Finish();
+        std::string why;
+        if (!engine::WriteFileAtomic(dir + "/" + spec.name + ".zip", bytes, &why)) return Fail(why);
+        engine::Value e = engine::Value::Parse("{}");
+        e.Set("name", engine::Value(spec.name));
+        e.Set("mode", engine::Value(spec.mode));
+        e.Set("file", engine::Value(spec.name + ".zip"));
+        e.Set("size", engine::Value(int64_t(bytes.size())));
+        e.Set("sha256", engine::Value(engine::Sha256::Hex(bytes)));
+        (local ? installed : source).Find("packs")->Append(e);
+        std::printf("%s: %zu files, %zu bytes (%s)\n", spec.name.c_str(), files.size(), bytes.size(),
+                    spec.mode.c_str());
+    }
+    std::string why;
+    if (!engine::WriteFileAtomic(out + "/packs.json", installed.Dump(2) + "\n", &why)) return Fail(why);
+    if (source["packs"].size()) {
+        if (!engine::WriteFileAtomic(out + "/source/packs.json", source.Dump(2) + "\n", &why)) return Fail(why);
+    }
+    return 0;
+}

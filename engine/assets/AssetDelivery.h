@@ -1,0 +1,144 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+enum class AssetDeliveryStatus { Pending, Retrieving, Available, Loading, Loaded, Failed, WaitingForWifi };
+enum class AssetDeliveryError {
+    NoError,
+    PackUnavailable,
+    NetworkError,
+    ChecksumMismatch,
+    InsufficientStorage,
+    InternalError
+};
+const char* AssetDeliveryErrorName(AssetDeliveryError e);
+
+// One mounted pack seen as a bundle: its asset names and their bytes.
+class AssetBundle {
+public:
+    explicit AssetBundle(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    std::vector<std::string> GetAllAssetNames() const;
+    bool LoadBytes(const std::string& asset, std::string& bytes) const;
+
+private:
+    std::string name_;
+};
+
+// A request the service answers over time; read on the main thread every frame.
+class AssetDeliveryRequest {
+public:
+    AssetDeliveryStatus status() const { return status_.load(); }
+    AssetDeliveryError error() const { return error_.load(); }
+    float progress() const { return progress_.load(); }
+    bool isDone() const {
+        auto s = status();
+        return s == AssetDeliveryStatus::Loaded || s == AssetDeliveryStatus::Available ||
+               s == AssetDeliveryStatus::Failed;
+    }
+    std::shared_ptr<AssetBundle> bundle() const {
+        std::lock_guard<std::mutex> l(m_);
+        return bundle_;
+    }
+    std::string errorText() const {
+        std::lock_guard<std::mutex> l(m_);
+        return errorText_;
+    }
+
+    // For providers.
+    void SetStatus(AssetDeliveryStatus s) { status_ = s; }
+    void SetProgress(float p) { progress_ = p; }
+    void Fail(AssetDeliveryError e, std::string why);
+    void Finish(std::shared_ptr<AssetBundle> b, AssetDeliveryStatus s);
+
+private:
+    std::atomic<AssetDeliveryStatus> status_{AssetDeliveryStatus::Pending};
+    std::atomic<AssetDeliveryError> error_{AssetDeliveryError::NoError};
+    std::atomic<float> progress_{0.f};
+    mutable std::mutex m_;
+    std::shared_ptr<AssetBundle> bundle_;
+    std::string errorText_;
+};
+
+struct AssetPackSizeRequest {
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> size{0};
+    std::atomic<AssetDeliveryError> error{AssetDeliveryError::NoError};
+};
+
+struct CellularConfirmationRequest {
+    std::atomic<bool> done{false};
+    std::atomic<bool> approved{false};
+    std::atomic<AssetDeliveryError> error{AssetDeliveryError::NoError};
+};
+
+// The asset-pack delivery service the game talks to.
+class IAssetDelivery {
+public:
+    virtual ~IAssetDelivery() = default;
+    virtual bool IsDownloaded(const std::string& pack) = 0;
+    virtual std::shared_ptr<AssetDeliveryRequest> RetrieveBundle(const std::string& pack) = 0;
+    virtual std::shared_ptr<AssetDeliveryRequest> RetrievePack(const std::string& pack) = 0;
+    virtual std::shared_ptr<AssetPackSizeRequest> GetDownloadSize(const std::string& pack) = 0;
+    virtual std::shared_ptr<CellularConfirmationRequest> ShowCellularDataConfirmation() = 0;
+
+    static IAssetDelivery& Get();
+    // Replaces the provider (tests, another store); null puts the local one back.
+    static void SetProvider(std::unique_ptr<IAssetDelivery> provider);
+};
+
+// Packs listed in a "packs.json" manifest: {"packs": [{"name", "file", "size", "sha256"}]}.
+// Install-time packs sit in the install folder beside the game; the others are copied
+// from the source folder into the download folder (data/packs) with progress, then
+// verified and mounted. Desktops have no metered network, so no request waits for Wi-Fi.
+class LocalAssetDelivery : public IAssetDelivery {
+public:
+    struct Entry {
+        std::string name, file, sha256;
+        int64_t size = 0;
+    };
+    LocalAssetDelivery(std::string installDir, std::string sourceDir, std::string downloadDir);
+    ~LocalAssetDelivery() override;
+
+    bool IsDownloaded(const std::string& pack) override;
+    std::shared_ptr<AssetDeliveryRequest> RetrieveBundle(const std::string& pack) override;
+    std::shared_ptr<AssetDeliveryRequest> RetrievePack(const std::string& pack) override;
+    std::shared_ptr<AssetPackSizeRequest> GetDownloadSize(const std::string& pack) override;
+    std::shared_ptr<CellularConfirmationRequest> ShowCellularDataConfirmation() override;
+
+    // Mounts every pack already on this machine (install folder and fetched copies), so
+    // the first scene's reads find them; a damaged one is logged by name and skipped.
+    int MountPresent();
+
+    // Waits for every copy in flight (tests, shutdown).
+    void Join();
+    // Bytes copied per step; small values make progress visible in tests.
+    void SetChunkSize(size_t bytes) { chunk_ = bytes; }
+
+    static std::vector<Entry> ReadManifest(const std::string& dir);
+    static std::string DefaultInstallDir();
+    static std::string DefaultSourceDir();
+
+private:
+    const Entry* Find(const std::vector<Entry>& list, const std::string& pack) const;
+    std::string LocalPath(const std::string& pack, const Entry** entry);
+    void Fetch(std::shared_ptr<AssetDeliveryRequest> req, std::string pack, bool mount);
+    // Mounts, hashing the file only when it changed since it last matched its listing.
+    bool MountChecked(const std::string& pack, const std::string& path, const std::string& sha256, std::string* why);
+    std::mutex stampMutex_;
+    std::string installDir_, sourceDir_, downloadDir_;
+    std::vector<Entry> installed_, source_;
+    std::mutex m_;
+    std::vector<std::thread> threads_;
+    std::vector<std::pair<std::string, std::shared_ptr<AssetDeliveryRequest>>> active_;
+    size_t chunk_ = 1 << 20;
+};
+
+}  // namespace engine
