@@ -261,6 +261,8 @@ TEST_F(Options, NoSaveOnPauseWhileARewardIsPlaying) {
     StartDriver();
     auto* o = EnterPlay("GamePlay");
     (void)o;
+    // The save point's own write may still be on its way to the disk.
+    Assets::Scripts::JsonManager::Instance().WaitForWrites();
     std::filesystem::remove(SavePath());
     Assets::Scripts::AdsManager::Instance().IsPlayingAds = true;
     h->runtime().SetApplicationPaused(true);
