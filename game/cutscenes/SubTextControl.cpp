@@ -1,5 +1,7 @@
 #include "game/cutscenes/SubTextControl.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <mutex>
 #include <set>
@@ -11,8 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/i18n/I18nManager.h"
+#include "game/ui/StoredSettingSlider.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::SubTextControl, "SubTextControl");
 
@@ -42,7 +47,17 @@ void SubTextControl::Describe(engine::Fields& f) {
 
 void SubTextControl::Awake() {
     if (engine::GameObject* go = textSub.Get()) label = go->GetComponent<engine::Text>();
+    ApplyStoredLook();
     ClearLine();
+}
+
+// The settings screen's subtitle size and backing, held to the sliders' ranges.
+void SubTextControl::ApplyStoredLook() {
+    const float size = engine::Mathf::Clamp(StoredSettingSlider::Read("SubtitleSize", 1.0f), 0.75f, 1.5f);
+    if (engine::Text* l = label.Get()) l->fontSize = std::max(1, static_cast<int>(std::lround(l->fontSize * size)));
+    if (engine::GameObject* b = background.Get())
+        if (auto* img = b->GetComponent<engine::Image>())
+            img->color.a = engine::Mathf::Clamp(StoredSettingSlider::Read("SubtitleBackground", img->color.a), 0.0f, 1.0f);
 }
 
 void SubTextControl::Start() {

@@ -51,6 +51,7 @@ protected:
     virtual void OnTrackFinished() {}
     void ShowLine(const std::string& term);
     void ClearLine();
+    void ApplyStoredLook();
 
 private:
     void FollowDirector();

@@ -1,6 +1,10 @@
 // Subtitle tracks: timing against the clock, skipping, translation, the intro's ending.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+
+#include "engine/platform/PlayerPrefs.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -142,6 +146,25 @@ TEST_F(SubtitlesTest, LineIsTranslatedBoxedAndFollowsALanguageChange) {
     EXPECT_TRUE(box->activeSelf());
     engine::Localization::SetCurrentLanguage("German");
     EXPECT_EQ(label->text, "Die Tür");
+}
+
+// The settings screen's subtitle size and backing reach the label and its box;
+// edited values outside the sliders' ranges are held to them.
+TEST_F(SubtitlesTest, StoredSizeAndBackingAreApplied) {
+    struct Case {
+        float size, backing;  // < 0: not stored
+        int wantFontSize;
+        float wantAlpha;
+    } cases[] = {{-1, -1, 32, 0.6f}, {1.5f, 0.2f, 48, 0.2f}, {0.75f, 0, 24, 0}, {9, 3, 48, 1}, {0.1f, -2, 24, 0}};
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::DeleteAll();
+        if (c.size >= 0) engine::PlayerPrefs::SetFloat("SubtitleSize", c.size);
+        if (c.backing != -1) engine::PlayerPrefs::SetFloat("SubtitleBackground", c.backing);
+        Make("SubTextControl", R"([{"textSub": "L1", "startAfterTime": 0, "duration": 5}])");
+        EXPECT_EQ(label->fontSize, c.wantFontSize) << c.size;
+        EXPECT_FLOAT_EQ(box->GetComponent<engine::Image>()->color.a, c.wantAlpha) << c.backing;
+    }
+    engine::PlayerPrefs::DeleteAll();
 }
 
 TEST_F(SubtitlesTest, SkipClearsAtOnceAndNoLaterLineShows) {
