@@ -213,6 +213,11 @@ void UIManager::DisableItemName() {
 }
 
 void UIManager::ShowHelpText(const std::string& message) {
+    // An empty message would leave a bare dark bar across the view.
+    if (message.empty()) {
+        DisableHelper();
+        return;
+    }
     SetActive(helper, true);
     SetText(helperTxt, message);
     // Each message schedules its own hide, so a newer one can go early.

@@ -172,6 +172,12 @@ TEST_F(Hud, EachHelpTextSchedulesItsOwnHide) {
     EXPECT_EQ(TextOf("SafeArea/GamePlayUI/Helper/Text"), "");
 }
 
+TEST_F(Hud, AnEmptyHelpTextShowsNoBar) {
+    ui->ShowHelpText("first");
+    ui->ShowHelpText("");
+    EXPECT_FALSE(Shown("SafeArea/GamePlayUI/Helper")) << "a bare panel across the view";
+}
+
 TEST_F(Hud, ThePepperSprayPromptCountsThreeSecondsThenLetsTheAttackGoOn) {
     int slaps = 0;
     auto sub = Assets::Scripts::UIGuestToUsePepperSpray::OnContinuesSlapCutScene.Subscribe([&] { ++slaps; });
