@@ -1,3 +1,4 @@
+#include "engine/anim/NamedAssetCache.h"
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
@@ -317,33 +318,14 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& name, con
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const AnimationClip>>& ClipCache() {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
+NamedAssetCache<AnimationClip>& ClipCache() {
+    static NamedAssetCache<AnimationClip> cache("anim", "animation clip");
     return cache;
 }
 }  // namespace
 
-std::shared_ptr<const AnimationClip> AnimationClips::Get(const std::string& name) {
-    auto& cache = ClipCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const AnimationClip> clip;
-    const std::string label = "content/anim/" + name + ".json";
-    if (!Content::IsSafeName(name)) {
-        Debug::LogError("Animation clip name '" + name + "' is not a plain file name");
-    } else {
-        std::string text;
-        if (!ReadTextFile(Content::Path("anim/" + name + ".json"), text)) {
-            Debug::LogError(label + ": animation clip not found");
-        } else {
-            std::string error;
-            clip = AnimationClip::Parse(name, label, text, error);
-            if (!clip) Debug::LogError(error);
-        }
-    }
-    cache[name] = clip;  // a bad file is reported once
-    return clip;
-}
+std::shared_ptr<const AnimationClip> AnimationClips::Get(const std::string& name) { return ClipCache().Get(name); }
 
-void AnimationClips::ClearCache() { ClipCache().clear(); }
+void AnimationClips::ClearCache() { ClipCache().Clear(); }
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/anim/NamedAssetCache.h"
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
@@ -232,33 +233,14 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+NamedAssetCache<AnimatorController>& Cache() {
+    static NamedAssetCache<AnimatorController> cache("animators", "animator controller");
     return cache;
 }
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorControllers::Get(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const AnimatorController> c;
-    const std::string label = "content/animators/" + name + ".json";
-    if (!Content::IsSafeName(name)) {
-        Debug::LogError("Animator controller name '" + name + "' is not a plain file name");
-    } else {
-        std::string text;
-        if (!ReadTextFile(Content::Path("animators/" + name + ".json"), text)) {
-            Debug::LogError(label + ": animator controller not found");
-        } else {
-            std::string error;
-            c = AnimatorController::Parse(name, label, text, error);
-            if (!c) Debug::LogError(error);
-        }
-    }
-    cache[name] = c;
-    return c;
-}
+std::shared_ptr<const AnimatorController> AnimatorControllers::Get(const std::string& name) { return Cache().Get(name); }
 
-void AnimatorControllers::ClearCache() { Cache().clear(); }
+void AnimatorControllers::ClearCache() { Cache().Clear(); }
 
 }  // namespace engine

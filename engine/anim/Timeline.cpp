@@ -1,3 +1,4 @@
+#include "engine/anim/NamedAssetCache.h"
 #include "engine/anim/Timeline.h"
 
 #include <algorithm>
@@ -243,33 +244,14 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(const std::string& name, con
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const TimelineAsset>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const TimelineAsset>> cache;
+NamedAssetCache<TimelineAsset>& Cache() {
+    static NamedAssetCache<TimelineAsset> cache("timelines", "timeline");
     return cache;
 }
 }  // namespace
 
-std::shared_ptr<const TimelineAsset> TimelineAssets::Get(const std::string& name) {
-    auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const TimelineAsset> tl;
-    const std::string label = "content/timelines/" + name + ".json";
-    if (!Content::IsSafeName(name)) {
-        Debug::LogError("Timeline name '" + name + "' is not a plain file name");
-    } else {
-        std::string text;
-        if (!ReadTextFile(Content::Path("timelines/" + name + ".json"), text)) {
-            Debug::LogError(label + ": timeline not found");
-        } else {
-            std::string error;
-            tl = TimelineAsset::Parse(name, label, text, error);
-            if (!tl) Debug::LogError(error);
-        }
-    }
-    cache[name] = tl;
-    return tl;
-}
+std::shared_ptr<const TimelineAsset> TimelineAssets::Get(const std::string& name) { return Cache().Get(name); }
 
-void TimelineAssets::ClearCache() { Cache().clear(); }
+void TimelineAssets::ClearCache() { Cache().Clear(); }
 
 }  // namespace engine
