@@ -274,6 +274,25 @@ TEST_F(Menu, TheSettingsGrantALifePointAndOpenThePrivacyPolicy) {
     EXPECT_EQ(opened, std::vector<std::string>{Assets::Scripts::GameLinks::Load().privacyPolicy});
 }
 
+// With no button stored yet (a language taken from the system, an older store), the
+// language screen ticks the language in use, not the first button.
+TEST_F(Menu, TheLanguageScreenTicksTheLanguageInUse) {
+    Load([] {
+        PlayerPrefs::DeleteKey("IDLanguage");
+        engine::Localization::SetCurrentLanguage("Chinese");
+    });
+    ASSERT_TRUE(Press(kMenu + "Left/Settings"));
+    ASSERT_TRUE(Press(kSettings + "Language"));
+    const std::string options = "MainMenuCanvas/Language/SafeArea/Panel/Options/";
+    auto ticked = [&](const char* name) {
+        auto* go = Harness::Find(options + name + "/Check");
+        auto* t = go ? go->GetComponent<engine::Toggle>() : nullptr;
+        return t && t->isOn();
+    };
+    EXPECT_TRUE(ticked("Chinese"));
+    EXPECT_FALSE(ticked("English"));
+}
+
 TEST_F(Menu, TheSignInLabelFollowsTheGameServices) {
     Load();
     engine::GameServices::SetProvider(
