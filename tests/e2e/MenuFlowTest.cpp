@@ -9,22 +9,8 @@
 namespace {
 
 using wmtest::RunGameScript;
-
-std::map<std::string, std::string> PrefsOf(const engine::Value& dump) {
-    std::map<std::string, std::string> out;
-    for (const auto& [k, v] : dump["prefs"].AsObject()) out[k] = v["value"].Dump();
-    return out;
-}
-
-std::map<std::string, std::string> Written(const std::map<std::string, std::string>& before,
-                                           const std::map<std::string, std::string>& after) {
-    std::map<std::string, std::string> out;
-    for (const auto& [k, v] : after) {
-        auto it = before.find(k);
-        if (it == before.end() || it->second != v) out[k] = v;
-    }
-    return out;
-}
+using wmtest::PrefsOf;
+using wmtest::WrittenPrefs;
 
 // Start on the game-mode screen writes exactly what a new game stores, whichever way
 // the intro goes, and opens the scene the skip-intro choice asks for.
@@ -49,7 +35,7 @@ prefs dump
         ASSERT_GE(r.size(), 4u) << run.raw;
         EXPECT_EQ(r[r.size() - 2]["scene"].AsString(), scene) << skip;
         const auto before = PrefsOf(r[r.size() - 5]);
-        auto written = Written(before, PrefsOf(r.back()));
+        auto written = WrittenPrefs(before, PrefsOf(r.back()));
         written.erase("CurrentScenePlaying");  // the house records itself when it opens
         // The house saves at once on entering (its save point), so a new game that skips the
         // intro has a save again by now.

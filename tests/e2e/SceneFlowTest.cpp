@@ -11,23 +11,8 @@
 namespace {
 
 using wmtest::RunGameScript;
-
-std::map<std::string, std::string> Prefs(const engine::Value& dump) {
-    std::map<std::string, std::string> out;
-    for (const auto& [k, v] : dump["prefs"].AsObject()) out[k] = v["value"].Dump();
-    return out;
-}
-
-// Keys that changed or appeared between two dumps, with their new values.
-std::map<std::string, std::string> Written(const std::map<std::string, std::string>& before,
-                                           const std::map<std::string, std::string>& after) {
-    std::map<std::string, std::string> out;
-    for (const auto& [k, v] : after) {
-        auto it = before.find(k);
-        if (it == before.end() || it->second != v) out[k] = v;
-    }
-    return out;
-}
+using wmtest::PrefsOf;
+using wmtest::WrittenPrefs;
 
 std::string Scene(const engine::Value& reply) { return reply["scene"].AsString(); }
 
@@ -62,27 +47,27 @@ scene active
     ASSERT_EQ(run.exitCode, 0) << run.raw;
     ASSERT_EQ(run.replies.size(), 26u) << run.raw;
     EXPECT_EQ(Scene(run.replies[1]), "MainMenu");
-    auto menu = Prefs(run.replies[4]);
+    auto menu = PrefsOf(run.replies[4]);
     EXPECT_EQ(Scene(run.replies[7]), "CUTSCENE_INTRO");
-    auto intro = Prefs(run.replies[8]);
-    EXPECT_EQ(Written(menu, intro), (std::map<std::string, std::string>{
+    auto intro = PrefsOf(run.replies[8]);
+    EXPECT_EQ(WrittenPrefs(menu, intro), (std::map<std::string, std::string>{
                                         {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}));
     EXPECT_EQ(Scene(run.replies[10]), "OUTDOOR");
     EXPECT_EQ(Scene(run.replies[14]), "GamePlay");
-    auto house = Prefs(run.replies[15]);
+    auto house = PrefsOf(run.replies[15]);
     // The score carried is the game options' clock, not the stored value it started from;
     // entering the house is a save point.
-    auto wrote = Written(intro, house);
+    auto wrote = WrittenPrefs(intro, house);
     EXPECT_EQ(wrote["CurrentScenePlaying"], "\"GamePlay\"");
     EXPECT_EQ(wrote["HasSaveGame"], "1");
     const double outdoorScore = std::stod(house["ScoreTime"]);
     EXPECT_GE(outdoorScore, 2.0);
     EXPECT_LT(outdoorScore, 30.0);
     EXPECT_EQ(Scene(run.replies[18]), "DARKFLOORS");
-    auto dark = Prefs(run.replies[19]);
+    auto dark = PrefsOf(run.replies[19]);
     EXPECT_EQ(dark["CurrentScenePlaying"], "\"DARKFLOORS\"");
     EXPECT_GT(std::stod(dark["ScoreTime"]), outdoorScore) << "the house's clock went on from the carried score";
-    EXPECT_EQ(Prefs(run.replies[19])["IsLoadSaveToContinuesGame"], "0");
+    EXPECT_EQ(PrefsOf(run.replies[19])["IsLoadSaveToContinuesGame"], "0");
     EXPECT_EQ(Scene(run.replies[22]), "CREDITscene");
     EXPECT_EQ(run.replies[23]["value"].AsInt(), 0);
     EXPECT_EQ(Scene(run.replies[25]), "MainMenu");

@@ -2,6 +2,7 @@
 // Runs the game executable headless with a console script and collects its reply lines.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ inline GameRun RunGameScript(const std::string& home, const std::string& script,
     int status = pclose(p);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The stored settings of a `prefs dump` reply, each value as JSON text.
+inline std::map<std::string, std::string> PrefsOf(const engine::Value& dump) {
+    std::map<std::string, std::string> out;
+    for (const auto& [k, v] : dump["prefs"].AsObject()) out[k] = v["value"].Dump();
+    return out;
+}
+
+// Keys that changed or appeared between two dumps, with their new values.
+inline std::map<std::string, std::string> WrittenPrefs(const std::map<std::string, std::string>& before,
+                                                       const std::map<std::string, std::string>& after) {
+    std::map<std::string, std::string> out;
+    for (const auto& [k, v] : after) {
+        auto it = before.find(k);
+        if (it == before.end() || it->second != v) out[k] = v;
+    }
+    return out;
 }
 
 }  // namespace wmtest

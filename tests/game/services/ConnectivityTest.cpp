@@ -1,9 +1,6 @@
 // The reachability verifier against a real listener on the loopback, and the game's
 // connectivity facade that follows it.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -12,6 +9,7 @@
 #include "engine/core/Lookup.h"
 #include "game/services/InternetManager.h"
 #include "support/Harness.h"
+#include "support/Listener.h"
 #include "support/TempContent.h"
 
 namespace {
@@ -19,31 +17,7 @@ namespace {
 using Assets::Scripts::InternetManager;
 using Status = engine::InternetReachabilityVerifier::Status;
 
-// A TCP listener on 127.0.0.1 with a port of the kernel's choosing.
-class Listener {
-public:
-    Listener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 8);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Listener() { Close(); }
-    void Close() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using wmtest::Listener;
 
 struct Connectivity : ::testing::Test {
     std::unique_ptr<wmtest::TempContent> content;

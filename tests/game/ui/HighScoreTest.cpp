@@ -1,9 +1,6 @@
 // The high-score popup against the local game services and a real reachability check:
 // a listener on 127.0.0.1 stands for the internet.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -23,6 +20,7 @@
 #include "game/ui/HightScoreItem.h"
 #include "game/ui/ScrollHightScore.h"
 #include "support/Harness.h"
+#include "support/Listener.h"
 
 namespace {
 
@@ -34,30 +32,7 @@ using Assets::Scripts::PlayerScore;
 using Assets::Scripts::ScrollHightScore;
 using wmtest::Harness;
 
-class Listener {
-  public:
-    Listener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 8);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Listener() { Close(); }
-    void Close() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-    int port() const { return port_; }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using wmtest::Listener;
 
 int ClosedPort() {
     Listener gone;
