@@ -145,6 +145,10 @@ def objects(shell):
          mesh("Socket", (0, H, 0.025), (0.72, 0.02, 0.72), DARK, mesh="Cylinder", rot=(90, 0, 0)),
          mesh("Disc", (0, H, 0.04), (0.7, 0.02, 0.7), SILVER, mesh="Cylinder", active=False, rot=(90, 0, 0)), BEAM_POINT],
         MIRROR_BOX, quest=45))
+    # Two dim lamps: one over the statue and the mirrors, one over the table.
+    for name, pos, rng in (("AltarLamp", (-10, 2.9, 5), 11), ("AltarTableLamp", (-10, 2.6, -9), 5)):
+        out.append({"name": name, "transform": {"position": list(pos)}, "components": [
+            {"type": "Light", "fields": {"type": "Point", "color": [0.85, 0.65, 0.5, 1], "intensity": 1.2, "range": rng}}]})
     # The ceiling sigil the dead-end split lands on.
     out.append(shell.box("ceiling_sigil", (-14, 3.25, 0.3), (0.8, 0.1, 0.8), [0.25, 0.05, 0.05, 1]))
 
