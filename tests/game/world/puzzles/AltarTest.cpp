@@ -9,9 +9,9 @@
 #include "engine/assets/Content.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/render/LineRenderer.h"
 #include "game/player/PlayerController.h"
 #include "game/world/puzzles/altar/BaphometBody.h"
 #include "game/world/puzzles/altar/BaphometHand.h"
@@ -32,7 +32,8 @@ namespace {
 using namespace Assets::Scripts;
 using engine::GameObject;
 
-const char* const kSegments[] = {"beam_first", "beam_1", "beam_2", "beam_2_sigil", "beam_3", "beam_4", "beam_final"};
+const char* const kSegments[] = {"beam_first", "beam_1", "beam_2",    "beam_2_sigil",
+                                 "beam_3",     "beam_4", "beam_final"};
 
 // The puzzle lab's altar, driven the way the player's buttons drive it.
 struct AltarLab {
@@ -125,7 +126,8 @@ TEST(Altar, TheWalkthroughsOrderExtendsThePaleBeamMirrorByMirrorToTheStatue) {
     lab.SwapRubyForQuartz();
     EXPECT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->hasRedRuby);
-    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("ruby_red")) << "the ruby went to the player";
+    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("ruby_red"))
+        << "the ruby went to the player";
     EXPECT_TRUE(AltarLab::Obj("baphomet_hand/Model/QuartzInHand")->activeSelf());
     EXPECT_EQ(hand->BeamMaterial()->mainColor(), BaphometHand::kPale);
     EXPECT_EQ(AltarLab::Lit(), Chain{"beam_first"});
@@ -133,7 +135,8 @@ TEST(Altar, TheWalkthroughsOrderExtendsThePaleBeamMirrorByMirrorToTheStatue) {
     lab.MendMirror1();
     EXPECT_EQ(AltarLab::Lit(), (Chain{"beam_first", "beam_1"}));
     lab.Bring("mirror_piece_boy", "mirror_2");
-    EXPECT_EQ(AltarLab::Lit(), (Chain{"beam_first", "beam_1", "beam_2", "beam_2_sigil"})) << "the second mirror splits";
+    EXPECT_EQ(AltarLab::Lit(), (Chain{"beam_first", "beam_1", "beam_2", "beam_2_sigil"}))
+        << "the second mirror splits";
     EXPECT_TRUE(AltarLab::Obj("mirror_2/Model/Piece")->activeSelf());
     lab.MendMirror3();
     EXPECT_EQ(AltarLab::Lit().back(), "beam_3");
@@ -151,7 +154,9 @@ TEST(Altar, TheWalkthroughsOrderExtendsThePaleBeamMirrorByMirrorToTheStatue) {
     auto* final = AltarLab::Get<LightBeamFinal>("beam_final");
     lab.h.Step(1);
     EXPECT_FALSE(final->blocked);
-    EXPECT_NEAR((final->drawnEnd - LightBeam::BeamPointOf(AltarLab::Obj("baphomet_body")->transform())).magnitude(), 0, 1e-3);
+    EXPECT_NEAR(
+        (final->drawnEnd - LightBeam::BeamPointOf(AltarLab::Obj("baphomet_body")->transform())).magnitude(),
+        0, 1e-3);
 
     // The statue: the axe frees the head (and stays in hand), the maiden completes it.
     auto* body = AltarLab::Get<BaphometBody>("baphomet_body");
@@ -179,7 +184,8 @@ TEST(Altar, MirrorsMendedInTheDarkPassTheBeamOnOnceItReachesThem) {
     lab.MendMirror4();
     lab.Bring("mirror_piece_boy", "mirror_2");
     lab.MendMirror3();
-    EXPECT_EQ(AltarLab::Lit(), Chain{"beam_first"}) << "mending lights nothing while the first mirror is dirty";
+    EXPECT_EQ(AltarLab::Lit(), Chain{"beam_first"})
+        << "mending lights nothing while the first mirror is dirty";
     EXPECT_FALSE(AltarLab::Get<LightBeamListCondition>("light_condition")->IsComplete());
 
     lab.MendMirror1();
@@ -214,7 +220,8 @@ TEST(Altar, TheHandTakesOnlyTheQuartzAndOnlyOnce) {
     ASSERT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->boxCollider->enabled()) << "the hand is out of the look ray's way";
     lab.Take("ruby_red");
-    EXPECT_EQ(hand->Use(lab.player->itemCaring.Get(), nullptr, nullptr), nullptr) << "a second use does nothing";
+    EXPECT_EQ(hand->Use(lab.player->itemCaring.Get(), nullptr, nullptr), nullptr)
+        << "a second use does nothing";
     EXPECT_EQ(lab.player->itemCaring.Get(), AltarLab::Obj("ruby_red"));
 }
 
