@@ -115,7 +115,7 @@ def objects(shell):
             "listLightBeam": [{"PreLightBeam": "beam_1", "NextLightBeam": "beam_2"},
                               {"PreLightBeam": "beam_1", "NextLightBeam": "beam_2_sigil"}],
             "modelDisplay": "mirror_2/Model/Piece", "mBoxCollider": "mirror_2#BoxCollider",
-            "deadEndBeam": "beam_2_sigil", "deadEndHelpText": "Help_MirrorDeadEnd"}}],
+            "deadEndBeam": "beam_2_sigil"}}],
         frame() + [mesh("Glass", (-0.12, H, 0.045), (0.5, 0.94, 0.02), GLASS),
                    mesh("Hole", (0.25, H, 0.04), (0.24, 0.94, 0.02), DARK),
                    mesh("Piece", (0.25, H, 0.047), (0.24, 0.94, 0.02), SILVER, active=False), BEAM_POINT],
