@@ -127,6 +127,7 @@ void BodyStatue::Describe(engine::Fields& f) {
     f.Field("targetHeight", targetHeight);
     f.Field("speed", speed);
     f.Operation("EmptySlot", [this](float w) { EmptySlot(w); });
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

@@ -61,6 +61,7 @@ void BodyStatue2::Describe(engine::Fields& f) {
     f.Field("mBlood", mBlood);
     f.Field("isActive", isActive);
     f.Field("itemNameActive", itemNameActive);
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

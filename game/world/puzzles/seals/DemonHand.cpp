@@ -41,6 +41,7 @@ void DemonHand::Describe(engine::Fields& f) {
     f.Field("isLock", isLock);
     f.Field("stoneBloodAnim", stoneBloodAnim);
     f.Field("bloodObj", bloodObj);
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

@@ -85,6 +85,7 @@ void Necklace::Describe(engine::Fields& f) {
     f.Field("mBoxCollider", mBoxCollider);
     f.Field("numOfPart", numOfPart);
     f.Field("lstPartActive", lstPartActive);
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

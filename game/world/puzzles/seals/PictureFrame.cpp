@@ -98,6 +98,7 @@ void PictureFrame::Describe(engine::Fields& f) {
     f.Field("isActive", isActive);
     f.Field("pictureNameActive", pictureNameActive);
     f.Operation("EmptySlot", [this] { EmptySlot(); });
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

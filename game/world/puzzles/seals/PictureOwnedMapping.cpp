@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/world/puzzles/seals/PictureFrame.h"
+#include "game/world/puzzles/seals/SealSteps.h"
 
 namespace Assets::Scripts::Seals {
 
@@ -21,6 +22,7 @@ engine::GameObject* PictureOwnedMapping::Use(engine::GameObject* itemCaring, eng
 void PictureOwnedMapping::Describe(engine::Fields& f) {
     f.Field("ItemMapping", ItemMapping);
     f.Field("pictureFrame", pictureFrame);
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

@@ -1,5 +1,7 @@
 #include "game/world/puzzles/seals/SealSteps.h"
 
+#include <stdexcept>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -46,6 +48,20 @@ void RemoveBlood(engine::GameObject* blood, bool fade) {
     SealFade* f = blood->GetComponent<SealFade>();
     if (fade && f && blood->activeInHierarchy()) f->FadeOut();
     else blood->SetActive(false);
+}
+
+void PlayerUses(engine::GameObject* target, const std::string& itemPath) {
+    PlayerController* player = PlayerController::Instance();
+    if (!player) throw std::runtime_error("the scene has no player");
+    if (!itemPath.empty()) {
+        engine::GameObject* item = engine::GameObject::Find(itemPath);
+        if (!item) throw std::runtime_error("no object '" + itemPath + "'");
+        player->interactingObject.Reset(item);
+        player->PickUpItem();
+        if (player->ItemCaring() != item) throw std::runtime_error("the player could not take '" + itemPath + "'");
+    }
+    player->interactingObject.Reset(target);
+    player->UseItem();
 }
 
 const std::string& NameOf(engine::GameObject* item) {

@@ -23,6 +23,9 @@ void SetDown(engine::GameObject* item, engine::Transform* at);
 void PlayerSetsDown(engine::GameObject* item);
 // The seal's blood goes: it flares and fades when it can, or goes off at once.
 void RemoveBlood(engine::GameObject* blood, bool fade);
+// The player takes the item at itemPath (when one is given), then uses target with what is
+// in hand: what aiming at each and pressing use does (the console and tests drive it).
+void PlayerUses(engine::GameObject* target, const std::string& itemPath);
 // The name the mechanism matches: the object's scene name.
 const std::string& NameOf(engine::GameObject* item);
 

@@ -41,6 +41,7 @@ void StatueHand::Describe(engine::Fields& f) {
     f.Field("quartzObj", quartzObj);
     f.Field("itemNameRequired", itemNameRequired);
     f.Field("isHasQuartz", isHasQuartz);
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/world/WorldUse.h"
 #include "game/world/puzzles/seals/BodyStatue.h"
+#include "game/world/puzzles/seals/SealSteps.h"
 
 namespace Assets::Scripts::Seals {
 
@@ -31,6 +32,7 @@ void StatueOwnedMapping::Describe(engine::Fields& f) {
     f.Field("bodyStatue", bodyStatue);
     f.Field("Weight", Weight);
     f.Operation("DisableAfterCorrect", [this] { DisableAfterCorrect(); });
+    f.Operation("UseWith", [this](std::string item) { PlayerUses(gameObject(), item); });
 }
 
 }  // namespace Assets::Scripts::Seals
