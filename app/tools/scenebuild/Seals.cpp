@@ -239,11 +239,14 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 const double notchY = 1.07 + 0.5 * total - 1.5 * mine;
                 const Json& pos = obj["transform"]["position"];
                 const double yaw = obj["transform"].contains("rotation") ? obj["transform"]["rotation"][1].get<double>() : 0;
+                // Behind a statue turned away from its wall; north of one standing free (where
+                // the hall of scales has its wall and the candles under the notches).
                 const double rad = yaw * 3.14159265358979 / 180;
+                const double dx = yaw == 0 ? 0 : -std::sin(rad), dz = yaw == 0 ? 1 : -std::cos(rad);
+                const double postYaw = yaw == 0 ? 180 : yaw;
                 Json notch = {{"name", name + "_notch"},
-                              {"transform", {{"position", V3(pos[0].get<double>() - 0.45 * std::sin(rad), pos[1],
-                                                             pos[2].get<double>() - 0.45 * std::cos(rad))},
-                                             {"rotation", V3(0, yaw, 0)}}},
+                              {"transform", {{"position", V3(pos[0].get<double>() + 0.6 * dx, pos[1], pos[2].get<double>() + 0.6 * dz)},
+                                             {"rotation", V3(0, postYaw, 0)}}},
                               {"children", Json::array({Part("Post", "Cube", V3(0, 1.2, 0), V3(0.5, 2.4, 0.12), kStone),
                                                         Part("Notch", "Cube", V3(0, notchY, 0.07), V3(0.5, 0.04, 0.03),
                                                              Json::array({0.75, 0.6, 0.3}), Json::array({0.2, 0.15, 0.05})),
