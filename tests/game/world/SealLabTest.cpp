@@ -4,6 +4,8 @@
 
 #include "support/Harness.h"
 #include "support/RunGame.h"
+#include "engine/core/Fields.h"
+#include "game/world/puzzles/seals/SealSteps.h"
 
 namespace wmtest {
 namespace {
@@ -113,6 +115,74 @@ get Seals/blood_condition#BloodListCondition.isComplete
     EXPECT_EQ(value("get Seals/necklace_reliquary#Necklace.numOfPart").AsInt(), 3) << "the quartz is no stone of the necklace";
     EXPECT_TRUE(value("get Seals/frames_control#PictureControl:frames.isComplete").AsBool());
     EXPECT_TRUE(value("get Seals/blood_condition#BloodListCondition.isComplete").AsBool()) << r2.raw;
+}
+
+}  // namespace
+}  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// The built dark floors, solved seal by seal in the level design's order through the
+// player's hands: the builder's wiring (mappings, weights, blood, stones) holds together.
+TEST(SealsBuilt, TheDarkFloorsSealsOpenInTheLevelDesignsOrder) {
+    Harness h;
+    h.LoadScene("DARKFLOORS");
+    h.Step(3);
+    using Assets::Scripts::Seals::PlayerUses;
+    auto find = [](const std::string& p) { return Harness::Find(p); };
+    auto get = [&](const std::string& path, const std::string& field) {
+        const size_t hash = path.find('#');
+        engine::GameObject* g = find(path.substr(0, hash));
+        EXPECT_NE(g, nullptr) << path;
+        engine::Value v;
+        if (g) engine::GetField(*g->GetComponentByTypeName(path.substr(hash + 1)), field, v);
+        return v;
+    };
+    auto use = [&](const std::string& target, const std::string& item) {
+        SCOPED_TRACE(target + " <- " + item);
+        ASSERT_NE(find(target), nullptr);
+        PlayerUses(find(target), item);
+    };
+
+    use("Objects/statue_scale_high", "Objects/scale_feather");
+    use("Objects/statue_scale_mid", "Objects/scale_chalice");
+    EXPECT_FALSE(get("Doors/cellbars_scales#DoorCellBarNew", "isComplete").AsBool());
+    use("Objects/statue_scale_low", "Objects/scale_skull");
+    EXPECT_TRUE(get("Doors/cellbars_scales#DoorCellBarNew", "isComplete").AsBool());
+
+    engine::Component* hand = find("Objects/demon_hand")->GetComponentByTypeName("DemonHand");
+    use("Objects/demon_hand", "");
+    engine::Value locked;
+    engine::GetField(*hand, "isLock", locked);
+    EXPECT_FALSE(locked.AsBool());
+    use("Objects/statue_hand_agatha", "");
+    EXPECT_TRUE(find("Objects/statue_hand_agatha/quartz_ruby")->activeSelf());
+
+    use("Objects/statue_body_1", "Objects/apple_red");
+    use("Objects/statue_body_2", "Objects/buffalo_head");
+    use("Objects/statue_body_3", "Objects/goat_skull");
+    EXPECT_TRUE(get("Objects/blood_bodies#Blood1", "isComplete").AsBool());
+
+    find("Objects/ruby_blue")->SetActive(true);  // the glass case is another family's
+    use("Objects/necklace_reliquary", "Objects/ruby_blue");
+    use("Objects/frame_child", "Objects/picture_child");
+    use("Objects/frame_widow", "Objects/picture_widow");
+    use("Objects/necklace_reliquary", "Objects/ruby_amber");
+    use("Objects/necklace_reliquary", "Objects/ruby_green");
+    use("Objects/necklace_reliquary", "Objects/ruby_red");
+    EXPECT_EQ(get("Objects/necklace_reliquary#Necklace", "numOfPart").AsInt(), 4);
+    use("Objects/frame_house", "Objects/picture_house");
+    EXPECT_TRUE(get("Objects/frames_control#PictureControl:frames", "isComplete").AsBool());
+    EXPECT_TRUE(find("Objects/silver_bottle")->activeSelf());
+
+    h.RunFor(3);
+    for (const char* blood : {"Objects/blood_bodies", "Doors/cellbars_scales", "Objects/seal_hand_stone/blood_hand",
+                              "Objects/frames_control/blood_portraits", "Objects/necklace_reliquary/blood_necklace"}) {
+        engine::GameObject* g = find(blood);
+        EXPECT_TRUE(!g || !g->activeInHierarchy()) << blood << " is still there";
+    }
+    EXPECT_TRUE(get("Objects/blood_condition#BloodListCondition", "isComplete").AsBool());
 }
 
 }  // namespace
