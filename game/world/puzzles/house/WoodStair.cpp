@@ -1,4 +1,4 @@
-#include "game/world/WoodStair.h"
+#include "game/world/puzzles/house/WoodStair.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
