@@ -31,6 +31,11 @@ void DemonBookShelf::CheckComplete() {
         }
 }
 
+// The ledger waits out of sight until the shelf is solved.
+void DemonBookShelf::Awake() {
+    if (objSpawn && !isComplete) objSpawn->gameObject()->SetActive(false);
+}
+
 void DemonBookShelf::Start() {
     if (isComplete) OnCompleteBookShelf.Invoke();
 }

@@ -34,6 +34,7 @@ public:
     SaveRecord OnSave() override;
     void OnLoad() override;
 
+    void Awake() override;
     void Start() override;
     void Describe(engine::Fields& f) override;
 };

@@ -52,6 +52,12 @@ OuijaTable* NearestTable(const Vector3& at) {
     return best;
 }
 
+// Half the height of a built mesh at this scale: the round meshes are two units tall.
+float HalfHeight(const engine::MeshRenderer* r, float scaleY) {
+    const std::string& m = r->meshName();
+    return (m == "Cylinder" || m == "Capsule") ? scaleY : scaleY * 0.5f;
+}
+
 // Puts a shown-or-not animator straight at the end of its show (a continue replays nothing).
 void SettleShown(engine::Animator* anim) {
     if (!anim) return;
@@ -216,7 +222,7 @@ void OuijaChair::BuildDisplay() {
     engine::Transform* root = item->transform();
     const engine::Quaternion inv = engine::Quaternion::Inverse(root->rotation());
     float lowest = 1e9f;
-    std::vector<std::pair<engine::GameObject*, float>> parts;
+    int parts = 0;
     for (engine::MeshRenderer* r : item->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         // A built item stands on a pedestal of its own; the chair shows only the thing.
         if (r->gameObject()->name == "Stand") continue;
@@ -230,10 +236,10 @@ void OuijaChair::BuildDisplay() {
         auto* copy = part->AddComponent<engine::MeshRenderer>();
         copy->SetMesh(r->meshName());
         copy->material() = r->drawnMaterial();
-        lowest = std::min(lowest, local.y - scale.y * 0.5f);
-        parts.push_back({part, local.y});
+        lowest = std::min(lowest, local.y - HalfHeight(r, scale.y));
+        ++parts;
     }
-    if (parts.empty()) {
+    if (parts == 0) {
         engine::GameObject::Destroy(display);
         return;
     }
@@ -303,7 +309,7 @@ void CandleControl::BuildFire() {
     float top = 0.3f;
     for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>(true))
         top = std::max(top, transform()->InverseTransformPoint(r->transform()->position()).y +
-                                r->transform()->lossyScale().y * 0.5f);
+                                HalfHeight(r, r->transform()->lossyScale().y));
     engine::GameObject* fire = engine::GameObject::CreateInactive("Fire", gameObject());
     fire->transform()->SetLocalPosition({0, top + 0.03f, 0});
     engine::GameObject* flame = engine::GameObject::Create("Flame", fire);
