@@ -296,5 +296,13 @@ def stair():
     ]
 
 
+def lamps():
+    # The strip is far from the room's lamps: a warm lamp over each corner of it.
+    spots = [("lamp_board", (10, 2.9, 10), 0.7, 6), ("lamp_shelf", (13.2, 2.8, 1.0), 1.2, 5),
+             ("lamp_goat", (7.5, 2.8, -4.2), 1.2, 6), ("lamp_pictures", (11, 2.8, -10.2), 1.2, 5),
+             ("lamp_buck", (14, 2.8, -4), 0.9, 4), ("lamp_stair", (13, 2.8, -11.5), 0.9, 5)]
+    return [obj(name, pos, comps=[light([1, 0.8, 0.55, 1], i, r)]) for name, pos, i, r in spots]
+
+
 def objects(shell):
-    return talking_board() + book_shelf() + goat_head() + pictures() + buck() + stair()
+    return talking_board() + book_shelf() + goat_head() + pictures() + buck() + stair() + lamps()
