@@ -5,6 +5,7 @@
 #include "Seals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -1204,6 +1205,9 @@ struct Builder {
                     v = paths.at(v.get<std::string>());
                 } else if (v.is_string() && paths.count(v.get<std::string>()) && !d.is_string()) {
                     v = paths.at(v.get<std::string>());
+                } else if (d.is_array() && !v.is_array()) {
+                    // A count for a list (a number of places): the template's look gives the list.
+                    continue;
                 }
                 fields[it.key()] = v;
             }
@@ -1245,11 +1249,68 @@ struct Builder {
 
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
 
+    // A class of the design with a variant may be its own class in the game, registered
+    // under the design's name ("PictureControl:frames") or as one word ("PictureControlLoose");
+    // otherwise the base class serves.
+    static std::string GameClass(const Json& o) {
+        std::string cls = o["class"];
+        std::string variant = o.value("variant", std::string());
+        if (const auto colon = cls.find(':'); colon != std::string::npos) {
+            if (variant.empty()) variant = cls.substr(colon + 1);
+            cls = cls.substr(0, colon);
+        }
+        if (!variant.empty()) {
+            if (Registered(cls + ":" + variant)) return cls + ":" + variant;
+            std::string own = cls + variant;
+            own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
+            if (Registered(own)) return own;
+        }
+        return cls;
+    }
+
+    // The template's wiring of a class's references:
+    //   "refs":  {FIELD: "Model/Part" | [...]}   parts of the object's own look;
+    //   "fields": {FIELD: value}                 values the look fixes;
+    //   "wire":  {"after": FIELD}                the design's "after" list of this object;
+    //            {"afterOf": FIELD}              the object whose "after" list names this one.
+    void WireFromTemplate(const Json& t, const std::string& name, const Json& o, Json& c) {
+        Json& fields = c["fields"];
+        if (fields.is_null()) fields = Json::object();
+        const std::string self = paths.count(name) ? paths.at(name) : "Objects/" + name;
+        const Json refs = t.value("refs", Json::object());
+        for (auto it = refs.begin(); it != refs.end(); ++it) {
+            if (it.value().is_array()) {
+                Json list = Json::array();
+                for (const auto& r : it.value()) list.push_back(self + "/" + r.get<std::string>());
+                fields[it.key()] = list;
+            } else {
+                fields[it.key()] = self + "/" + it.value().get<std::string>();
+            }
+        }
+        // Fixed values of the look ("rotateBook" of a slot facing its shelf).
+        const Json fixedFields = t.value("fields", Json::object());
+        for (auto it = fixedFields.begin(); it != fixedFields.end(); ++it) fields[it.key()] = it.value();
+        const Json wire = t.value("wire", Json::object());
+        if (wire.contains("after")) {
+            Json list = Json::array();
+            for (const auto& n : o.value("after", Json::array()))
+                if (paths.count(n.get<std::string>())) list.push_back(paths.at(n.get<std::string>()));
+            if (!list.empty()) fields[wire["after"].get<std::string>()] = list;
+        }
+        if (wire.contains("afterOf"))
+            for (const auto& other : scene["objects"])
+                for (const auto& n : other.value("after", Json::array()))
+                    if (n == name && paths.count(other["name"].get<std::string>()))
+                        fields[wire["afterOf"].get<std::string>()] = paths.at(other["name"].get<std::string>());
+        if (fields.empty()) c.erase("fields");
+    }
+
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
     std::map<std::string, std::vector<Json>> roomExtra;  // floors, ceilings and lamps kept with their room
     std::map<std::string, std::set<std::string>> pvs_;  // rooms seen from each room of pvsLevel_
     const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
+    std::vector<Json> statics;      // the parts of objects that stay put when the object is taken
 
     // Builds the object from its class's template: the look, and the class when the game has it.
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
@@ -1257,7 +1318,17 @@ struct Builder {
         const Json* t = nullptr;
         if (!templateOverride.empty() && in.templates.count(templateOverride)) t = &in.templates.at(templateOverride);
         if (!t) t = TemplateFor(cls, role, name);
-        Json obj = {{"name", name}, {"transform", {{"position", position}}}};
+        Json at = position;
+        if (t && (t->contains("offset") || t->value("raise", false))) {
+            // Where on its spot the object stands, in its own frame, and at the design's height.
+            double ox = 0, oy = 0, oz = 0;
+            if (t->contains("offset")) ox = (*t)["offset"][0], oy = (*t)["offset"][1], oz = (*t)["offset"][2];
+            if (t->value("raise", false)) oy += o.value("height", 0.0);
+            const double a = yaw * 3.14159265358979 / 180.0;
+            at = V3(position[0].get<double>() + ox * std::cos(a) + oz * std::sin(a), position[1].get<double>() + oy,
+                    position[2].get<double>() - ox * std::sin(a) + oz * std::cos(a));
+        }
+        Json obj = {{"name", name}, {"transform", {{"position", at}}}};
         if (yaw != 0) obj["transform"]["rotation"] = V3(0, yaw, 0);
         Json comps = Json::array();
         Json children = Json::array();
@@ -1266,7 +1337,7 @@ struct Builder {
             if (t->contains("tag")) obj["tag"] = (*t)["tag"];
             if (t->contains("active")) obj["active"] = (*t)["active"];
             if (t->contains("layer")) obj["layer"] = (*t)["layer"];
-            Json look = Json::array();
+            Json look = Json::array(), fixed = Json::array();
             for (const auto& p : t->value("parts", Json::array())) {
                 Json part = {{"name", p.value("name", "Part")},
                              {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
@@ -1276,7 +1347,29 @@ struct Builder {
                 part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
                                                            Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
                                                                     p.value("emission", Json()), p.value("unlit", false)))});
+                if (p.contains("light")) {
+                    // A glow of the part's own (a flame).
+                    Json fields = p["light"], light = {{"type", "Light"}};
+                    if (fields.contains("enabled")) light["enabled"] = fields["enabled"], fields.erase("enabled");
+                    light["fields"] = fields;
+                    Json glow = {{"name", "Light"},
+                                 {"transform", {{"position", V3(0, 0, 0)}}},
+                                 {"components", Json::array({light})}};
+                    part["children"] = Json::array({glow});
+                }
+                if (p.contains("active")) part["active"] = p["active"];
+                if (p.contains("texture"))
+                    part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
+                // A "static" part (the table a book lies on) stays in the world when the object is taken.
+                if (p.value("static", false)) {
+                    if (room.rfind("slot:", 0) != 0) fixed.push_back(part);
+                    continue;
+                }
                 look.push_back(part);
+            }
+            if (!fixed.empty()) {
+                Json stand = {{"name", name + "_stand"}, {"transform", obj["transform"]}, {"children", fixed}};
+                statics.push_back(stand);
             }
             children.push_back({{"name", reg ? "Model" : "Placeholder"}, {"children", look}});
             // Template components may point at the object itself ("./#AudioSource").
@@ -1308,6 +1401,7 @@ struct Builder {
                         !c.value("fields", Json::object()).contains(k))
                         c["fields"][k] = Wired(v, name);
             }
+            if (t) WireFromTemplate(*t, name, o, c);
             comps.push_back(c);
             // Values the class does not take yet stay with the object in a marker.
             Json rest = Json::object();
@@ -1505,10 +1599,7 @@ struct Builder {
             if (it == spots.end()) continue;  // random items, built with the slots
             const Spot& s = it->second;
             const Level& L = LevelOf(s.room);
-            std::string baseCls = cls.substr(0, cls.find(':'));
-            // A variant the game registers on its own ("PictureControl:frames") is built as that.
-            if (o.contains("variant") && Registered(baseCls + ":" + o["variant"].get<std::string>()))
-                baseCls += ":" + o["variant"].get<std::string>();
+            const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
@@ -1538,6 +1629,8 @@ struct Builder {
                 }
             g["children"].push_back(obj);
         }
+        for (auto& st : statics) g["children"].push_back(st);
+        statics.clear();
         return g;
     }
 
