@@ -222,11 +222,11 @@ stage("cs_meet_mom", "story_meet_mom", [
 
 # The talking board speaks with Lily's voice; the candles gutter; Agatha hears it.
 sub, end = subtitle_track("sub_key_blood")
-eye = P(33.5, 1.45, 16.4)
-table = P(33.5, 0.85, 13.5)
+eye = P(33.5, 2.1, 17.0)
+table = P(33.5, 1.0, 13.5)
 stage("cs_key_blood", "story_key_blood", [
-    transform("camera", "~/Camera", cam_keys([(0, eye, table), (6.0, P(33.5, 1.35, 15.2), table),
-                                               (11.0, P(33.3, 1.25, 14.7), P(33.5, 0.8, 13.5)),
+    transform("camera", "~/Camera", cam_keys([(0, eye, table), (6.0, P(33.5, 2.0, 16.2), table),
+                                               (11.0, P(33.3, 1.9, 15.8), P(33.5, 1.0, 13.5)),
                                                (end, P(33.5, 1.6, 15.6), P(33.5, 1.4, 11.0))])),
     activation("~/BoardGlow", [(0.6, end)]),
     activation("~/KeyLight", [(8.0, end + 0.2)], post="active"),
@@ -268,7 +268,7 @@ stage("cs_ending_beta", "story_ending_beta", [
     figure("Agatha", "BossFigure", P(5.0, 0, 15.0), 135),
     light("HatchLight", P(7.5, 1.3, 19.2), (1.0, 0.7, 0.45), 1.2, 4, active=True),
     light("Flash", P(6.0, 2.6, 16.0), (0.85, 0.85, 1.0), 3.0, 10),
-    light("CellarDark", P(7.5, -1.4, 19.3), (0.25, 0.28, 0.38), 0.5, 4),
+    light("CellarDark", P(7.5, -1.4, 19.3), (0.3, 0.32, 0.42), 1.0, 5),
 ], level=0, tail=0.3)
 
 # Edith wakes on the crypt floor among the coffins and hears Lily below.
@@ -343,7 +343,9 @@ def spray_stage(cid, timeline):
 def kill_stage(cid, timeline):
     sub, end = subtitle_track("sub_kill")
     stage(cid, timeline, [
-        transform("camera", "~/Camera", [key(0, [0, FLOOR + 0.45, 0], [-35, 0, 40]), key(end, [0, FLOOR + 0.4, 0], [-42, 0, 50])]),
+        transform("camera", "~/Camera", [key(0, [0, EYE, 0], look([0, EYE, 0], [0, 0.5, 1.6])),
+                                          key(1.2, [0, EYE - 0.6, 0.05], look([0, EYE - 0.6, 0.05], [0, 0.6, 1.2])[:2] + [18]),
+                                          key(end, [0, FLOOR + 0.5, 0], look([0, FLOOR + 0.5, 0], [0, 0.7, 0.8])[:2] + [30])], "linear"),
         transform("boss", "~/Agatha", [key(0, [0, FLOOR, 1.6], [0, 180, 0]), key(end * 0.6, [0, FLOOR, 0.8], [0, 180, 0])]),
         cues([(0.3, "~/Agatha#Animator.SetBool", ["isWalking", True]), (end * 0.6, "~/Agatha#Animator.SetBool", ["isWalking", False])]),
         activation("~/Glow", [(0, end - 0.4)]),
@@ -375,7 +377,8 @@ stage("cs_freshlook_df", "story_freshlook_df", [
 ], [
     camera(fov=50, far=50),
     figure("Agatha", "BossFigure", P(19.5, 0, 8.2), 180),
-    light("AltarGlow", P(19.5, 2.6, 6.5), (0.9, 0.15, 0.1), 2.2, 9),
+    light("AltarGlow", P(19.5, 2.6, 6.5), (0.9, 0.15, 0.1), 3.5, 12),
+    light("HallMoon", P(20.0, 3.5, 19.0), (0.4, 0.45, 0.65), 1.0, 10, active=True),
 ], level=0, min_duration=7.2, tail=0.4)
 
 # Tobias at the foot of the well stair: what he did, the Hollow Girl, the clock, what wins.
@@ -386,7 +389,7 @@ stage("cs_meet_boy", "story_meet_boy", [
     transform("camera", "~/Camera", cam_keys([(0, eye0, P(14.6, 1.1, 28.5)), (12.0, P(16.8, 1.55, 28.6), P(14.6, 1.05, 28.5)),
                                                (20.0, P(16.9, 1.6, 28.3), P(18.5, 1.4, 21.0)),
                                                (27.0, P(16.6, 1.5, 28.5), P(14.6, 1.0, 28.4)),
-                                               (end, P(16.2, 1.55, 28.5), P(14.6, 1.1, 28.5))])),
+                                               (end, P(16.0, 1.6, 27.7), P(14.8, 1.1, 28.5))])),
     transform("boy", "~/Tobias", walk_keys([(0, boy), (26.0, boy), (27.0, P(15.2, 0, 28.5)), (end, P(15.2, 0, 28.5))], face=90)),
     cues([(26.0, "~/Tobias#Animator.SetBool", ["isMoving", True]), (27.0, "~/Tobias#Animator.SetBool", ["isMoving", False])]),
     activation("~/Hollow", [(13.0, 19.5)]),
@@ -399,7 +402,7 @@ stage("cs_meet_boy", "story_meet_boy", [
     figure("Hollow", "GirlFigure", P(18.6, 0, 22.0), 180, scale=0.82, active=False),
     block("Piece", P(15.4, 1.0, 28.5), (0.18, 0.24, 0.02), (0.8, 0.85, 0.9), emission=(0.4, 0.45, 0.5), active=False),
     light("Lantern", P(15.5, 2.2, 28.0), (0.7, 0.75, 1.0), 1.2, 5, active=True, flicker=(0.9, 1.3, 3)),
-], level=0, points=[{"name": "point_meet_boy", "cell": [16.2, 28.5], "up": 1.02, "yaw": 270}],
+], level=0, points=[{"name": "point_meet_boy", "cell": [16.0, 27.7], "up": 1.02, "yaw": 236}],
    fields={"cameraCutScene": "Cutscenes/point_meet_boy", "mirror2Item": "Objects/mirror_piece_boy"})
 
 
@@ -427,8 +430,8 @@ def seal_stage(cid, timeline, subname, seal, eye, spirits):
     ] + kids, level=0, tail=0.6)
 
 
-seal_stage("cs_paimon_blood", "story_seal_scales", "sub_seal_scales", P(4.5, 0.6, 11.5), P(8.5, 1.6, 14.5),
-           [(6.0, 13.0), (7.2, 13.4)])
+seal_stage("cs_paimon_blood", "story_seal_scales", "sub_seal_scales", P(5.1, 0.9, 11.5), P(8.2, 1.7, 15.8),
+           [(7.0, 12.9), (9.0, 13.1)])
 seal_stage("cs_dungeon_blood", "story_seal_hand", "sub_seal_hand", P(33.5, 0.8, 25.5), P(33.5, 1.6, 28.2),
            [(32.6, 24.4), (34.4, 24.6), (33.5, 23.8)])
 seal_stage("cs_satan_blood", "story_seal_bodies", "sub_seal_bodies", P(6.5, 0.6, 27.0), P(6.5, 1.6, 23.5),
@@ -546,7 +549,7 @@ def intro_scene():
             light("Headlights", [0, 0.7, 2.3], (1.0, 0.95, 0.8), 2.5, 18, kind="Spot", active=True, spot=50, rot=(8, 0, 0)),
         ]},
         {"name": "MoonLight", "transform": {"rotation": [35, 200, 0]}, "components": [
-            {"type": "Light", "fields": {"type": "Directional", "color": [0.45, 0.5, 0.7, 1], "intensity": 0.35}}]},
+            {"type": "Light", "fields": {"type": "Directional", "color": [0.45, 0.5, 0.7, 1], "intensity": 0.8}}]},
         light("Lightning", [0, 30, 20], (0.8, 0.85, 1.0), 3.5, 90),
     ]}
     bedroom = {"name": "Bedroom", "transform": {"position": [40, 0, 0]}, "children": [

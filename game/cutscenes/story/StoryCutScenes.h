@@ -121,6 +121,8 @@ public:
     void OnLoad() override;
 
 protected:
+    // Its last picture holds until the wake-up takes over.
+    bool DeactivatesTimelineAtFinish() const override { return false; }
     void OnFinishCutscene() override;
 };
 
