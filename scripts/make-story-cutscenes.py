@@ -197,7 +197,14 @@ stage("cs_lost_daughter", "story_lost_daughter", [
     figure("Lily", "GirlFigure", lily_at, 90, scale=0.82),
     figure("Agatha", "BossFigure", P(8.4, 0, 17.5), 90, active=False),
     light("DoorGlow", P(9.9, 2.1, 17.5), (1.0, 0.78, 0.52), 1.4, 4.5, active=True, flicker=(1.0, 1.5, 6)),
-], level=0, fields={"daughter": "{self}/Lily", "camera": "{self}/Camera"})
+    # Edith calling for Lily now and then for the rest of the house: the sound and its line.
+    {"name": "Call", "components": [
+        {"type": "AudioSource", "fields": {"clip": "call_lily", "volume": 0.8, "spatialBlend": 0}},
+        {"type": "AssignAudio", "fields": {"is2DSound": True, "audioSource": "Cutscenes/cs_lost_daughter/Call#AudioSource"}},
+        {"type": "SubTextControl", "fields": {"mySub": "sub_call", "playOnStart": False, "textSub": UI + "/SubtitleBox/Label",
+                                              "background": UI + "/SubtitleBox"}}]},
+], level=0, fields={"daughter": "{self}/Lily", "camera": "{self}/Camera", "assignAudio": "{self}/Call#AssignAudio",
+                    "callLine": "{self}/Call#SubTextControl"})
 
 # Agatha on the landing: she walks out of the dark toward the top of the stair.
 sub, end = subtitle_track("sub_meet_mom")
@@ -704,6 +711,11 @@ def main():
     }
     with open(os.path.join(ROOT, "content/templates/Cutscene.json"), "w") as f:
         json.dump(template, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    # The call of the lost daughter's loop.
+    with open(os.path.join(ROOT, "content/config/sub_call.json"), "w") as f:
+        json.dump({"type": "SubData", "subs": [{"textSub": s["key"], "startAfterTime": s["startAfterTime"],
+                                                 "duration": s["duration"]} for s in SUBS["sub_call"]]}, f)
         f.write("\n")
     # The intro's narration track, as the black-screen stage reads it.
     with open(os.path.join(ROOT, "content/config/sub_intro.json"), "w") as f:
