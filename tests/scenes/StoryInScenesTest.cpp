@@ -2,6 +2,7 @@
 // behind, which stored settings it writes, and that it plays without an error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -118,6 +119,10 @@ const Case kCases[] = {
          const engine::Vector3 to = Harness::Find("Cutscenes/point_meet_boy")->transform()->position();
          EXPECT_LT((p->transform()->position() - to).magnitude(), 0.3f)
              << p->transform()->position().x << "," << p->transform()->position().y << "," << p->transform()->position().z;
+         // ...and keeps facing where the last picture looked.
+         const float yaw = p->transform()->rotation().eulerAngles().y;
+         const float wantYaw = Harness::Find("Cutscenes/point_meet_boy")->transform()->rotation().eulerAngles().y;
+         EXPECT_NEAR(std::fmod(yaw - wantYaw + 540.f, 360.f) - 180.f, 0.f, 2.f) << yaw << " vs " << wantYaw;
      }},
     {"DARKFLOORS", "Cutscenes/cs_paimon_blood", &CutSceneManager::PlayMiniCutScenePaimonblood, 0.5, {},
      [] { Resumed(); }},
