@@ -84,10 +84,12 @@ inline engine::GameObject* FindNamed(const std::string& name) {
     return nullptr;
 }
 
-// Tests that walk or look at a scene's rooms switch its story triggers off: a cutscene
-// would take the player's controls or the view away half-way.
+// Tests that walk or look at a scene's rooms switch its story triggers and its boss off: a
+// cutscene or an attack would take the player's controls or the view away half-way.
 inline void QuietStoryTriggers() {
     for (auto* t : engine::FindObjectsOfType<Assets::Scripts::CutsceneTrigger>(true)) t->gameObject()->SetActive(false);
+    if (engine::Scene* s = engine::SceneManager::GetActiveScene())
+        if (auto* boss = s->FindPath("Boss/boss_agatha")) boss->SetActive(false);
 }
 
 }  // namespace wmtest

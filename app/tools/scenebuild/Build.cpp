@@ -1510,6 +1510,36 @@ struct Builder {
     }
 
     // The boss, its waypoints and spawn points; beds and closets; zombie waypoints.
+    // The boss from its template: paths made from where it stands, its patrol and spawn points listed.
+    static Json WholeBoss(const Json& t, const std::string& name, const Json& pos, const Json& wps, const Json& sps) {
+        const std::string self = "Boss/" + name;
+        auto points = [](const Json& group, const std::string& prefix) {
+            Json list = Json::array();
+            for (const auto& c : group["children"]) list.push_back(prefix + c["name"].get<std::string>());
+            return list;
+        };
+        const Json waypoints = points(wps, "Boss/Waypoints/"), spawns = points(sps, "Boss/SpawnPoints/");
+        std::function<Json(const Json&)> fill = [&](const Json& v) -> Json {
+            if (v.is_string()) {
+                std::string sv = v;
+                if (sv == "{waypoints}") return waypoints;
+                if (sv == "{spawnPoints}") return spawns;
+                for (size_t at; (at = sv.find("{self}")) != std::string::npos;) sv.replace(at, 6, self);
+                return sv;
+            }
+            if (v.is_array() || v.is_object()) {
+                Json out = v;
+                for (auto it = out.begin(); it != out.end(); ++it) *it = fill(*it);
+                return out;
+            }
+            return v;
+        };
+        Json boss = fill(t);
+        boss["name"] = name;
+        boss["transform"] = {{"position", pos}};
+        return boss;
+    }
+
     Json Boss() {
         Json root = Group("Boss");
         Json wps = Group("Waypoints"), sps = Group("SpawnPoints");
@@ -1544,6 +1574,8 @@ struct Builder {
             Json o = {{"name", "x"}, {"class", "EnemyBase"}, {"config", Json::object()}};
             Json pos = firstSpawn.is_null() ? V3(0, 0, 0) : firstSpawn;
             Json boss = FromTemplate(b["object"], "EnemyBase", "target", o, pos, 0, "");
+            if (auto t = in.templates.find("Boss"); t != in.templates.end() && Registered("EnemyBase"))
+                boss = WholeBoss(t->second["object"], b["object"], pos, wps, sps);
             if (!b.value("startsActive", true)) boss["active"] = false;
             paths[b["object"]] = "Boss/" + b["object"].get<std::string>();
             root["children"].push_back(boss);
@@ -1584,8 +1616,11 @@ struct Builder {
                         {{{"type", "BoxCollider"},
                           {"fields", {{"center", V3(0, bed ? 0.3 : 1.05, bed ? 0.45 : -0.2)},
                                       {"size", V3(0.95, bed ? 0.6 : 2.1, bed ? 1.9 : 0.55)}}}}});
-                    // The hiding point comes first among the children.
-                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, 0.25, 0)}}}};
+                    // The hiding point comes first among the children. Hiding lowers the body by the
+                    // camera's height above the point, so the eyes come out at twice the point's height
+                    // less the standing body's (1.02 m): a point at 0.61 m puts them 0.2 m up, under the frame.
+                    const double eyes = 0.2, body = 1.02;
+                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, bed ? (eyes + body) / 2 : 0.25, 0)}}}};
                     obj["children"].insert(obj["children"].begin(), hp);
                     root["children"].push_back(obj);
                 }
