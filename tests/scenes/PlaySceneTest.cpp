@@ -240,6 +240,7 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
     PlayScene design = PlayScene::Load(GetParam());
     h.LoadScene(GetParam());
     h.Step(2);
+    wmtest::QuietStoryTriggers();
     using Assets::Scripts::PlayerController;
     PlayerController* pc = PlayerController::Instance();
     ASSERT_NE(pc, nullptr);
