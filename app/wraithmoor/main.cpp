@@ -50,6 +50,7 @@ struct Args {
     int until = 0;
     bool resume = false;
     bool quiet = false;
+    std::string walkthrough;
 };
 
 void Usage() {
@@ -77,6 +78,7 @@ void Usage() {
         "  --until STEP   the bot stops after that step and saves through the pause menu\n"
         "  --continue     the bot presses Continue and goes on after the step --until saved\n"
         "  --quiet        the bot prints its step lines and summary, not the story between them\n"
+        "  --walkthrough FILE  the bot follows these steps instead of the game's (labs, tests)\n"
         "  With no display and no --script or --seconds, the bot plays headless.");
 }
 
@@ -116,6 +118,7 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--autoplay") a.autoplay = true;
             else if (k == "--continue") { a.autoplay = true; a.resume = true; }
             else if (k == "--quiet") a.quiet = true;
+            else if (k == "--walkthrough") { if (!next(a.walkthrough)) return false; }
             else if (k == "--mode") {
                 if (!next(v)) return false;
                 a.mode = Assets::Scripts::DevTools::AutoPlayer::ParseMode(v);
@@ -291,6 +294,7 @@ int main(int argc, char** argv) {
         ao.dt = dt;
         ao.out = &std::cout;
         ao.story = !args.quiet;
+        ao.walkthroughFile = args.walkthrough;
         // Info lines would bury the bot's own; errors still reach stderr.
         engine::Debug::SetStderrEnabled(false);
         const int errSink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {

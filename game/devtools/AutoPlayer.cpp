@@ -110,8 +110,12 @@ int AutoPlayer::Begin() {
     t0_ = std::chrono::steady_clock::now();
     frame0_ = engine::Time::frameCount;
     time0_ = engine::Time::timeAsDouble;
-    std::string why;
-    if (!walk_.Load(&why)) {
+    std::string why, text;
+    if (!opt_.walkthroughFile.empty() && !engine::ReadTextFile(opt_.walkthroughFile, text)) {
+        Fail("cannot read the walkthrough " + opt_.walkthroughFile);
+        return 1;
+    }
+    if (opt_.walkthroughFile.empty() ? !walk_.Load(&why) : !walk_.Parse(text, &why)) {
         Fail(why);
         return 1;
     }
@@ -165,17 +169,23 @@ int AutoPlayer::End() {
     summary_.gameSeconds = engine::Time::timeAsDouble - time0_;
     summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
     summary_.lastStep = stepIndex_;
+    // Another walkthrough than the game's succeeds when all its steps were done.
+    const bool labDone = !opt_.walkthroughFile.empty() && stepIndex_ >= static_cast<int>(walk_.steps().size()) &&
+                         summary_.failure.empty();
     const double ratio = summary_.wallSeconds > 0 ? summary_.gameSeconds / summary_.wallSeconds : 0;
     char line[400];
     std::snprintf(line, sizeof line,
                   "%s in %s: score time %s, deaths %d, life points used %d, sprays %d, hid %d times; "
                   "%lld frames, %.1f s of game in %.2f s (%.0fx real time)",
-                  summary_.creditsReached ? "credits reached" : (summary_.stoppedAtUntil ? "stopped and saved" : "failed"),
+                  summary_.creditsReached ? "credits reached"
+                  : summary_.stoppedAtUntil ? "stopped and saved"
+                  : labDone                 ? "walkthrough finished"
+                                            : "failed",
                   ModeName(opt_.mode), Clock(summary_.scoreTime).c_str(), summary_.deaths, summary_.lifePointsUsed,
                   summary_.spraysUsed, summary_.hides, static_cast<long long>(summary_.frames), summary_.gameSeconds,
                   summary_.wallSeconds, ratio);
     Report(line);
-    return summary_.creditsReached || summary_.stoppedAtUntil ? 0 : 1;
+    return summary_.creditsReached || summary_.stoppedAtUntil || labDone ? 0 : 1;
 }
 
 bool AutoPlayer::BeforeFrame() {
@@ -674,7 +684,10 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         path_.clear();
         pathStatus_ = -1;
         stucks_ = 0;
+        bestDist_ = 1e9f;
+        sinceNearer_ = 0;
     }
+    if (OpenDoorInWay()) return Status::Running;
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
     if (dist <= want && (toTrigger || dy < 2.2f)) {
@@ -684,11 +697,29 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     repathIn_ -= opt_.dt;
     if (pathStatus_ < 0 || repathIn_ <= 0) {
         repathIn_ = 1.0f;
-        engine::NavMeshPath np;
-        Vector3 from = at, goal = aim;
+        Vector3 from = at;
         engine::NavMesh::SamplePosition(at, from, 2.5f);
-        if (!engine::NavMesh::SamplePosition(aim, goal, 3.0f)) goal = aim;
-        engine::NavMesh::CalculatePath(from, goal, np);
+        // The nearest mesh point to an object may lie behind a wall: of the points round
+        // it, the way that ends nearest the object wins, then the shortest.
+        engine::NavMeshPath np, best;
+        float bestEnd = 1e9f, bestLen = 1e9f;
+        static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& o : kAround) {
+            const float r = std::max(0.6f, want * 0.8f);
+            Vector3 goal;
+            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y), aim.z + o[1] * r), goal, 2.0f))
+                continue;
+            engine::NavMesh::CalculatePath(from, goal, np);
+            if (np.status == engine::NavMeshPathStatus::PathInvalid || np.corners.empty()) continue;
+            const float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            const float len = np.Length();
+            if (end < bestEnd - 0.3f || (end < bestEnd + 0.3f && len < bestLen)) {
+                bestEnd = std::min(bestEnd, end);
+                bestLen = len;
+                best = np;
+            }
+        }
+        np = best;
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
         corner_ = 0;
@@ -729,6 +760,13 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     // Slower on the last half metre, so it does not run past a small trigger.
     if (dist < want + 0.5f) stick = stick * 0.5f;
     engine::Input::SetJoystick(stick);
+    // No nearer for a long while: there is no way a player could find either.
+    if (dist < bestDist_ - 0.5f) {
+        bestDist_ = dist;
+        sinceNearer_ = 0;
+    } else if ((sinceNearer_ += opt_.dt) > 40.0f) {
+        return Status::Failed;
+    }
     // Stuck: the same place for a while with the stick pushed.
     stuckTimer_ += opt_.dt;
     if (stuckTimer_ >= 1.5f) {
@@ -748,19 +786,25 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         stuckFrom_ = at;
         stuckTimer_ = 0;
     }
-    if (doorInWay_) {
-        engine::Input::SetJoystick({0, 0});
-        if (AimAt(doorInWay_.Get()) == Status::Done) {
-            if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
-                Story("opened " + doorInWay_->name + " on the way");
-                doorInWay_.Reset();
-            }
-        } else if (aimTime_ > 2.0f) {
-            doorInWay_.Reset();
-            aimTime_ = 0;
-        }
-    }
     return Status::Running;
+}
+
+// A closed door the bot walked into: look at it and press Use, as a player would.
+bool AutoPlayer::OpenDoorInWay() {
+    if (!doorInWay_) return false;
+    engine::Input::SetJoystick({0, 0});
+    trying_ = "open " + doorInWay_->name + " on the way";
+    if (AimAt(doorInWay_.Get()) == Status::Done) {
+        if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
+            Story("opened " + doorInWay_->name + " on the way");
+            doorInWay_.Reset();
+            stuckTimer_ = 0;
+        }
+    } else if (aimTime_ > 3.0f) {
+        doorInWay_.Reset();
+        aimTime_ = 0;
+    }
+    return true;
 }
 
 // Turns the view until the interaction ray rests on the object.

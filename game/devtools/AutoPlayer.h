@@ -38,6 +38,7 @@ public:
         double maxGameSeconds = 6 * 3600.0;
         std::ostream* out = nullptr;  // progress lines; nullptr: none
         bool story = true;            // also the story as it goes (scenes, cutscenes, help texts)
+        std::string walkthroughFile;  // another walkthrough than the game's (tests, labs)
     };
     struct Summary {
         bool creditsReached = false;
@@ -118,6 +119,7 @@ private:
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
+    bool OpenDoorInWay();
     Status EnsureInHand(const std::string& itemObject);
     bool TapButton(engine::Component* widget);  // true while a tap is under way or started
     bool TapReady() const { return !tap_.active; }
@@ -173,6 +175,8 @@ private:
     float stuckTimer_ = 0;
     int stucks_ = 0;
     float sidestep_ = 0;
+    float bestDist_ = 1e9f;
+    float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;
     int aimVariant_ = 0;
     float aimTime_ = 0;
