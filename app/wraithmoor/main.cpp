@@ -51,6 +51,7 @@ struct Args {
     bool resume = false;
     bool quiet = false;
     std::string walkthrough;
+    std::string shots;
 };
 
 void Usage() {
@@ -79,6 +80,7 @@ void Usage() {
         "  --continue     the bot presses Continue and goes on after the step --until saved\n"
         "  --quiet        the bot prints its step lines and summary, not the story between them\n"
         "  --walkthrough FILE  the bot follows these steps instead of the game's (labs, tests)\n"
+        "  --shots DIR    the bot writes a picture a second after each scene change (needs a window)\n"
         "  With no display and no --script or --seconds, the bot plays headless.");
 }
 
@@ -119,6 +121,7 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--continue") { a.autoplay = true; a.resume = true; }
             else if (k == "--quiet") a.quiet = true;
             else if (k == "--walkthrough") { if (!next(a.walkthrough)) return false; }
+            else if (k == "--shots") { if (!next(a.shots)) return false; }
             else if (k == "--mode") {
                 if (!next(v)) return false;
                 a.mode = Assets::Scripts::DevTools::AutoPlayer::ParseMode(v);
@@ -203,7 +206,7 @@ int main(int argc, char** argv) {
         wo.height = args.height;
         wo.fullscreen = args.fullscreen;
         // A picture for a file or a scripted run needs no window on the desktop.
-        wo.hidden = !args.screenshot.empty() || !args.script.empty();
+        wo.hidden = !args.screenshot.empty() || !args.script.empty() || !args.shots.empty();
         std::string why;
         engine::Window::Failure failure;
         window = engine::Window::Open(wo, &why, &failure);
@@ -295,6 +298,8 @@ int main(int argc, char** argv) {
         ao.out = &std::cout;
         ao.story = !args.quiet;
         ao.walkthroughFile = args.walkthrough;
+        ao.shotsDir = args.shots;
+        ao.pace = args.shots.empty();  // a person watches; pictures for files need no waiting
         // Info lines would bury the bot's own; errors still reach stderr.
         engine::Debug::SetStderrEnabled(false);
         const int errSink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {

@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -157,7 +158,7 @@ int AutoPlayer::RunWindowed(engine::Window& window) {
     if (Begin() != 0) return 1;
     engine::WindowedRunOptions wr;
     wr.fixedDt = opt_.dt;
-    wr.pace = true;
+    wr.pace = opt_.pace;
     wr.beforeStep = [this] { return BeforeFrame(); };
     engine::RunWindowed(runtime_, window, wr);
     if (!over_) Fail("the window was closed");
@@ -464,6 +465,7 @@ void AutoPlayer::Think() {
         finishedCutscenes_.clear();
         WatchCutscenes();
         if (!scene.empty()) Story("scene " + scene);
+        if (!opt_.shotsDir.empty() && !scene.empty()) shotIn_ = 0.4f;
         path_.clear();
         pathStatus_ = -1;
         evading_ = hidden_ = false;
@@ -491,6 +493,16 @@ void AutoPlayer::Think() {
             ResetPhase();
         }
         return;
+    }
+    if (shotIn_ >= 0 && (shotIn_ -= opt_.dt) < 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/%02d-%s.png", ++shots_, scene.c_str());
+        std::string why;
+        auto* rs = engine::RenderSystem::Current();
+        if (!rs || !rs->Screenshot(opt_.shotsDir + name, &why))
+            Report("no picture of " + scene + ": " + (rs ? why : std::string("no renderer")));
+        else
+            Story(std::string("picture ") + (name + 1));
     }
     if (stepIndex_ >= lastStep_) {
         if (opt_.until > 0 && !summary_.creditsReached && stepIndex_ < static_cast<int>(walk_.steps().size())) {
@@ -1003,7 +1015,20 @@ AutoPlayer::Status AutoPlayer::RunChangeScene() {
         Fail(m);
         return Status::Failed;
     }
-    return RunInteract();
+    // Used: the scene change is the game's to make; pressed again if nothing came of it.
+    if (phase_ >= 4 && phaseTime_ > 0.6f) {
+        trying_ = "waiting for " + st.to + " after using " + st.object;
+        if (phaseTime_ > 8.0f) {
+            if (attempts_ >= 3) {
+                Fail("used " + st.object + " " + std::to_string(attempts_) + " times but " + st.to + " did not open");
+                return Status::Failed;
+            }
+            phase_ = 2;
+        }
+        return Status::Running;
+    }
+    RunInteract();
+    return Status::Running;
 }
 
 // A cutscene the step waits for: it must play and finish (or be skipped where the step says).
@@ -1282,6 +1307,7 @@ AutoPlayer::Status AutoPlayer::RunSaveAndQuit() {
         return Status::Running;
     }
     if (subPhase_ == 0) {
+        if (phaseTime_ < 1.0f) return Status::Running;  // the scene settles first
         savedScene_ = now;
         if (now != "GamePlay" && now != "DARKFLOORS")
             Report("note: " + now + " keeps no save; a continue starts from the last saved scene");

@@ -39,6 +39,8 @@ public:
         std::ostream* out = nullptr;  // progress lines; nullptr: none
         bool story = true;            // also the story as it goes (scenes, cutscenes, help texts)
         std::string walkthroughFile;  // another walkthrough than the game's (tests, labs)
+        bool pace = true;             // windowed runs keep to the frame rate
+        std::string shotsDir;         // a picture shortly after each scene change (windowed runs)
     };
     struct Summary {
         bool creditsReached = false;
@@ -197,6 +199,8 @@ private:
     bool standTried_ = false;
 
     bool continuing_ = false;
+    float shotIn_ = -1;
+    int shots_ = 0;
     bool ranFrame_ = false;
     std::chrono::steady_clock::time_point t0_;
     int64_t frame0_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -17,9 +18,11 @@ struct BotRun {
     std::vector<std::string> steps;  // the "[ n/N] ..." lines
 };
 
-BotRun RunBot(const std::string& home, const std::string& args) {
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                            WM_GAME_BINARY + "' --headless --home '" + home + "' " + args + " 2>&1";
+BotRun RunBot(const std::string& home, const std::string& args, bool windowed = false) {
+    const std::string cmd =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=") +
+        (windowed ? "offscreen '" : "dummy '") + WM_GAME_BINARY + "' " + (windowed ? "" : "--headless ") + "--home '" +
+        home + "' " + args + " 2>&1";
     BotRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -79,6 +82,27 @@ TEST(AutoPlay, ContinuesInANewProcessAfterTheSavedStep) {
     EXPECT_NE(next.out.find("continuing after step 10"), std::string::npos) << next.out;
     EXPECT_NE(next.out.find("continued in GamePlay at step 11"), std::string::npos) << next.out;
     for (const std::string& s : next.steps) EXPECT_GT(StepNumber(s), 10) << s;
+}
+
+// Drawn through a real (offscreen) window the bot plays the same steps at the same times
+// as headless, and takes a picture shortly after each scene change.
+TEST(AutoPlay, AWindowedRunPlaysTheSameStepsAndPicturesEachScene) {
+    const std::string home = wmtest::MakeTestHome();
+    const std::string shots = home + "/shots";
+    std::filesystem::create_directories(shots);
+    BotRun drawn = RunBot(home + "/a", "--autoplay --until 10 --quiet --size 320x180 --shots '" + shots + "'", true);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.out;
+    BotRun headless = RunBot(home + "/b", "--autoplay --until 10 --quiet");
+    ASSERT_EQ(headless.exitCode, 0) << headless.out;
+    EXPECT_EQ(drawn.steps, headless.steps);
+    const char* scenes[] = {"01-Startup", "02-MainMenu", "03-CUTSCENE_INTRO", "04-OUTDOOR", "05-GamePlay"};
+    for (const char* scene : scenes) {
+        const std::filesystem::path f = shots + "/" + scene + ".png";
+        ASSERT_TRUE(std::filesystem::exists(f)) << f;
+        // A lit play scene compresses far worse than a black frame with a caption.
+        if (std::string(scene).find("OUTDOOR") != std::string::npos || std::string(scene).find("GamePlay") != std::string::npos)
+            EXPECT_GT(std::filesystem::file_size(f), 30000u) << f;
+    }
 }
 
 TEST(AutoPlay, RefusesAnUnknownModeAndAContinueWithNothingSaved) {
