@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/CheatPanel.h"
 
 namespace {
 
@@ -238,6 +239,10 @@ int main(int argc, char** argv) {
     opt.headless = args.headless;
     engine::Runtime runtime(opt);
     if (window && !args.fullscreen && engine::PlayerPrefs::GetInt("Fullscreen", 0) == 1) window->SetFullscreen(true);
+#if WM_DEVELOPER_BUILD
+    // F1 opens the cheat panel over any scene; the bot and scripted runs leave it closed.
+    if (window && !args.autoplay && args.script.empty()) Assets::Scripts::DevTools::CheatPanel::Install();
+#endif
     auto screenshot = [&]() -> bool {
         std::string why;
         auto* rs = engine::RenderSystem::Current();

@@ -179,7 +179,7 @@ int AutoPlayer::End() {
                   "%s in %s: score time %s, deaths %d, life points used %d, sprays %d, hid %d times; "
                   "%lld frames, %.1f s of game in %.2f s (%.0fx real time)",
                   summary_.creditsReached ? "credits reached"
-                  : summary_.stoppedAtUntil ? "stopped and saved"
+                  : summary_.stoppedAtUntil ? (opt_.saveAtUntil ? "stopped and saved" : "stopped")
                   : labDone                 ? "walkthrough finished"
                                             : "failed",
                   ModeName(opt_.mode), Clock(summary_.scoreTime).c_str(), summary_.deaths, summary_.lifePointsUsed,
@@ -208,7 +208,10 @@ bool AutoPlayer::Tick() {
 }
 
 void AutoPlayer::Report(const std::string& line) {
-    if (opt_.out) *opt_.out << line << '\n' << std::flush;
+    if (opt_.out)
+        *opt_.out << line << '\n' << std::flush;
+    else
+        engine::Debug::Log(line);
 }
 
 void AutoPlayer::Story(const std::string& line) {
@@ -505,6 +508,11 @@ void AutoPlayer::Think() {
             Story(std::string("picture ") + (name + 1));
     }
     if (stepIndex_ >= lastStep_) {
+        if (opt_.until > 0 && !opt_.saveAtUntil) {
+            summary_.stoppedAtUntil = true;
+            over_ = true;
+            return;
+        }
         if (opt_.until > 0 && !summary_.creditsReached && stepIndex_ < static_cast<int>(walk_.steps().size())) {
             if (!saving_) {
                 saving_ = true;

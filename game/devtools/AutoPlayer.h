@@ -33,10 +33,11 @@ public:
     struct Options {
         int mode = 0;                 // GameModeEnum: 0 Practice … 4 Extreme
         int until = 0;                // stop after this step and save (0: play to the end)
+        bool saveAtUntil = true;      // false: just stop there (a story jump of the cheat panel)
         bool resume = false;          // --continue: press Continue and go on from the saved step
         float dt = 1.0f / 90.0f;      // frame time
         double maxGameSeconds = 6 * 3600.0;
-        std::ostream* out = nullptr;  // progress lines; nullptr: none
+        std::ostream* out = nullptr;  // progress lines; nullptr: as info log lines
         bool story = true;            // also the story as it goes (scenes, cutscenes, help texts)
         std::string walkthroughFile;  // another walkthrough than the game's (tests, labs)
         bool pace = true;             // windowed runs keep to the frame rate
@@ -76,6 +77,13 @@ public:
     bool Tick();
     // The decision half of a frame, for a loop that steps the game itself. False when over.
     bool BeforeFrame();
+    // For such a loop: Start before the first frame (false when it cannot), Finish after the last
+    // (prints the summary; returns the exit code); SetFrameTime when its frames differ.
+    bool Start() { return Begin() == 0; }
+    int Finish() { return End(); }
+    void SetFrameTime(float dt) {
+        if (dt > 0) opt_.dt = dt;
+    }
 
     const Summary& summary() const { return summary_; }
     // The step being worked on (1-based).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/Harness.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -147,6 +148,30 @@ TEST(AutoPlay, AFailureNamesTheStepWhatWasTriedAndWhatWasSeen) {
         << run.out;
     for (const char* seen : {"trying: press Grab on door_rooms", "looking at door_rooms", "HUD buttons use(Use)", "nav path "})
         EXPECT_NE(run.out.find(seen), std::string::npos) << seen << "\n" << run.out;
+}
+
+// The console's cheats: a story jump is the bot playing a new game up to the step; teleport
+// and spawn take only what the list names for the scene.
+TEST(AutoPlay, TheConsoleJumpsToAStoryStepAndCheatsOnlyByTheList) {
+    auto run = wmtest::RunGameScript(wmtest::MakeTestHome(), R"(wait 2
+story 9
+scene active
+teleport
+teleport door_library
+spawn hammer
+spawn key_gate
+story nine
+)");
+    const auto& r = run.replies;
+    ASSERT_EQ(r.size(), 8u) << run.raw;
+    EXPECT_EQ(r[1]["step"].AsInt(), 9) << run.raw;
+    EXPECT_EQ(r[2]["scene"].AsString(), "GamePlay");
+    EXPECT_GT(r[3]["places"].size(), 5u);
+    EXPECT_TRUE(r[4]["ok"].AsBool()) << r[4].Dump();
+    EXPECT_TRUE(r[5]["ok"].AsBool()) << r[5].Dump();
+    EXPECT_EQ(r[6]["error"].AsString(), "no item 'key_gate' listed for GamePlay");
+    EXPECT_EQ(r[7]["error"].AsString(), "story needs a step number, not 'nine'");
+    EXPECT_EQ(run.exitCode, 1) << "failed commands make the run fail";
 }
 
 }  // namespace
