@@ -596,19 +596,33 @@ bool AutoPlayer::HandleInterrupts() {
             ++summary_.deaths;
             Story("caught: dead");
         }
-        if (ui->useLifePointBtn && TapButton(ui->useLifePointBtn.Get())) {
-            ++summary_.lifePointsUsed;
-            Story("a life point spent; play goes on");
-            return true;
+        deadFor_ += opt_.dt;
+        // A tap that did not take the screen away spent nothing: then ask for a point.
+        if (deadTapAt_ < 0 || deadFor_ - deadTapAt_ > 1.0f) {
+            const bool askFirst = deadTapAt_ >= 0 && lastDeadTap_ == 1;
+            if (!askFirst && ui->useLifePointBtn && TapButton(ui->useLifePointBtn.Get())) {
+                deadTapAt_ = deadFor_;
+                lastDeadTap_ = 1;
+                return true;
+            }
+            if (ui->getLifePointBtn && ui->getLifePointBtn->interactable && TapButton(ui->getLifePointBtn.Get())) {
+                Story("a life point requested");
+                deadTapAt_ = deadFor_;
+                lastDeadTap_ = 2;
+                return true;
+            }
         }
-        if (ui->getLifePointBtn && ui->getLifePointBtn->interactable && TapButton(ui->getLifePointBtn.Get())) {
-            Story("a life point requested");
-            return true;
-        }
-        if (phaseTime_ > 5.0f) Fail("dead with no life point left to spend or request");
+        if (deadFor_ > 6.0f) Fail("dead with no life point left to spend or request");
         return true;
     }
+    if (wasDead_ && deadTapAt_ >= 0) {
+        ++summary_.lifePointsUsed;
+        Story("a life point spent; play goes on");
+    }
     wasDead_ = false;
+    deadFor_ = 0;
+    deadTapAt_ = -1;
+    lastDeadTap_ = 0;
     if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) {
         engine::Input::SetJoystick({0, 0});
         const WalkStep& st = walk_.steps()[stepIndex_];

@@ -203,6 +203,9 @@ private:
     float calm_ = 0;
     engine::Ref<engine::GameObject> bed_;
     bool wasDead_ = false;
+    float deadFor_ = 0;
+    float deadTapAt_ = -1;
+    int lastDeadTap_ = 0;  // 1 use a life point, 2 ask for one
     bool crouchWanted_ = false;
     bool standTried_ = false;
 
