@@ -34,6 +34,7 @@
 #include "game/cutscenes/CutSceneBase.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/i18n/LanguageManager.h"
 #include "game/player/PlayerController.h"
 #include "game/quests/ItemDisplayIconItem.h"
 #include "game/ui/ItemName.h"
@@ -693,6 +694,11 @@ bool AutoPlayer::HandleBoss() {
     if (w == Status::Running) return true;
     engine::Input::SetJoystick({0, 0});
     if (AimAt(bed_.Get()) != Status::Done) return true;
+    // Nobody gets under a bed crouching: up first.
+    if (Crouched()) {
+        if (engine::Button* up = HudButton("stand")) TapButton(up);
+        return true;
+    }
     if (engine::Button* hide = HudButton("hide"); hide && TapButton(hide)) {
         ++summary_.hides;
         Story("hiding under " + bed_->name);
@@ -1176,6 +1182,7 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
             phase_ = 4;
             phaseTime_ = 0;
             ++attempts_;
+            helpAtPress_ = lastHelp_;
         } else if (phaseTime_ > 1.0f) {
             Fail("no button to press on " + st.object);
             return Status::Failed;
@@ -1183,6 +1190,14 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
         return Status::Running;
     }
     default:
+        // The game's refusal ("It's locked.") is an answer: the step cannot be done so.
+        if (!lastHelp_.empty() && lastHelp_ != helpAtPress_)
+            for (const char* key : {"InteractiveLockDoor", "InteractiveStoneDoor"})
+                if (lastHelp_ == LanguageManager::Instance().GetResourceByKey(key)) {
+                    Fail("used " + st.object + (st.item.empty() ? "" : " with " + st.item) + "; the game said \"" +
+                         lastHelp_ + "\"");
+                    return Status::Failed;
+                }
         if (take) {
             if (IsCarried(obj)) return Status::Done;
             if (phaseTime_ > 1.0f) {

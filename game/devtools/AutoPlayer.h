@@ -174,6 +174,7 @@ private:
     std::set<std::string> finishedCutscenes_;
     std::set<std::string> startedCutscenes_;
     std::string lastHelp_;
+    std::string helpAtPress_;
     bool wasInCutscene_ = false;
 
     // walking

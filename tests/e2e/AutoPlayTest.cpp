@@ -137,17 +137,33 @@ TEST(AutoPlay, HidesFromAChasingBossAndGoesOn) {
 
 // A step the bot cannot do names the step, what it tried and what it saw; the exit code says so.
 TEST(AutoPlay, AFailureNamesTheStepWhatWasTriedAndWhatWasSeen) {
-    const std::string home = wmtest::MakeTestHome();
-    const std::string walk = WriteFile(home, "walk.json", R"({"steps": [
-      {"scene": "EnemyLab", "action": "goto", "object": "BossWP4"},
-      {"scene": "EnemyLab", "action": "take", "object": "door_rooms"}]})");
-    BotRun run = RunBot(home, "--autoplay --scene EnemyLab --walkthrough '" + walk + "'");
-    EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find("FAILED at step 2 (EnemyLab take door_rooms): pressed Grab on door_rooms but it was not taken"),
-              std::string::npos)
-        << run.out;
-    for (const char* seen : {"trying: press Grab on door_rooms", "looking at door_rooms", "HUD buttons use(Use)", "nav path "})
-        EXPECT_NE(run.out.find(seen), std::string::npos) << seen << "\n" << run.out;
+    struct Case {
+        const char* scene;
+        const char* steps;
+        const char* failure;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"EnemyLab",
+         R"({"scene": "EnemyLab", "action": "goto", "object": "BossWP4"},
+            {"scene": "EnemyLab", "action": "take", "object": "door_rooms"})",
+         "FAILED at step 2 (EnemyLab take door_rooms): pressed Grab on door_rooms but it was not taken",
+         {"trying: press Grab on door_rooms", "looking at door_rooms", "HUD buttons use(Use)", "nav path "}},
+        // The gate without its key: the game's own refusal is the answer.
+        {"OUTDOOR", R"({"scene": "OUTDOOR", "action": "use", "object": "gate_garden"})",
+         "FAILED at step 1 (OUTDOOR use gate_garden): used gate_garden; the game said \"It's locked. I need a key.\"",
+         {"looking at Doors/gate_garden", "carrying nothing", "nav path complete"}},
+        {"OUTDOOR", R"({"scene": "OUTDOOR", "action": "take", "object": "no_such_thing"})",
+         "FAILED at step 1 (OUTDOOR take no_such_thing): no object no_such_thing in OUTDOOR", {"HUD buttons "}},
+    };
+    for (const Case& c : cases) {
+        const std::string home = wmtest::MakeTestHome();
+        const std::string walk = WriteFile(home, "walk.json", std::string(R"({"steps": [)") + c.steps + "]}");
+        BotRun run = RunBot(home, std::string("--autoplay --scene ") + c.scene + " --walkthrough '" + walk + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find(c.failure), std::string::npos) << run.out;
+        for (const std::string& seen : c.seen) EXPECT_NE(run.out.find(seen), std::string::npos) << seen << "\n" << run.out;
+    }
 }
 
 // The console's cheats: a story jump is the bot playing a new game up to the step; teleport
