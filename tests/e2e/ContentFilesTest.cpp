@@ -31,6 +31,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
 #include "game/cutscenes/SubData.h"
+#include "game/devtools/CheatList.h"
 #include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
@@ -65,6 +66,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},
         {"GameLinks", Loads<GameLinks>},
+        {"CheatList", Loads<Assets::Scripts::DevTools::CheatList>},
     };
     return m;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "game/world/IUse.h"
 
 namespace scenebuild {
 namespace {
@@ -1429,9 +1430,90 @@ struct Builder {
             comps.push_back({{"type", "QuestObject"}, {"fields", {{"questID", o["quest"]}}}});
         if (o.value("itemLoad", Json()).is_string() && Registered("ItemLoad"))
             comps.push_back({{"type", "ItemLoad"}, {"fields", {{"modeLoadLevel", o["itemLoad"] == "Visiable" ? 1 : 0}}}});
+        // Something the look ray must find, or a volume the player walks into, needs a collider:
+        // a box around the template's look, unless the template brings its own.
+        if (t && !HasCollider(comps)) {
+            // An item is the thing on its stand: the stand is only there to be seen.
+            Json box = PartsBox(*t, role == "item");
+            const bool trigger = role == "trigger";
+            if (trigger) {
+                box["size"][1] = 2.0;
+                box["center"][1] = 1.0;
+            }
+            const bool wanted = trigger || role == "door" || role == "item" || Uses(cls);
+            if (wanted && !box.is_null()) {
+                Json f = {{"center", box["center"]}, {"size", box["size"]}};
+                if (trigger) f["isTrigger"] = true;
+                // A door's solid leaf is its model, which it switches off while open.
+                if (role == "door" && !children.empty())
+                    children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
+                else
+                    comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
+                // Doors swing and items are carried: a kinematic body keeps them out of the
+                // baked navigation mesh (an open door carves its own hole).
+                if ((role == "door" || role == "item") && !HasBody(comps))
+                    comps.insert(comps.begin() + 1,
+                                 Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
+                // A use target with no tag of its own is offered the Use button like any other.
+                if (!trigger && !obj.contains("tag")) obj["tag"] = "Interact";
+                if (!trigger && !obj.contains("layer")) obj["layer"] = "Interact";
+            }
+        }
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
+    }
+
+    static bool HasBody(const Json& comps) {
+        for (const auto& c : comps)
+            if (c.value("type", std::string()) == "Rigidbody") return true;
+        return false;
+    }
+
+    static bool HasCollider(const Json& comps) {
+        for (const auto& c : comps)
+            if (c.value("type", std::string()).find("Collider") != std::string::npos) return true;
+        return false;
+    }
+
+    // True for a registered class that answers a use (a door, a drawer, a puzzle target).
+    static bool Uses(const std::string& cls) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        return dynamic_cast<Assets::Scripts::IUse*>(probe.get()) != nullptr;
+    }
+
+    // The box around a template's parts, in the object's own space; null without parts.
+    static Json PartsBox(const Json& t, bool lastPartOnly = false) {
+        bool any = false;
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        Json parts = t.value("parts", Json::array());
+        if (lastPartOnly && parts.size() > 1) parts = Json::array({parts.back()});
+        for (const auto& p : parts) {
+            Json pos = p.value("position", Json::array({0, 0, 0})), sc = p.value("scale", Json::array({1, 1, 1}));
+            for (int k = 0; k < 3; ++k) {
+                const double a = pos[k].get<double>() - std::abs(sc[k].get<double>()) / 2;
+                const double b = pos[k].get<double>() + std::abs(sc[k].get<double>()) / 2;
+                lo[k] = any ? std::min(lo[k], a) : a;
+                hi[k] = any ? std::max(hi[k], b) : b;
+            }
+            any = true;
+        }
+        if (!any) return Json();
+        Json size = Json::array(), centre = Json::array();
+        for (int k = 0; k < 3; ++k) {
+            // A thin leaf or plate still has to stop a ray.
+            size.push_back(std::max(hi[k] - lo[k], 0.1));
+            centre.push_back((hi[k] + lo[k]) / 2);
+        }
+        return {{"center", centre}, {"size", size}};
+    }
+
+    // How high a template's look stands above its feet.
+    static double PartsTop(const Json& t) {
+        Json b = PartsBox(t);
+        return b.is_null() ? 0.0 : b["center"][1].get<double>() + b["size"][1].get<double>() / 2;
     }
 
     // Where an object of the design stands: its mark, its door, its slot or a free spot.
@@ -1601,6 +1683,13 @@ struct Builder {
             const Level& L = LevelOf(s.room);
             const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
+            // An item on something stands on its top, not inside it.
+            if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
+                for (const auto& under : scene["objects"])
+                    if (under.value("name", std::string()) == o["on"].get<std::string>())
+                        if (const Json* ut = TemplateFor(under.value("class", std::string()).substr(0, under.value("class", std::string()).find(':')),
+                                                         Role(under), under["name"]))
+                            pos[1] = pos[1].get<double>() + PartsTop(*ut);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
