@@ -119,13 +119,13 @@ TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
         engine::GameObject* g = FindNamed(name);
         ASSERT_NE(g, nullptr) << name << " is missing from " << GetParam();
         bool hasClass = g->GetComponentByTypeName(cls) != nullptr;
-        // A variant may be a class of its own, under the design's name ("PictureControl:frames")
-        // or as one word ("PictureControl" "loose" is PictureControlLoose).
+        // A variant the game builds as a class of its own ("PictureControl:frames", or
+        // "PictureControl" "loose" as PictureControlLoose).
         if (!hasClass && o.contains("variant")) {
-            const std::string variant = o["variant"].get<std::string>();
+            const std::string variant = o["variant"];
             std::string own = cls + variant;
             own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
-            hasClass = g->GetComponentByTypeName(cls + ":" + variant) != nullptr || g->GetComponentByTypeName(own) != nullptr;
+            hasClass = g->GetComponentByTypeName(cls + ":" + variant) || g->GetComponentByTypeName(own);
         }
         if (!hasClass)
             if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
