@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "engine/assets/AssetPacks.h"
+#include "engine/assets/HttpDownload.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sha256.h"
 #include "engine/core/Value.h"
@@ -13,6 +16,14 @@
 namespace fs = std::filesystem;
 
 namespace engine {
+
+void AssetPackSourceConfig::Describe(Fields& f) {
+    f.Field("url", url);
+    f.Field("attempts", attempts);
+    f.Field("retryDelay", retryDelay);
+    f.Field("connectTimeout", connectTimeout);
+    f.Field("stallTimeout", stallTimeout);
+}
 
 const char* AssetDeliveryErrorName(AssetDeliveryError e) {
     switch (e) {
@@ -63,8 +74,7 @@ std::string Env(const char* name) {
 IAssetDelivery& IAssetDelivery::Get() {
     auto& p = Provider();
     if (!p)
-        p = std::make_unique<LocalAssetDelivery>(LocalAssetDelivery::DefaultInstallDir(),
-                                                 LocalAssetDelivery::DefaultSourceDir(),
+        p = std::make_unique<LocalAssetDelivery>(LocalAssetDelivery::DefaultInstallDir(), "",
                                                  Paths::PersistentDataPath() + "/packs");
     return *p;
 }
@@ -74,18 +84,37 @@ void IAssetDelivery::SetProvider(std::unique_ptr<IAssetDelivery> provider) { Pro
 std::string LocalAssetDelivery::DefaultInstallDir() { return Env("WRAITHMOOR_PACKS"); }
 std::string LocalAssetDelivery::DefaultSourceDir() {
     std::string s = Env("WRAITHMOOR_PACK_SOURCE");
+    if (s.empty())
+        if (auto c = Resources::Load<AssetPackSourceConfig>("AssetPackSource")) s = c->url;
     if (s.empty() && !DefaultInstallDir().empty()) s = DefaultInstallDir() + "/source";
     return s;
 }
 
-std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ReadManifest(const std::string& dir) {
+const std::string& LocalAssetDelivery::SourceDir() {
+    if (sourceResolved_) return sourceDir_;
+    sourceResolved_ = true;
+    if (sourceDir_.empty()) {
+        if (auto c = Resources::Load<AssetPackSourceConfig>("AssetPackSource")) config_ = *c;
+        sourceDir_ = Env("WRAITHMOOR_PACK_SOURCE");
+        if (sourceDir_.empty()) sourceDir_ = config_.url;
+        if (sourceDir_.empty() && !installDir_.empty()) sourceDir_ = installDir_ + "/source";
+    }
+    while (sourceDir_.size() > 1 && sourceDir_.back() == '/') sourceDir_.pop_back();
+    if (!pinned_ && !IsHttpUrl(sourceDir_)) source_ = ReadManifest(sourceDir_);
+    if (!pinned_ && IsHttpUrl(sourceDir_))
+        Debug::LogError("Asset packs: " + RedactedUrl(sourceDir_) + " is used only for packs the install manifest lists");
+    return sourceDir_;
+}
+
+std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ReadManifest(const std::string& dir, const char* key) {
     std::vector<Entry> out;
     if (dir.empty()) return out;
     std::string text;
     if (!ReadTextFile(dir + "/packs.json", text)) return out;
     try {
         Value v = Value::Parse(text);
-        const Value& packs = v["packs"];
+        if (!v.Has(key)) return out;
+        const Value& packs = v[key];
         for (size_t i = 0; packs.IsArray() && i < packs.size(); ++i) {
             Entry e;
             e.name = packs[i]["name"].AsString();
@@ -107,10 +136,14 @@ std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ReadManifest(const st
 LocalAssetDelivery::LocalAssetDelivery(std::string installDir, std::string sourceDir, std::string downloadDir)
     : installDir_(std::move(installDir)), sourceDir_(std::move(sourceDir)), downloadDir_(std::move(downloadDir)) {
     installed_ = ReadManifest(installDir_);
-    source_ = ReadManifest(sourceDir_);
+    source_ = ReadManifest(installDir_, "remote");
+    pinned_ = !source_.empty();
 }
 
-LocalAssetDelivery::~LocalAssetDelivery() { Join(); }
+LocalAssetDelivery::~LocalAssetDelivery() {
+    stopping_ = true;  // a download in flight gives up rather than holding the quit
+    Join();
+}
 
 void LocalAssetDelivery::Join() {
     std::vector<std::thread> t;
@@ -151,11 +184,13 @@ std::string LocalAssetDelivery::LocalPath(const std::string& pack, const Entry**
 
 bool LocalAssetDelivery::IsDownloaded(const std::string& pack) {
     if (AssetPacks::IsMounted(pack)) return true;
+    SourceDir();
     const Entry* e = nullptr;
     return !LocalPath(pack, &e).empty();
 }
 
 std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrieveBundle(const std::string& pack) {
+    SourceDir();  // resolved here, on the caller's thread, before any fetch reads it
     std::lock_guard<std::mutex> l(m_);
     for (auto& [name, r] : active_)
         if (name == pack && !r->isDone()) return r;
@@ -184,10 +219,10 @@ std::string StampKey(const std::string& path, const std::string& sha) {
 // Hashing every pack at every start costs more than the rest of start-up; a pack whose
 // size and time are those it had when it last matched its checksum is trusted.
 bool LocalAssetDelivery::MountChecked(const std::string& pack, const std::string& path, const std::string& sha256,
-                                      std::string* why) {
+                                      std::string* why, bool justHashed) {
     const std::string stampFile = downloadDir_ + "/verified.json";
     const std::string key = sha256.empty() ? "" : StampKey(path, sha256);
-    bool known = false;
+    bool stamped = false;
     Value stamps = Value::Parse("{}");
     {
         std::lock_guard<std::mutex> l(stampMutex_);
@@ -198,10 +233,11 @@ bool LocalAssetDelivery::MountChecked(const std::string& pack, const std::string
             }
         if (!stamps.IsObject()) stamps = Value::Parse("{}");
         const Value* v = stamps.Find(path);
-        known = !key.empty() && v && v->IsString() && v->AsString() == key;
+        stamped = !key.empty() && v && v->IsString() && v->AsString() == key;
     }
+    const bool known = stamped || (justHashed && !key.empty());
     if (!AssetPacks::Mount(pack, path, known ? "" : sha256, why)) return false;
-    if (!known && !key.empty()) {
+    if (!stamped && !key.empty()) {
         std::lock_guard<std::mutex> l(stampMutex_);
         stamps.Set(path, Value(key));
         MakeDirectories(downloadDir_);
@@ -212,17 +248,20 @@ bool LocalAssetDelivery::MountChecked(const std::string& pack, const std::string
 
 int LocalAssetDelivery::MountPresent() {
     int mounted = 0;
-    std::vector<std::string> names;
-    for (const auto& e : installed_) names.push_back(e.name);
-    for (const auto& e : source_) names.push_back(e.name);
-    for (const auto& name : names) {
+    // Install-time packs first: the source may be named by a config asset inside one.
+    auto mount = [&](const std::string& name) {
         const Entry* e = nullptr;
         const std::string path = LocalPath(name, &e);
-        if (path.empty() || AssetPacks::IsMounted(name)) continue;
+        if (path.empty() || AssetPacks::IsMounted(name)) return;
         std::string why;
         if (MountChecked(name, path, e->sha256, &why)) ++mounted;
         else Debug::LogError(why);
-    }
+    };
+    for (const auto& e : installed_) mount(e.name);
+    SourceDir();
+    std::vector<std::string> fetched;
+    for (const auto& e : source_) fetched.push_back(e.name);
+    for (const auto& name : fetched) mount(name);
     Debug::Log("Asset packs: " + std::to_string(mounted) + " mounted from " + installDir_);
     return mounted;
 }
@@ -232,6 +271,7 @@ std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrievePack(const std
 }
 
 std::shared_ptr<AssetPackSizeRequest> LocalAssetDelivery::GetDownloadSize(const std::string& pack) {
+    SourceDir();
     auto r = std::make_shared<AssetPackSizeRequest>();
     const Entry* e = Find(source_, pack);
     if (!e) e = Find(installed_, pack);
@@ -249,65 +289,121 @@ std::shared_ptr<CellularConfirmationRequest> LocalAssetDelivery::ShowCellularDat
     return r;
 }
 
+void LocalAssetDelivery::CopyFromFolder(AssetDeliveryRequest& req, const Entry& src, const std::string& pack) {
+    std::ifstream in(sourceDir_ + "/" + src.file, std::ios::binary);
+    if (!in) {
+        req.Fail(AssetDeliveryError::NetworkError, "asset pack \"" + pack + "\": the source cannot be read");
+        return;
+    }
+    const std::string part = downloadDir_ + "/" + src.file + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        req.Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": cannot write " + part);
+        return;
+    }
+    std::error_code ec;
+    const auto total = fs::file_size(sourceDir_ + "/" + src.file, ec);
+    std::vector<char> buf(chunk_ ? chunk_ : 1);
+    Sha256 sha;
+    uint64_t done = 0;
+    while (in && !stopping_) {
+        in.read(buf.data(), std::streamsize(buf.size()));
+        auto n = in.gcount();
+        if (n <= 0) break;
+        out.write(buf.data(), n);
+        sha.Update(buf.data(), size_t(n));
+        done += uint64_t(n);
+        if (!ec && total) req.SetProgress(float(double(done) / double(total)));
+    }
+    out.close();
+    if (!out || stopping_) {
+        fs::remove(part, ec);
+        req.Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": cannot write " + part);
+        return;
+    }
+    // A copy that does not match the listing never replaces anything.
+    if (!src.sha256.empty() && sha.HexDigest() != src.sha256) {
+        fs::remove(part, ec);
+        req.Fail(AssetDeliveryError::ChecksumMismatch, "asset pack \"" + pack + "\": checksum mismatch, not mounted");
+        return;
+    }
+    fs::rename(part, downloadDir_ + "/" + src.file, ec);
+    if (ec) req.Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": " + ec.message());
+}
+
+void LocalAssetDelivery::Download(AssetDeliveryRequest& req, const Entry& src, const std::string& pack) {
+    const std::string name = "asset pack \"" + pack + "\"";
+    // Over the network only a listed checksum says the bytes are the pack we meant.
+    if (src.sha256.size() != 64) {
+        req.Fail(AssetDeliveryError::InternalError, name + ": no checksum listed, not downloaded");
+        return;
+    }
+    // The part file carries the checksum it is meant to reach, so a half-fetched older
+    // version of the pack is never continued into a newer one.
+    const std::string part = downloadDir_ + "/" + src.file + "." + src.sha256.substr(0, 16) + ".part";
+    HttpDownloadOptions o;
+    o.attempts = config_.attempts;
+    o.retryDelaySeconds = config_.retryDelay;
+    o.connectTimeoutSeconds = config_.connectTimeout;
+    o.stallSeconds = config_.stallTimeout;
+    o.expectedSize = src.size;
+    const std::string url = sourceDir_ + "/" + src.file;
+    auto progress = [&req](int64_t done, int64_t total) {
+        if (total > 0) req.SetProgress(std::min(1.f, float(double(done) / double(total))));
+    };
+    const HttpDownloadOutcome got = HttpDownload(url, part, o, progress, &stopping_);
+    std::error_code ec;
+    switch (got.result) {
+        case HttpDownloadResult::Ok: break;
+        case HttpDownloadResult::NotFound:
+            req.Fail(AssetDeliveryError::PackUnavailable, name + ": " + got.error);
+            return;
+        case HttpDownloadResult::WriteError:
+            req.Fail(AssetDeliveryError::InsufficientStorage, name + ": " + got.error);
+            return;
+        case HttpDownloadResult::TooLarge:
+            req.Fail(AssetDeliveryError::ChecksumMismatch, name + ": " + got.error + ", not mounted");
+            return;
+        case HttpDownloadResult::HttpError:
+        case HttpDownloadResult::NetworkError:
+        case HttpDownloadResult::Cancelled:
+            req.Fail(AssetDeliveryError::NetworkError,
+                     name + ": " + got.error + " (after " + std::to_string(got.attempts) + " tries)");
+            return;
+    }
+    if (Sha256::HexOfFile(part) != src.sha256) {
+        fs::remove(part, ec);  // the next try starts clean
+        req.Fail(AssetDeliveryError::ChecksumMismatch, name + ": checksum mismatch, not mounted");
+        return;
+    }
+    fs::rename(part, downloadDir_ + "/" + src.file, ec);
+    if (ec) req.Fail(AssetDeliveryError::InsufficientStorage, name + ": " + ec.message());
+}
+
 void LocalAssetDelivery::Fetch(std::shared_ptr<AssetDeliveryRequest> req, std::string pack, bool) {
     const Entry* entry = nullptr;
     std::string path = LocalPath(pack, &entry);
+    bool justHashed = false;
     if (path.empty()) {
         const Entry* src = Find(source_, pack);
         if (!src) {
             req->Fail(AssetDeliveryError::PackUnavailable, "asset pack \"" + pack + "\" is not offered by any source");
             return;
         }
-        std::ifstream in(sourceDir_ + "/" + src->file, std::ios::binary);
-        if (!in) {
-            req->Fail(AssetDeliveryError::NetworkError, "asset pack \"" + pack + "\": the source cannot be read");
+        if (!MakeDirectories(downloadDir_)) {
+            req->Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": cannot make " + downloadDir_);
             return;
         }
-        MakeDirectories(downloadDir_);
-        const std::string part = downloadDir_ + "/" + src->file + ".part";
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            req->Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": cannot write " + part);
-            return;
-        }
-        std::error_code ec;
-        const auto total = fs::file_size(sourceDir_ + "/" + src->file, ec);
-        std::vector<char> buf(chunk_ ? chunk_ : 1);
-        Sha256 sha;
-        uint64_t done = 0;
-        while (in) {
-            in.read(buf.data(), std::streamsize(buf.size()));
-            auto n = in.gcount();
-            if (n <= 0) break;
-            out.write(buf.data(), n);
-            sha.Update(buf.data(), size_t(n));
-            done += uint64_t(n);
-            if (!ec && total) req->SetProgress(float(double(done) / double(total)));
-        }
-        out.close();
-        if (!out) {
-            fs::remove(part, ec);
-            req->Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": cannot write " + part);
-            return;
-        }
-        // A copy that does not match the listing never replaces anything.
-        if (!src->sha256.empty() && sha.HexDigest() != src->sha256) {
-            fs::remove(part, ec);
-            const std::string why = "asset pack \"" + pack + "\": checksum mismatch, not mounted";
-            req->Fail(AssetDeliveryError::ChecksumMismatch, why);
-            return;
-        }
+        if (IsHttpUrl(sourceDir_)) Download(*req, *src, pack);
+        else CopyFromFolder(*req, *src, pack);
+        if (req->status() == AssetDeliveryStatus::Failed) return;
         path = downloadDir_ + "/" + src->file;
-        fs::rename(part, path, ec);
-        if (ec) {
-            req->Fail(AssetDeliveryError::InsufficientStorage, "asset pack \"" + pack + "\": " + ec.message());
-            return;
-        }
         entry = src;
+        justHashed = !src->sha256.empty();
     }
     req->SetStatus(AssetDeliveryStatus::Loading);
     std::string why;
-    if (!AssetPacks::IsMounted(pack) && !MountChecked(pack, path, entry->sha256, &why)) {
+    if (!AssetPacks::IsMounted(pack) && !MountChecked(pack, path, entry->sha256, &why, justHashed)) {
         const bool mismatch = why.find("checksum") != std::string::npos;
         req->Fail(mismatch ? AssetDeliveryError::ChecksumMismatch : AssetDeliveryError::InternalError, why);
         return;

@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
     if (out.empty()) return Fail("--out DIR is required");
     if (specs.empty()) specs.assign(std::begin(kDefaultPacks), std::end(kDefaultPacks));
 
-    engine::Value installed = engine::Value::Parse(R"({"packs": []})");
-    engine::Value source = installed;
+    // The install manifest also lists the fetched packs ("remote") with their checksums,
+    // so what a server sends is checked against what shipped with the game.
+    engine::Value installed = engine::Value::Parse(R"({"packs": [], "remote": []})");
+    engine::Value source = engine::Value::Parse(R"({"packs": []})");
     for (const auto& text : specs) {
         PackSpec spec;
         if (!ParseSpec(text, spec)) return Fail("bad --pack \"" + text + "\" (NAME=MODE:folder[,folder...])");
@@ -103,7 +105,11 @@ int main(int argc, char** argv) {
         e.Set("file", engine::Value(spec.name + ".zip"));
         e.Set("size", engine::Value(int64_t(bytes.size())));
         e.Set("sha256", engine::Value(engine::Sha256::Hex(bytes)));
-        (local ? installed : source).Find("packs")->Append(e);
+        if (local) installed.Find("packs")->Append(e);
+        else {
+            installed.Find("remote")->Append(e);
+            source.Find("packs")->Append(e);
+        }
         std::printf("%s: %zu files, %zu bytes (%s)\n", spec.name.c_str(), files.size(), bytes.size(),
                     spec.mode.c_str());
     }
