@@ -41,6 +41,14 @@ if [ -x build/wraithmoor ] && [ ! -d "$work/fuzz_gamedb" ]; then
   seed fuzz_picture "$dbhome"/data/services/profiles/*.png
   rm -rf "$dbhome"
 fi
+# Zip packs: the pack tool's own output, when it has been built.
+mkdir -p "$work/fuzz_zip"
+if [ -x build/tools/packbuild ] && [ -z "$(ls -A "$work/fuzz_zip")" ]; then
+  zipdir=$(mktemp -d)
+  build/tools/packbuild --out "$zipdir" --pack small=install-time:animators,project.json >/dev/null 2>&1 || true
+  seed fuzz_zip "$zipdir"/*.zip
+  rm -rf "$zipdir"
+fi
 seed fuzz_mixer content/audio/mixer.json
 mkdir -p "$work/fuzz_mixer"
 [ -n "$(ls -A "$work/fuzz_mixer")" ] || cat >"$work/fuzz_mixer/seed-1" <<'MIXER'

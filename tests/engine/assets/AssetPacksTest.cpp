@@ -97,6 +97,59 @@ TEST(AssetPacks, UnsafeOrDamagedPacksAreRefusedAndNamed) {
     EXPECT_TRUE(AssetPacks::Mounted().empty());
 }
 
+std::string LongPath() {
+    std::string p;
+    while (p.size() < 1100) p += "abcdefghij/";
+    return p + "x";
+}
+
+// Archives made to trip the reader: refused with a reason, never read out of bounds.
+TEST(AssetPacks, ForgedDirectoriesAreRefusedFromMemoryAsFromAFile) {
+    auto zip = [](const std::string& name, const std::string& bytes) {
+        engine::ZipWriter z;
+        z.Add(name, bytes);
+        return z.Finish();
+    };
+    const std::string good = zip("audio/ok.wav", std::string(100, 'o'));
+    // The directory's entry sits right before the 22-byte end record.
+    const size_t entry = good.size() - 22 - (46 + std::string("audio/ok.wav").size());
+    std::string bigger = good;  // the entry claims more data than lies before the directory
+    bigger[entry + 20] = '\xff';
+    bigger[entry + 21] = '\xff';
+    std::string deflate64 = good;
+    deflate64[entry + 10] = 9;
+    std::string manyEntries = good;  // an end record promising more entries than fit
+    manyEntries[good.size() - 22 + 10] = '\xff';
+    manyEntries[good.size() - 22 + 8] = '\xff';
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"a segment longer than a file name", zip("audio/" + std::string(300, 'a') + ".wav", "x"), "too long"},
+        {"a path longer than any content path", zip(LongPath(), "x"), "too long"},
+        {"data past the directory", bigger, "out of range"},
+        {"an unknown compression", deflate64, "compression method 9"},
+        {"more entries than room", manyEntries, "damaged"},
+        {"cut before the end record", good.substr(0, good.size() - 5), "not a zip"},
+        {"cut in the directory", good.substr(0, entry + 10) + good.substr(good.size() - 22), "damaged"},
+    };
+    PackDir d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> names;
+        std::string err;
+        EXPECT_FALSE(AssetPacks::ReadZipNamesFromMemory(c.bytes, names, &err));
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        std::ofstream(d.dir + "/forged.zip", std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_FALSE(AssetPacks::Mount("forged", d.dir + "/forged.zip", "", &err));
+    }
+    std::vector<std::string> names;
+    std::string err;
+    ASSERT_TRUE(AssetPacks::ReadZipNamesFromMemory(good, names, &err)) << err;
+    EXPECT_EQ(names, std::vector<std::string>{"audio/ok.wav"});
+}
+
 TEST(AssetPacks, ContentReadsComeFromAPackFirstThenTheLooseFolder) {
     wmtest::TempContent content(WM_TEST_TMP_DIR "/pack-content");
     content.Write("config/Fog.json", R"({"type": "FogSettings", "density": 1})");
