@@ -220,30 +220,39 @@ std::string StampKey(const std::string& path, const std::string& sha) {
 // size and time are those it had when it last matched its checksum is trusted.
 bool LocalAssetDelivery::MountChecked(const std::string& pack, const std::string& path, const std::string& sha256,
                                       std::string* why, bool justHashed) {
-    const std::string stampFile = downloadDir_ + "/verified.json";
     const std::string key = sha256.empty() ? "" : StampKey(path, sha256);
     bool stamped = false;
-    Value stamps = Value::Parse("{}");
     {
         std::lock_guard<std::mutex> l(stampMutex_);
-        std::string text;
-        if (ReadTextFile(stampFile, text)) try {
-                stamps = Value::Parse(text);
-            } catch (...) {
-            }
-        if (!stamps.IsObject()) stamps = Value::Parse("{}");
-        const Value* v = stamps.Find(path);
+        if (!stampsLoaded_) {
+            stampsLoaded_ = true;
+            std::string text;
+            if (ReadTextFile(downloadDir_ + "/verified.json", text)) try {
+                    stamps_ = Value::Parse(text);
+                } catch (...) {
+                }
+            if (!stamps_.IsObject()) stamps_ = Value::Parse("{}");
+        }
+        const Value* v = stamps_.Find(path);
         stamped = !key.empty() && v && v->IsString() && v->AsString() == key;
     }
     const bool known = stamped || (justHashed && !key.empty());
     if (!AssetPacks::Mount(pack, path, known ? "" : sha256, why)) return false;
     if (!stamped && !key.empty()) {
         std::lock_guard<std::mutex> l(stampMutex_);
-        stamps.Set(path, Value(key));
-        MakeDirectories(downloadDir_);
-        WriteFileAtomic(stampFile, stamps.Dump(1));
+        stamps_.Set(path, Value(key));
+        stampsDirty_ = true;
+        if (!deferStamps_) SaveStampsLocked();
     }
     return true;
+}
+
+// Each write is a synced replace; a start that checks several packs writes once.
+void LocalAssetDelivery::SaveStampsLocked() {
+    if (!stampsDirty_) return;
+    stampsDirty_ = false;
+    MakeDirectories(downloadDir_);
+    WriteFileAtomic(downloadDir_ + "/verified.json", stamps_.Dump(1));
 }
 
 int LocalAssetDelivery::MountPresent() {
@@ -257,11 +266,20 @@ int LocalAssetDelivery::MountPresent() {
         if (MountChecked(name, path, e->sha256, &why)) ++mounted;
         else Debug::LogError(why);
     };
+    {
+        std::lock_guard<std::mutex> l(stampMutex_);
+        deferStamps_ = true;
+    }
     for (const auto& e : installed_) mount(e.name);
     SourceDir();
     std::vector<std::string> fetched;
     for (const auto& e : source_) fetched.push_back(e.name);
     for (const auto& name : fetched) mount(name);
+    {
+        std::lock_guard<std::mutex> l(stampMutex_);
+        deferStamps_ = false;
+        SaveStampsLocked();
+    }
     Debug::Log("Asset packs: " + std::to_string(mounted) + " mounted from " + installDir_);
     return mounted;
 }

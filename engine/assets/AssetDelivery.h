@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 namespace engine {
 
 class Fields;
@@ -159,7 +161,10 @@ private:
     // Mounts, hashing the file only when it changed since it last matched its listing.
     bool MountChecked(const std::string& pack, const std::string& path, const std::string& sha256, std::string* why,
                       bool justHashed = false);
+    void SaveStampsLocked();
     std::mutex stampMutex_;
+    Value stamps_;
+    bool stampsLoaded_ = false, stampsDirty_ = false, deferStamps_ = false;
     std::string installDir_, sourceDir_, downloadDir_;
     std::vector<Entry> installed_, source_;
     bool sourceResolved_ = false, pinned_ = false;

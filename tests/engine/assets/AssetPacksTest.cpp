@@ -39,12 +39,17 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::Sha256::Hex(c.in), c.hex) << c.in.size() << " bytes";
-    // Fed in uneven pieces it gives the same answer.
-    engine::Sha256 s;
-    const std::string text(1000, 'x');
-    for (size_t at = 0; at < text.size(); at += 7) s.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
-    EXPECT_EQ(s.HexDigest(), engine::Sha256::Hex(text));
+    // Both the portable code and the CPU's SHA instructions, where it has them.
+    for (bool portable : {true, false}) {
+        engine::Sha256::SetPortableOnly(portable);
+        for (const auto& c : cases) EXPECT_EQ(engine::Sha256::Hex(c.in), c.hex) << c.in.size() << " bytes";
+        // Fed in uneven pieces it gives the same answer.
+        engine::Sha256 s;
+        const std::string text(1000, 'x');
+        for (size_t at = 0; at < text.size(); at += 7) s.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
+        EXPECT_EQ(s.HexDigest(), engine::Sha256::Hex(text)) << "portable " << portable;
+    }
+    engine::Sha256::SetPortableOnly(false);
 }
 
 TEST(AssetPacks, MountsListsAndReadsAPackWrittenByTheZipWriter) {
