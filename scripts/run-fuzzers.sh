@@ -49,6 +49,12 @@ if [ -x build/tools/packbuild ] && [ -z "$(ls -A "$work/fuzz_zip")" ]; then
   seed fuzz_zip "$zipdir"/*.zip
   rm -rf "$zipdir"
 fi
+mkdir -p "$work/fuzz_packmanifest"
+[ -n "$(ls -A "$work/fuzz_packmanifest")" ] || cat >"$work/fuzz_packmanifest/seed-1" <<'MANIFEST'
+{"packs": [{"name": "base", "mode": "install-time", "file": "base.zip", "size": 4803129,
+            "sha256": "0b5f2c8e8f6e0c1d2a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091"}],
+ "remote": [{"name": "video_cutscene", "mode": "on-demand", "size": 143617}]}
+MANIFEST
 seed fuzz_mixer content/audio/mixer.json
 mkdir -p "$work/fuzz_mixer"
 [ -n "$(ls -A "$work/fuzz_mixer")" ] || cat >"$work/fuzz_mixer/seed-1" <<'MIXER'

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/AssetPacks.h"
+#include "engine/assets/Content.h"
 #include "engine/assets/HttpDownload.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Fields.h"
@@ -107,28 +108,70 @@ const std::string& LocalAssetDelivery::SourceDir() {
 }
 
 std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ReadManifest(const std::string& dir, const char* key) {
-    std::vector<Entry> out;
-    if (dir.empty()) return out;
+    if (dir.empty()) return {};
     std::string text;
-    if (!ReadTextFile(dir + "/packs.json", text)) return out;
+    if (!ReadTextFile(dir + "/packs.json", text)) return {};
+    return ParseManifest(text, key, dir + "/packs.json");
+}
+
+namespace {
+bool IsHexDigest(std::string& s) {
+    if (s.size() != 64) return false;
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ParseManifest(const std::string& text, const char* key,
+                                                                         const std::string& origin) {
+    std::vector<Entry> out;
+    Value v;
     try {
-        Value v = Value::Parse(text);
-        if (!v.Has(key)) return out;
-        const Value& packs = v[key];
-        for (size_t i = 0; packs.IsArray() && i < packs.size(); ++i) {
-            Entry e;
-            e.name = packs[i]["name"].AsString();
-            e.file = packs[i].Has("file") ? packs[i]["file"].AsString() : e.name + ".zip";
-            e.sha256 = packs[i].Has("sha256") ? packs[i]["sha256"].AsString() : "";
-            e.size = packs[i].Has("size") ? packs[i]["size"].AsInt() : 0;
-            if (!AssetPacks::IsSafeEntry(e.file) || e.file.find('/') != std::string::npos) {
-                Debug::LogError(dir + "/packs.json: pack file \"" + e.file + "\" is not a plain file name");
-                continue;
-            }
-            out.push_back(std::move(e));
-        }
+        v = Value::Parse(text);
     } catch (const std::exception& ex) {
-        Debug::LogError(dir + "/packs.json: " + ex.what());
+        Debug::LogError(origin + ": " + ex.what());
+        return out;
+    }
+    const Value* packs = v.IsObject() ? v.Find(key) : nullptr;
+    if (!packs || !packs->IsArray()) return out;
+    // One bad entry is skipped with its reason; the others still count.
+    for (size_t i = 0; i < packs->size(); ++i) {
+        const Value& p = (*packs)[i];
+        auto skip = [&](const std::string& why) {
+            Debug::LogError(origin + ": pack " + std::to_string(i) + " " + why + "; skipped");
+        };
+        const Value* name = p.IsObject() ? p.Find("name") : nullptr;
+        if (!name || !name->IsString() || !Content::IsSafeName(name->AsString())) {
+            skip("has no plain name");
+            continue;
+        }
+        Entry e;
+        e.name = name->AsString();
+        const Value* file = p.Find("file");
+        const Value* sha = p.Find("sha256");
+        const Value* size = p.Find("size");
+        if (file && !file->IsString()) {
+            skip("\"" + e.name + "\" has a file that is not text");
+            continue;
+        }
+        e.file = file ? file->AsString() : e.name + ".zip";
+        if (!Content::IsSafeName(e.file)) {
+            skip("\"" + e.name + "\" file \"" + e.file + "\" is not a plain file name");
+            continue;
+        }
+        if (sha && (!sha->IsString() || !IsHexDigest(e.sha256 = sha->AsString()))) {
+            skip("\"" + e.name + "\" has a sha256 that is not 64 hex digits");
+            continue;
+        }
+        if (size && (!size->IsNumber() || !(size->AsDouble() >= 0 && size->AsDouble() <= 9.0e15))) {
+            skip("\"" + e.name + "\" has a size that is not a byte count");
+            continue;
+        }
+        e.size = size ? int64_t(size->AsDouble()) : 0;
+        out.push_back(std::move(e));
     }
     return out;
 }

@@ -147,6 +147,8 @@ public:
 
     // The "packs" list (or another key's) of DIR/packs.json.
     static std::vector<Entry> ReadManifest(const std::string& dir, const char* key = "packs");
+    // The entries of a manifest's text; malformed ones are logged (naming origin) and left out.
+    static std::vector<Entry> ParseManifest(const std::string& text, const char* key, const std::string& origin);
     static std::string DefaultInstallDir();
     // WRAITHMOOR_PACK_SOURCE, else the AssetPackSource config asset's url, else the
     // "source" folder beside the install-time packs.

@@ -173,6 +173,33 @@ TEST(AssetPacks, ContentReadsComeFromAPackFirstThenTheLooseFolder) {
     EXPECT_FALSE(engine::Content::Exists("config/None.json"));
 }
 
+TEST(PackManifest, MalformedEntriesAreSkippedWithAReasonAndTheRestKept) {
+    wmtest::Harness h;
+    const std::string sha(64, 'a');
+    const std::string text = R"({"packs": [
+      {"name": "good", "size": 10, "sha256": ")" + std::string(64, 'A') + R"("},
+      {"name": "../up"},
+      {"name": "f", "file": "../../etc/passwd"},
+      {"name": "g", "file": "sub/g.zip"},
+      {"name": "s", "sha256": "abc"},
+      {"name": "n", "size": -5},
+      {"name": "t", "size": "big"},
+      {"file": "nameless.zip"},
+      7,
+      {"name": "plain"}]})";
+    const auto got = engine::LocalAssetDelivery::ParseManifest(text, "packs", "test/packs.json");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name, "good");
+    EXPECT_EQ(got[0].sha256, sha) << "digests compare in lower case";
+    EXPECT_EQ(got[0].size, 10);
+    EXPECT_EQ(got[1].name, "plain");
+    EXPECT_EQ(got[1].file, "plain.zip");
+    EXPECT_TRUE(h.log().ContainsError("test/packs.json: pack 2 \"f\" file \"../../etc/passwd\""));
+    EXPECT_TRUE(h.log().ContainsError("pack 6 \"t\" has a size that is not a byte count"));
+    EXPECT_TRUE(engine::LocalAssetDelivery::ParseManifest("not json", "packs", "x").empty());
+    EXPECT_TRUE(engine::LocalAssetDelivery::ParseManifest(R"({"packs": 3})", "packs", "x").empty());
+}
+
 // Install-time packs beside the game, others copied from the source folder with progress.
 struct LocalDelivery : ::testing::Test {
     wmtest::Harness h;
