@@ -189,13 +189,13 @@ LocalAssetDelivery::~LocalAssetDelivery() {
 }
 
 void LocalAssetDelivery::Join() {
-    std::vector<std::thread> t;
+    std::vector<Job> t;
     {
         std::lock_guard<std::mutex> l(m_);
         t.swap(threads_);
     }
-    for (auto& th : t)
-        if (th.joinable()) th.join();
+    for (auto& job : t)
+        if (job.thread.joinable()) job.thread.join();
 }
 
 const LocalAssetDelivery::Entry* LocalAssetDelivery::Find(const std::vector<Entry>& list,
@@ -237,6 +237,13 @@ std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrieveBundle(const s
     std::lock_guard<std::mutex> l(m_);
     for (auto& [name, r] : active_)
         if (name == pack && !r->isDone()) return r;
+    // Finished requests and their threads go (a thread whose request is done is only returning).
+    std::erase_if(active_, [](const auto& a) { return a.second->isDone(); });
+    std::erase_if(threads_, [](Job& j) {
+        if (!j.request->isDone()) return false;
+        if (j.thread.joinable()) j.thread.join();
+        return true;
+    });
     auto req = std::make_shared<AssetDeliveryRequest>();
     active_.emplace_back(pack, req);
     if (AssetPacks::IsMounted(pack)) {
@@ -244,7 +251,7 @@ std::shared_ptr<AssetDeliveryRequest> LocalAssetDelivery::RetrieveBundle(const s
         return req;
     }
     req->SetStatus(AssetDeliveryStatus::Retrieving);
-    threads_.emplace_back([this, req, pack] { Fetch(req, pack, true); });
+    threads_.push_back(Job{std::thread([this, req, pack] { Fetch(req, pack, true); }), req});
     return req;
 }
 

@@ -173,7 +173,11 @@ private:
     AssetPackSourceConfig config_;
     std::atomic<bool> stopping_{false};
     std::mutex m_;
-    std::vector<std::thread> threads_;
+    struct Job {
+        std::thread thread;
+        std::shared_ptr<AssetDeliveryRequest> request;
+    };
+    std::vector<Job> threads_;
     std::vector<std::pair<std::string, std::shared_ptr<AssetDeliveryRequest>>> active_;
     size_t chunk_ = 1 << 20;
 };
