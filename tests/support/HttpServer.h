@@ -58,6 +58,8 @@ public:
         drops_[path] = {bytes, times};
     }
     void IgnoreRange(bool ignore) { ignoreRange_ = ignore; }
+    // Answers a range request with 206 but from the first byte, as a broken proxy might.
+    void MisplaceRange(bool misplace) { misplaceRange_ = misplace; }
     // Sends the body in pieces of `bytes` with a pause between them.
     void Pace(size_t bytes, int millis) {
         paceBytes_ = bytes;
@@ -134,7 +136,7 @@ private:
                 SendAll(c, reply.data(), reply.size());
                 return;
             }
-            from = size_t(r.rangeStart);
+            from = misplaceRange_ ? 0 : size_t(r.rangeStart);
             reply = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(from) + "-" +
                     std::to_string(body.size() - 1) + "/" + std::to_string(body.size()) + "\r\n";
         } else {
@@ -155,7 +157,7 @@ private:
 
     int fd_ = -1;
     int port_ = 0;
-    std::atomic<bool> stop_{false}, ignoreRange_{false};
+    std::atomic<bool> stop_{false}, ignoreRange_{false}, misplaceRange_{false};
     std::atomic<size_t> paceBytes_{0};
     std::atomic<int> paceMillis_{0};
     mutable std::mutex m_;

@@ -111,10 +111,16 @@ TEST_F(HttpSource, ADownloadReportsRisingProgressAndMountsThePack) {
 }
 
 TEST_F(HttpSource, AConnectionCutMidBodyResumesByRangeOrRestartsCleanly) {
+    enum Server { Honest, IgnoresRange, MisplacesRange };
     struct Case {
         const char* label;
-        bool serverIgnoresRange;
-    } cases[] = {{"resumes where it stopped", false}, {"server ignores the range: starts again", true}};
+        Server server;
+        std::vector<long long> ranges;  // the Range start of each request, -1 for none
+    } cases[] = {
+        {"resumes where it stopped", Honest, {-1, 150000}},
+        {"server ignores the range: the full answer replaces the part", IgnoresRange, {-1, 150000}},
+        {"server answers for other bytes: asked again from the start", MisplacesRange, {-1, 150000, -1}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         AssetPacks::UnmountAll();
@@ -124,16 +130,16 @@ TEST_F(HttpSource, AConnectionCutMidBodyResumesByRangeOrRestartsCleanly) {
         List(pack);
         s.Serve("/extra.zip", pack);
         s.DropAfter("/extra.zip", 150000, 1);
-        s.IgnoreRange(c.serverIgnoresRange);
+        s.IgnoreRange(c.server == IgnoresRange);
+        s.MisplaceRange(c.server == MisplacesRange);
         auto svc = Service(s.Url());
         auto r = svc->RetrieveBundle("extra");
         Wait(r);
         ASSERT_EQ(r->status(), AssetDeliveryStatus::Loaded) << r->errorText();
         ExpectMounted();
-        auto asked = s.requests();
-        ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked[0].rangeStart, -1);
-        EXPECT_EQ(asked[1].rangeStart, 150000) << "the second try asks only for what is missing";
+        std::vector<long long> ranges;
+        for (const auto& q : s.requests()) ranges.push_back(q.rangeStart);
+        EXPECT_EQ(ranges, c.ranges);
     }
 }
 
