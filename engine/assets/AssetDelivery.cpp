@@ -83,14 +83,8 @@ IAssetDelivery& IAssetDelivery::Get() {
 void IAssetDelivery::SetProvider(std::unique_ptr<IAssetDelivery> provider) { Provider() = std::move(provider); }
 
 std::string LocalAssetDelivery::DefaultInstallDir() { return Env("WRAITHMOOR_PACKS"); }
-std::string LocalAssetDelivery::DefaultSourceDir() {
-    std::string s = Env("WRAITHMOOR_PACK_SOURCE");
-    if (s.empty())
-        if (auto c = Resources::Load<AssetPackSourceConfig>("AssetPackSource")) s = c->url;
-    if (s.empty() && !DefaultInstallDir().empty()) s = DefaultInstallDir() + "/source";
-    return s;
-}
-
+// WRAITHMOOR_PACK_SOURCE, else the AssetPackSource config asset's url, else the "source"
+// folder beside the install-time packs.
 const std::string& LocalAssetDelivery::SourceDir() {
     if (sourceResolved_) return sourceDir_;
     sourceResolved_ = true;

@@ -123,7 +123,7 @@ public:
         std::string name, file, sha256;
         int64_t size = 0;
     };
-    // An empty sourceDir is looked up when first needed (DefaultSourceDir), so a source
+    // An empty sourceDir is looked up when first needed (SourceDir), so a source
     // named by a config asset inside an install-time pack is found once that is mounted.
     LocalAssetDelivery(std::string installDir, std::string sourceDir, std::string downloadDir);
     ~LocalAssetDelivery() override;
@@ -142,7 +142,9 @@ public:
     void Join();
     // Bytes copied per step; small values make progress visible in tests.
     void SetChunkSize(size_t bytes) { chunk_ = bytes; }
+    // Tries and timeouts for downloads; a source looked up from the config asset takes its values.
     void SetSourceConfig(const AssetPackSourceConfig& c) { config_ = c; }
+    // The folder or http(s) address fetched packs come from (empty: none).
     const std::string& SourceDir();
 
     // The "packs" list (or another key's) of DIR/packs.json.
@@ -150,9 +152,6 @@ public:
     // The entries of a manifest's text; malformed ones are logged (naming origin) and left out.
     static std::vector<Entry> ParseManifest(const std::string& text, const char* key, const std::string& origin);
     static std::string DefaultInstallDir();
-    // WRAITHMOOR_PACK_SOURCE, else the AssetPackSource config asset's url, else the
-    // "source" folder beside the install-time packs.
-    static std::string DefaultSourceDir();
 
 private:
     void CopyFromFolder(AssetDeliveryRequest& req, const Entry& src, const std::string& pack);
