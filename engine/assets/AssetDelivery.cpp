@@ -165,6 +165,7 @@ std::vector<LocalAssetDelivery::Entry> LocalAssetDelivery::ParseManifest(const s
             continue;
         }
         e.size = size ? int64_t(size->AsDouble()) : 0;
+        if (const Value* mode = p.Find("mode"); mode && mode->IsString()) e.mode = mode->AsString();
         out.push_back(std::move(e));
     }
     return out;
@@ -325,6 +326,12 @@ int LocalAssetDelivery::MountPresent() {
         SaveStampsLocked();
     }
     Debug::Log("Asset packs: " + std::to_string(mounted) + " mounted from " + installDir_);
+    for (const auto& e : source_) {
+        const Entry* here = nullptr;
+        if (e.mode != "fast-follow" || AssetPacks::IsMounted(e.name) || !LocalPath(e.name, &here).empty()) continue;
+        Debug::Log("Asset packs: fetching fast-follow pack \"" + e.name + "\"");
+        RetrieveBundle(e.name);
+    }
     return mounted;
 }
 

@@ -121,6 +121,7 @@ class LocalAssetDelivery : public IAssetDelivery {
 public:
     struct Entry {
         std::string name, file, sha256;
+        std::string mode;  // "install-time", "fast-follow", "on-demand" (may be empty)
         int64_t size = 0;
     };
     // An empty sourceDir is looked up when first needed (SourceDir), so a source
@@ -136,6 +137,8 @@ public:
 
     // Mounts every pack already on this machine (install folder and fetched copies), so
     // the first scene's reads find them; a damaged one is logged by name and skipped.
+    // Fast-follow packs not yet here start downloading in the background, as they would
+    // right after an install; each is mounted when it arrives.
     int MountPresent();
 
     // Waits for every copy in flight (tests, shutdown).

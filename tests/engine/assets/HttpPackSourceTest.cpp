@@ -48,12 +48,12 @@ struct HttpSource : ::testing::Test {
 
     // The install manifest lists "extra" with the checksum of `listed`; the server may
     // hold other bytes.
-    void List(const std::string& listed) {
+    void List(const std::string& listed, const char* mode = "on-demand") {
         fs::create_directories(install);
         engine::Value m = engine::Value::Parse(R"({"packs": [], "remote": []})");
         engine::Value e = engine::Value::Parse("{}");
         e.Set("name", engine::Value("extra"));
-        e.Set("mode", engine::Value("on-demand"));
+        e.Set("mode", engine::Value(mode));
         e.Set("file", engine::Value("extra.zip"));
         e.Set("size", engine::Value(int64_t(listed.size())));
         e.Set("sha256", engine::Value(engine::Sha256::Hex(listed)));
@@ -107,6 +107,26 @@ TEST_F(HttpSource, ADownloadReportsRisingProgressAndMountsThePack) {
     ASSERT_TRUE(r->bundle()->LoadBytes("audio/extra.bin", bytes));
     EXPECT_EQ(bytes.size(), size_t(600 << 10));
     EXPECT_TRUE(svc->IsDownloaded("extra"));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(HttpSource, AFastFollowPackStartsDownloadingAtStartAndAnOnDemandOneWaits) {
+    ServeListed(2000);
+    auto svc = Service();
+    EXPECT_EQ(svc->MountPresent(), 0);
+    svc->Join();
+    EXPECT_TRUE(server.requests().empty()) << "on-demand: only when asked";
+    List(pack, "fast-follow");
+    auto ff = Service();
+    EXPECT_EQ(ff->MountPresent(), 0);
+    ff->Join();
+    ExpectMounted();
+    EXPECT_EQ(server.requests().size(), 1u);
+    // Next start: already here, mounted with the others, nothing asked of the server.
+    AssetPacks::UnmountAll();
+    auto again = Service();
+    EXPECT_EQ(again->MountPresent(), 1);
+    again->Join();
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
