@@ -251,21 +251,31 @@ bool AssetPacks::Contains(const std::string& name, const std::string& file) {
     return it != g_packs.end() && it->second.index.count(file) > 0;
 }
 
+// The lookups hold the lock, the reads do not (PhysFS locks itself): a video copied out of
+// a pack on a worker must not hold up the frame's small reads.
 bool AssetPacks::Read(const std::string& name, const std::string& file, std::string& bytes) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_packs.find(name);
-    if (it == g_packs.end() || !it->second.index.count(file)) return false;
-    return ReadPhys(it->second.mountPoint + "/" + file, bytes);
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_packs.find(name);
+        if (it == g_packs.end() || !it->second.index.count(file)) return false;
+        path = it->second.mountPoint + "/" + file;
+    }
+    return ReadPhys(path, bytes);
 }
 
 bool AssetPacks::ReadContent(const std::string& relative, std::string& bytes) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_packs.empty()) return false;
-    for (const Pack* p : InMountOrder())
-        if (p->index.count(relative)) {
-            if (ReadPhys(p->mountPoint + "/" + relative, bytes)) return true;
-            Debug::LogError("asset pack " + p->path + ": cannot read " + relative);
-        }
+    std::vector<std::pair<std::string, std::string>> holders;  // PhysFS path, archive
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_packs.empty()) return false;
+        for (const Pack* p : InMountOrder())
+            if (p->index.count(relative)) holders.emplace_back(p->mountPoint + "/" + relative, p->path);
+    }
+    for (const auto& [path, archive] : holders) {
+        if (ReadPhys(path, bytes)) return true;
+        Debug::LogError("asset pack " + archive + ": cannot read " + relative);
+    }
     return false;
 }
 
