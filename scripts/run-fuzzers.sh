@@ -89,6 +89,7 @@ screenshot /tmp/wraithmoor-fuzz-shot.png
 echo "quoted # text" # comment
 nav path MarkerA MarkerB
 audio dump
+packs list
 LINES
 # Undefined behaviour counts as a finding, like a crash.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
