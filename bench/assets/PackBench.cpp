@@ -1,7 +1,6 @@
 // Content from a mounted zip pack against the same content in the loose folder: reading
 // and decoding a 3 MB sound, and a whole start of the game up to the main menu.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -76,7 +75,8 @@ void ReadSound(benchmark::State& state, bool fromPack, bool decode) {
             break;
         }
         if (decode) {
-            auto clip = engine::AudioClip::FromWav("big", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            auto clip = engine::AudioClip::FromWav("big", reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                   bytes.size());
             benchmark::DoNotOptimize(clip.get());
         }
         benchmark::DoNotOptimize(bytes.data());
@@ -108,7 +108,8 @@ struct StartupFixture {
     StartupFixture() {
         fs::create_directories(dir + "/empty");
         std::ofstream(dir + "/script.txt") << "wait 1.7\nscene active\n";
-        const std::string cmd = std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + dir + "/packs' >/dev/null 2>&1";
+        const std::string cmd =
+            std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + dir + "/packs' >/dev/null 2>&1";
         ok = std::system(cmd.c_str()) == 0;
     }
     ~StartupFixture() { fs::remove_all(dir); }
@@ -161,9 +162,21 @@ void StartToMenu(benchmark::State& state, bool packs, bool firstRun) {
         }
     }
 }
-BENCHMARK_CAPTURE(StartToMenu, Loose, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
-BENCHMARK_CAPTURE(StartToMenu, Packs, true, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
-BENCHMARK_CAPTURE(StartToMenu, LooseFirstRun, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_CAPTURE(StartToMenu, PacksFirstRun, true, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(StartToMenu, Loose, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
+BENCHMARK_CAPTURE(StartToMenu, Packs, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
+BENCHMARK_CAPTURE(StartToMenu, LooseFirstRun, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(StartToMenu, PacksFirstRun, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace

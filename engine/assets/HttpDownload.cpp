@@ -1,11 +1,11 @@
 #include "engine/assets/HttpDownload.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -44,7 +44,7 @@ struct Transfer {
     int64_t rangeStart = -1;  // from Content-Range
     bool decided = false;     // the body's first bytes were seen and judged
     bool keepBody = false;
-    bool restart = false;   // the server answered for other bytes: start over
+    bool restart = false;  // the server answered for other bytes: start over
     bool tooLarge = false;
     bool writeFailed = false;
     const std::function<void(int64_t, int64_t)>* progress = nullptr;

@@ -10,8 +10,8 @@ struct HttpDownloadOptions {
     int attempts = 4;                // tries in all; each one resumes where the last stopped
     double retryDelaySeconds = 0.5;  // doubled after every failed try
     long connectTimeoutSeconds = 10;
-    long stallSeconds = 30;          // a connection that sends nothing for this long is dropped
-    int64_t expectedSize = 0;        // bytes the listing promises (0: unknown); more is refused
+    long stallSeconds = 30;    // a connection that sends nothing for this long is dropped
+    int64_t expectedSize = 0;  // bytes the listing promises (0: unknown); more is refused
 };
 
 enum class HttpDownloadResult { Ok, NotFound, HttpError, NetworkError, WriteError, TooLarge, Cancelled };

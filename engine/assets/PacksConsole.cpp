@@ -34,7 +34,8 @@ Value PacksCommand(Console& con, const std::vector<std::string>& a) {
             con.runtime().Step(con.dt());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (!req->isDone()) throw ConsoleError("asset pack \"" + a[1] + "\" is still downloading after 5 minutes");
+        if (!req->isDone())
+            throw ConsoleError("asset pack \"" + a[1] + "\" is still downloading after 5 minutes");
         if (req->status() == AssetDeliveryStatus::Failed)
             throw ConsoleError(std::string(AssetDeliveryErrorName(req->error())) + ": " + req->errorText());
         r.Set("pack", Value(a[1]));

@@ -15,7 +15,9 @@ TEST(PacksOnlyRun, TheMenuAndAPlaySceneLoadFromThePacksAloneWithoutAnError) {
     const std::string home = wmtest::MakeTestHome("-packs-only");
     const std::string packs = home + "/packs", empty = home + "/no-content";
     std::filesystem::create_directories(empty);
-    ASSERT_EQ(std::system((std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + packs + "' >/dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system((std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + packs + "' >/dev/null").c_str()),
+        0);
     auto run = wmtest::RunGameScript(home, "wait 3\nscene active\nscene load GamePlay\nnav info\n",
                                      "--content '" + empty + "' --packs '" + packs + "'");
     ASSERT_EQ(run.exitCode, 0) << run.raw;
@@ -33,9 +35,10 @@ TEST(PacksOnlyRun, TheMenuAndAPlaySceneLoadFromThePacksAloneWithoutAnError) {
 TEST(PacksOnlyRun, AnOnDemandPackComesOverHttpAndOtherBytesAreRefused) {
     const std::string home = wmtest::MakeTestHome("-packs-http");
     const std::string packs = home + "/packs";
-    const std::string cmd = std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + packs +
-                            "' --pack base=install-time:project.json,config,i18n,prefabs,scenes,anim,animators,timelines"
-                            " --pack sounds=install-time:audio --pack late=on-demand:meshes,textures >/dev/null";
+    const std::string cmd =
+        std::string("'") + WM_PACKBUILD_BINARY + "' --out '" + packs +
+        "' --pack base=install-time:project.json,config,i18n,prefabs,scenes,anim,animators,timelines"
+        " --pack sounds=install-time:audio --pack late=on-demand:meshes,textures >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string zip;
     ASSERT_TRUE(engine::ReadTextFile(packs + "/source/late.zip", zip));
@@ -54,7 +57,8 @@ TEST(PacksOnlyRun, AnOnDemandPackComesOverHttpAndOtherBytesAreRefused) {
 
     ASSERT_EQ(refused.replies.size(), 2u) << refused.raw;
     EXPECT_FALSE(refused.replies[0]["ok"].AsBool());
-    EXPECT_NE(refused.replies[0]["error"].AsString().find("ChecksumMismatch: asset pack \"late\""), std::string::npos)
+    EXPECT_NE(refused.replies[0]["error"].AsString().find("ChecksumMismatch: asset pack \"late\""),
+              std::string::npos)
         << refused.raw;
     EXPECT_EQ(refused.replies[1]["mounted"].size(), 2u);
     ASSERT_EQ(fetched.replies.size(), 3u) << fetched.raw;

@@ -19,7 +19,7 @@
 namespace wmtest {
 
 class HttpServer {
-public:
+  public:
     struct Request {
         std::string path;
         long long rangeStart = -1;  // -1: no Range header
@@ -70,7 +70,7 @@ public:
         return requests_;
     }
 
-private:
+  private:
     void Run() {
         while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
@@ -105,7 +105,8 @@ private:
         if (sp1 == std::string::npos || sp2 == std::string::npos) return;
         r.path = head.substr(sp1 + 1, sp2 - sp1 - 1);
         for (const char* key : {"\r\nRange: bytes=", "\r\nrange: bytes="})
-            if (auto at = head.find(key); at != std::string::npos) r.rangeStart = std::atoll(head.c_str() + at + 15);
+            if (auto at = head.find(key); at != std::string::npos)
+                r.rangeStart = std::atoll(head.c_str() + at + 15);
         std::string body;
         bool found = false;
         size_t dropAt = std::string::npos;
@@ -132,7 +133,8 @@ private:
         }
         if (r.rangeStart >= 0 && !ignoreRange_) {
             if (size_t(r.rangeStart) >= body.size()) {
-                reply = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                reply =
+                    "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                 SendAll(c, reply.data(), reply.size());
                 return;
             }

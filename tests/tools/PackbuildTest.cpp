@@ -68,7 +68,8 @@ struct PackbuildTool : ::testing::Test {
     void TearDown() override { engine::AssetPacks::UnmountAll(); }
     std::string Layout() const {
         return "--content '" + content +
-               "' --pack base=install-time:project.json,config --pack ff=fast-follow:scenes --pack late=on-demand:audio";
+               "' --pack base=install-time:project.json,config --pack ff=fast-follow:scenes --pack "
+               "late=on-demand:audio";
     }
 };
 
@@ -77,14 +78,16 @@ TEST_F(PackbuildTool, EachPackGoesWhereItsModeSaysWithManifestsThatMatchTheZips)
     ToolRun r = RunPackbuild(Layout() + " --out '" + out + "'");
     ASSERT_EQ(r.code, 0) << r.output;
 
-    EXPECT_EQ(ZipNames(out + "/base.zip"), (std::vector<std::string>{"config/A.json", "config/sub/B.json", "project.json"}));
+    EXPECT_EQ(ZipNames(out + "/base.zip"),
+              (std::vector<std::string>{"config/A.json", "config/sub/B.json", "project.json"}));
     EXPECT_EQ(ZipNames(out + "/source/ff.zip"), (std::vector<std::string>{"scenes/S.json"}));
     EXPECT_EQ(ZipNames(out + "/source/late.zip"), (std::vector<std::string>{"audio/x.wav"}));
     EXPECT_FALSE(fs::exists(out + "/ff.zip")) << "only install-time packs sit beside the game";
 
     // Install manifest: its packs, plus the fetched ones with their checksums; the source
     // folder lists what it serves. Every entry matches its file.
-    const engine::Value install = Manifest(out + "/packs.json"), source = Manifest(out + "/source/packs.json");
+    const engine::Value install = Manifest(out + "/packs.json"),
+                        source = Manifest(out + "/source/packs.json");
     struct Listed {
         const engine::Value* list;
         size_t index;
@@ -113,7 +116,8 @@ TEST_F(PackbuildTool, EachPackGoesWhereItsModeSaysWithManifestsThatMatchTheZips)
 
     // The packs give back the very bytes of the content.
     std::string why;
-    ASSERT_TRUE(engine::AssetPacks::Mount("late", out + "/source/late.zip", source["packs"][1]["sha256"].AsString(), &why))
+    ASSERT_TRUE(engine::AssetPacks::Mount("late", out + "/source/late.zip",
+                                          source["packs"][1]["sha256"].AsString(), &why))
         << why;
     std::string bytes;
     ASSERT_TRUE(engine::AssetPacks::Read("late", "audio/x.wav", bytes));
@@ -123,7 +127,8 @@ TEST_F(PackbuildTool, EachPackGoesWhereItsModeSaysWithManifestsThatMatchTheZips)
 TEST_F(PackbuildTool, TheSameContentGivesTheSameBytesWhateverTheFileTimes) {
     ASSERT_EQ(RunPackbuild(Layout() + " --out '" + root + "/one'").code, 0);
     for (auto& e : fs::recursive_directory_iterator(content))
-        if (e.is_regular_file()) fs::last_write_time(e.path(), fs::last_write_time(e.path()) - std::chrono::hours(50));
+        if (e.is_regular_file())
+            fs::last_write_time(e.path(), fs::last_write_time(e.path()) - std::chrono::hours(50));
     ASSERT_EQ(RunPackbuild(Layout() + " --out '" + root + "/two'").code, 0);
     std::set<std::string> seen;
     for (auto& e : fs::recursive_directory_iterator(root + "/one")) {
@@ -165,8 +170,11 @@ TEST_F(PackbuildTool, TheDefaultLayoutHoldsEveryRunTimeFileOnceAndNoBuildInputs)
     }
     EXPECT_EQ(packOf.size(), shipped);
     const std::pair<const char*, const char*> where[] = {
-        {"project.json", "base"},          {"i18n/terms.csv", "base"},        {"audio/door_open.wav", "sounds"},
-        {"scenes/MainMenu.json", "base"}, {"config/AssetPackSource.json", "base"},
+        {"project.json", "base"},
+        {"i18n/terms.csv", "base"},
+        {"audio/door_open.wav", "sounds"},
+        {"scenes/MainMenu.json", "base"},
+        {"config/AssetPackSource.json", "base"},
     };
     for (auto [file, pack] : where) EXPECT_EQ(packOf[file], pack) << file;
 }
@@ -187,7 +195,8 @@ TEST_F(PackbuildTool, BadLayoutsAreRefusedWithAReason) {
     for (const auto& c : cases) {
         const std::string out = root + "/bad";
         std::string args = c.args;
-        if (args.find("--content") == std::string::npos) args += " --content '" + content + "' --out '" + out + "'";
+        if (args.find("--content") == std::string::npos)
+            args += " --content '" + content + "' --out '" + out + "'";
         ToolRun r = RunPackbuild(args);
         EXPECT_NE(r.code, 0) << c.label;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.label << ": " << r.output;

@@ -66,13 +66,14 @@ struct HttpSource : ::testing::Test {
         server.Serve("/packs/extra.zip", pack);
     }
     std::unique_ptr<engine::LocalAssetDelivery> Service(const std::string& source = "") {
-        auto s = std::make_unique<engine::LocalAssetDelivery>(install, source.empty() ? server.Url() + "/packs/" : source,
-                                                              download);
+        auto s = std::make_unique<engine::LocalAssetDelivery>(
+            install, source.empty() ? server.Url() + "/packs/" : source, download);
         s->SetSourceConfig(fast);
         return s;
     }
     static void Wait(const std::shared_ptr<engine::AssetDeliveryRequest>& r) {
-        for (int i = 0; i < 5000 && !r->isDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 5000 && !r->isDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     void ExpectMounted() {
         EXPECT_TRUE(AssetPacks::IsMounted("extra"));
@@ -189,8 +190,10 @@ TEST_F(HttpSource, BytesThatAreNotTheListedPackAreRefusedAndNotKept) {
         std::string served;  // what the server holds instead of the listed pack
         AssetDeliveryError error;
     } cases[] = {
-        {"same size, other bytes", Zip("audio/extra.bin", std::string(50000, 'X')), AssetDeliveryError::ChecksumMismatch},
-        {"longer than listed", Zip("audio/extra.bin", std::string(90000, 'e')), AssetDeliveryError::ChecksumMismatch},
+        {"same size, other bytes", Zip("audio/extra.bin", std::string(50000, 'X')),
+         AssetDeliveryError::ChecksumMismatch},
+        {"longer than listed", Zip("audio/extra.bin", std::string(90000, 'e')),
+         AssetDeliveryError::ChecksumMismatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -246,7 +249,8 @@ TEST_F(HttpSource, TheAddressComesFromTheConfigAssetAndKeepsNoPasswordInMessages
     AssetPacks::UnmountAll();
     fs::remove_all(download);
     wmtest::HttpServer dead;
-    const std::string url = "http://someone:hunter2@127.0.0.1:" + dead.Url().substr(dead.Url().rfind(':') + 1) + "/x";
+    const std::string url =
+        "http://someone:hunter2@127.0.0.1:" + dead.Url().substr(dead.Url().rfind(':') + 1) + "/x";
     auto svc2 = Service(url);
     auto f = svc2->RetrieveBundle("extra");
     Wait(f);
