@@ -106,7 +106,47 @@ uniform sampler2D uMainTex;
 uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
+#if SHADOWS
+// Per light: its first view's layer, 1 for a cube (six views), and how far to push the
+// looked-up point off its surface (per metre from the light, and in metres).
+uniform vec4 uLightShadow[16];
+uniform mat4 uShadowVP[16];
+uniform sampler2DArrayShadow uShadowMap;
+// 0 in shadow, 1 lit, softened by the filtered compare.
+float Shadow(int i, vec3 N, float dist) {
+    vec4 s = uLightShadow[i];
+    vec3 p = vWorld + N * (s.z * dist + s.w);
+    float layer = s.x;
+    if (s.y > 0.5) {
+        // The cube face the point lies in: +x, -x, +y, -y, +z, -z.
+        vec3 d = p - uLightPos[i].xyz;
+        vec3 a = abs(d);
+        layer += a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0.0 : 1.0)
+               : (a.y >= a.z ? (d.y > 0.0 ? 2.0 : 3.0) : (d.z > 0.0 ? 4.0 : 5.0));
+    }
+    vec4 c = uShadowVP[int(layer)] * vec4(p, 1.0);
+    vec3 q = c.xyz / c.w * 0.5 + 0.5;
+    return texture(uShadowMap, vec4(q.xy, layer, q.z));
+}
+#endif
 out vec4 oColor;
+vec3 LightFrom(int i, vec3 N, vec3 V, vec3 base, out float dist) {
+    vec4 P = uLightPos[i];
+    vec3 d = P.xyz - vWorld * P.w;
+    dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
+    q = 1.0 - q * q;
+    float att = q * q;
+    float edge = uLightDir[i].w;
+    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
+    float diff = max(dot(N, L), 0.0);
+    // x^32 by squaring: far cheaper than pow on software GL.
+    float s = max(dot(N, normalize(L + V)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float spec = s * 0.12;
+    return (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+}
 void main() {
     vec3 base = vColor.rgb;
 #if TEXTURED
@@ -123,26 +163,23 @@ void main() {
         vec3 V = normalize(uCamPos - vWorld);
         if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
         col = base * uAmbient;
-        // Only the lights that reach this mesh (listed on the CPU).
-        int count = int(vLights.x);
-        for (int k = 0; k < count; ++k) {
+        // Only the lights that reach this mesh (listed on the CPU), the shadowing ones
+        // first in a loop of their own: the rest skip the shadow lookup altogether.
+        int count = int(vLights.x & 255u);
+        int k = 0;
+        float dist;
+#if SHADOWS
+        int shadowed = int(vLights.x >> 8u);
+        for (; k < shadowed; ++k) {
+            int i = int((vLights.y >> uint((k & 7) * 4)) & 15u);
+            vec3 c = LightFrom(i, N, V, base, dist);
+            col += c * Shadow(i, N, dist);
+        }
+#endif
+        for (; k < count; ++k) {
             uint word = k < 8 ? vLights.y : vLights.z;
             int i = int((word >> uint((k & 7) * 4)) & 15u);
-            vec4 P = uLightPos[i];
-            vec3 d = P.xyz - vWorld * P.w;
-            float dist = length(d);
-            vec3 L = d / max(dist, 1e-4);
-            float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
-            q = 1.0 - q * q;
-            float att = q * q;
-            float edge = uLightDir[i].w;
-            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
-            float diff = max(dot(N, L), 0.0);
-            // x^32 by squaring: far cheaper than pow on software GL.
-            float s = max(dot(N, normalize(L + V)), 0.0);
-            s *= s; s *= s; s *= s; s *= s; s *= s;
-            float spec = s * 0.12;
-            col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+            col += LightFrom(i, N, V, base, dist);
         }
     }
     col += vExtra.rgb;
@@ -345,10 +382,11 @@ struct Instance {
 struct LitProgram {
     GLuint program = 0;
     GLint viewProj = -1, outline = -1, cam = -1, fog = -1, fogColor = -1, ambient = -1, pos = -1, dir = -1,
-          color = -1, mainTex = -1;
+          color = -1, mainTex = -1, lightShadow = -1, shadowVP = -1, shadowMap = -1;
 };
 
 constexpr int kMaxLights = kMaxFrameLights;
+constexpr int kMaxShadowViews = kMaxFrameShadowViews;
 // Above this many opaque triangles the frame skips the depth-only pass (see DrawOpaque).
 constexpr size_t kDepthPrepassTriangles = 20000;
 
@@ -368,10 +406,13 @@ public:
         for (int mode = 0; mode < kFogModes; ++mode) {
             const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
             // Untextured surfaces get a build without the texture fetch: software GL pays for it on every pixel.
-            for (int textured = 0; textured < 2; ++textured) {
-                const std::string def = std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n";
-                if (!LinkLit(litProg_[mode][textured], Link(kLitVS, head + def + kCommonFS + kLitFS, error))) return false;
-            }
+            for (int textured = 0; textured < 2; ++textured)
+                for (int shadows = 0; shadows < 2; ++shadows) {
+                    const std::string def = std::string("#define TEXTURED ") + (textured ? "1" : "0") +
+                                            "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n";
+                    if (!LinkLit(litProg_[mode][textured][shadows], Link(kLitVS, head + def + kCommonFS + kLitFS, error)))
+                        return false;
+                }
             blendProg_[mode] = Link(kBlendVS, head + kCommonFS + kBlendFS, error);
             if (!blendProg_[mode]) return false;
         }
@@ -427,10 +468,14 @@ public:
         glDeleteVertexArrays(1, &blendVao_);
         glDeleteVertexArrays(1, &postVao_);
         DeleteTarget();
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowInstanceVbo_) glDeleteBuffers(1, &shadowInstanceVbo_);
         if (depthOnly_) glDeleteProgram(depthOnly_);
         for (int mode = 0; mode < kFogModes; ++mode) {
-            for (auto& lp : litProg_[mode])
-                if (lp.program) glDeleteProgram(lp.program);
+            for (auto& byTexture : litProg_[mode])
+                for (auto& lp : byTexture)
+                    if (lp.program) glDeleteProgram(lp.program);
             if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
@@ -462,9 +507,15 @@ public:
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
+        const bool shadows = f.hasCamera && f.shadowMapSize > 0 && !f.shadowViews.empty() && DrawShadows(f);
+        if (shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glViewport(0, 0, sw, sh);
+        }
         if (f.hasCamera) {
             Matrix4x4 vp = f.projection * f.view;
-            UseFogMode(f.fog ? f.fogMode : 0);
+            shadowsOn_ = shadows;
+            UseFogMode(f.fog ? f.fogMode : 0, shadows);
             DrawOpaque(f, vp);
             DrawBlended(f, vp);
         }
@@ -492,12 +543,13 @@ public:
     }
 
 private:
-    // Picks the lit and blend shaders built for this fog mode.
-    void UseFogMode(int mode) {
+    // Picks the lit and blend shaders built for this fog mode, with or without shadows.
+    void UseFogMode(int mode, bool shadows = false) {
         mode = std::clamp(mode, 0, kFogModes - 1);
-        if (lit_ == &litProg_[mode][0] && blend_) return;
-        lit_ = &litProg_[mode][0];
-        litTex_ = &litProg_[mode][1];
+        const int sh = shadows ? 1 : 0;
+        if (lit_ == &litProg_[mode][0][sh] && blend_) return;
+        lit_ = &litProg_[mode][0][sh];
+        litTex_ = &litProg_[mode][1][sh];
         blend_ = blendProg_[mode];
         Locate();
     }
@@ -516,6 +568,9 @@ private:
         lp.dir = u("uLightDir");
         lp.color = u("uLightColor");
         lp.mainTex = u("uMainTex");
+        lp.lightShadow = u("uLightShadow");
+        lp.shadowVP = u("uShadowVP");
+        lp.shadowMap = u("uShadowMap");
         return true;
     }
 
@@ -742,8 +797,114 @@ private:
         return meshes_.emplace(m.id, g).first->second;
     }
 
+    // Points a mesh's instance attributes at `base` in an instance buffer.
+    static void BindInstances(const GpuMesh& g, GLuint vbo, size_t base) {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        auto off = [&](size_t field) { return reinterpret_cast<void*>(base * sizeof(Instance) + field * sizeof(float)); };
+        for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
+        glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(28));
+    }
+
+    // The depth views of the shadowing lights, one layer of the shadow maps each. A
+    // layer whose view and casters are what it was drawn with stays as it is: on
+    // software GL drawing six cube faces every frame would cost more than the room.
+    bool DrawShadows(const FrameData& f) {
+        const int size = f.shadowMapSize;
+        const int views = std::min<int>(static_cast<int>(f.shadowViews.size()), kMaxShadowViews);
+        if (!EnsureShadowMaps(size)) return false;
+        bool any = false;
+        for (int v = 0; v < views && !any; ++v) any = shadowKeys_[static_cast<size_t>(v)] != f.shadowViews[static_cast<size_t>(v)].key;
+        stats_.shadowViews = views;
+        if (!any) return true;
+        // The casters, by mesh within each light's share, so that each run is one draw.
+        const size_t n = f.shadowCasters.size();
+        casterOrder_.resize(n);
+        for (size_t i = 0; i < n; ++i) casterOrder_[i] = static_cast<uint32_t>(i);
+        for (int v = 0; v < views; ++v) {
+            const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
+            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster) continue;
+            auto b = casterOrder_.begin() + sv.firstCaster;
+            std::sort(b, b + sv.casterCount, [&](uint32_t x, uint32_t y) { return f.shadowCasters[x].mesh < f.shadowCasters[y].mesh; });
+        }
+        casterInstances_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Instance& in = casterInstances_[i];
+            std::memset(&in, 0, sizeof in);
+            std::memcpy(in.m, f.shadowCasters[casterOrder_[i]].model.m, sizeof in.m);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Instance)), casterInstances_.data(), GL_STREAM_DRAW);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, size, size);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depthOnly_);
+        current_ = depthOnly_;
+        for (int v = 0; v < views; ++v) {
+            const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
+            if (shadowKeys_[static_cast<size_t>(v)] == sv.key) continue;
+            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTex_, 0, v);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, sv.viewProj.m);
+            size_t i = sv.firstCaster;
+            const size_t end = std::min(n, static_cast<size_t>(sv.firstCaster) + sv.casterCount);
+            while (i < end) {
+                const Mesh* mesh = f.shadowCasters[casterOrder_[i]].mesh;
+                size_t j = i;
+                while (j < end && f.shadowCasters[casterOrder_[j]].mesh == mesh) ++j;
+                GpuMesh& g = Upload(*mesh);
+                BindInstances(g, shadowInstanceVbo_, i);
+                glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+                ++stats_.drawCalls;
+                i = j;
+            }
+            shadowKeys_[static_cast<size_t>(v)] = sv.key;
+            ++stats_.shadowViewsDrawn;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    // Room for every view a level may ask for, at this size; false when the driver refuses.
+    bool EnsureShadowMaps(int size) {
+        if (shadowTex_ && size == shadowSize_) return !shadowBroken_;
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        if (!shadowInstanceVbo_) glGenBuffers(1, &shadowInstanceVbo_);
+        shadowSize_ = size;
+        shadowKeys_.assign(kMaxShadowViews, 0);
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, kMaxShadowViews, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Filtered compares soften the edge by a texel; outside a view there is no shadow.
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTex_, 0, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowBroken_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+        if (shadowBroken_) Debug::LogError("renderer: shadow maps of " + std::to_string(size) + " texels are not supported; no shadows");
+        return !shadowBroken_;
+    }
+
     // Count and four-bit indices of the lights that shade this item.
-    static void PackLights(const DrawItem& d, int frameLights, uint32_t (&out)[4]) {
+    static void PackLights(const FrameData& f, const DrawItem& d, int frameLights, bool shadows, uint32_t (&out)[4]) {
         out[0] = out[1] = out[2] = out[3] = 0;
         if (d.unlit) return;
         if (d.lightCount < 0) {
@@ -751,14 +912,22 @@ private:
             for (int k = 0; k < frameLights; ++k) out[1 + k / 8] |= static_cast<uint32_t>(k) << ((k & 7) * 4);
             return;
         }
-        int c = 0;
-        for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k) {
-            const int idx = d.lightIndex[k];
-            if (idx >= frameLights) continue;
-            out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
-            ++c;
-        }
-        out[0] = static_cast<uint32_t>(c);
+        // The shadowing lights go first (at most eight, the first word): the shader
+        // looks their shadows up in a loop of its own, so the others pay nothing for it.
+        int c = 0, shadowed = 0;
+        const int listed = std::min(d.lightCount, kMaxLights);
+        bool first[kMaxLights] = {};
+        for (int k = 0; k < listed && shadows; ++k)
+            first[k] = d.lightIndex[k] < frameLights && f.lights[d.lightIndex[k]].shadowView >= 0 && shadowed++ < 8;
+        shadowed = std::min(shadowed, 8);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < listed; ++k) {
+                const int idx = d.lightIndex[k];
+                if (idx >= frameLights || first[k] != (pass == 0)) continue;
+                out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
+                ++c;
+            }
+        out[0] = static_cast<uint32_t>(c) | static_cast<uint32_t>(shadowed) << 8;
     }
 
     void SetCommon(GLint cam, GLint fog, GLint fogColor, const FrameData& f) {
@@ -789,15 +958,8 @@ private:
                 }
             }
             GpuMesh& g = Upload(*mesh);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             size_t base = (outlinePass ? outlineBase_ : 0) + (i - begin) + (outlinePass ? 0 : begin);
-            auto off = [&](size_t field) { return reinterpret_cast<void*>(base * sizeof(Instance) + field * sizeof(float)); };
-            for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
-            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
-            glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(28));
+            BindInstances(g, instanceVbo_, base);
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
             i = j;
@@ -841,7 +1003,7 @@ private:
             in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
             in.uv[0] = d.tiling.x, in.uv[1] = d.tiling.y, in.uv[2] = d.offset.x, in.uv[3] = d.offset.y;
-            PackLights(d, frameLights, in.lights);
+            PackLights(f, d, frameLights, shadowsOn_, in.lights);
         }
         outlineBase_ = n;
         for (size_t i = firstOutlined; i < n; ++i) {
@@ -894,6 +1056,24 @@ private:
             k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
+        // Where each shadowing light's views are, and how far to push points off their surface.
+        float lightShadow[kMaxLights * 4] = {};
+        const int views = shadowsOn_ ? std::min<int>(kMaxShadowViews, static_cast<int>(f.shadowViews.size())) : 0;
+        for (int i = 0; i < count; ++i) {
+            const LightItem& l = f.lights[static_cast<size_t>(i)];
+            float* sh = lightShadow + i * 4;
+            sh[0] = static_cast<float>(l.shadowView);
+            sh[1] = l.type == 2 ? 1.0f : 0.0f;
+            sh[2] = l.type == 1 ? 0.0f : l.shadowBias;
+            sh[3] = l.type == 1 ? l.shadowBias : 0.01f;
+        }
+        for (int v = 0; v < views; ++v)
+            std::memcpy(shadowVP_ + v * 16, f.shadowViews[static_cast<size_t>(v)].viewProj.m, sizeof(float) * 16);
+        if (shadowsOn_) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+            glActiveTexture(GL_TEXTURE0);
+        }
         const Color amb = Linear(f.ambient);
         bool textured = false;
         for (size_t i = 0; i < n && !textured; ++i) textured = f.opaque[i].texture != nullptr;
@@ -908,6 +1088,11 @@ private:
             glUniform4fv(lp->dir, kMaxLights, dir);
             glUniform4fv(lp->color, kMaxLights, col);
             glUniform1i(lp->mainTex, 0);
+            if (shadowsOn_) {
+                glUniform4fv(lp->lightShadow, kMaxLights, lightShadow);
+                glUniformMatrix4fv(lp->shadowVP, views, GL_FALSE, shadowVP_);
+                glUniform1i(lp->shadowMap, 1);
+            }
         }
         current_ = lit_->program;  // the last one bound
 
@@ -999,7 +1184,7 @@ private:
     }
 
     static constexpr int kFogModes = 4;
-    LitProgram litProg_[kFogModes][2];  // [fog mode][textured]
+    LitProgram litProg_[kFogModes][2][2];  // [fog mode][textured][shadows]
     GLuint blendProg_[kFogModes] = {};
     const LitProgram* lit_ = nullptr;
     const LitProgram* litTex_ = nullptr;
@@ -1022,6 +1207,14 @@ private:
     std::vector<float> depth_;
     std::vector<Instance> instances_;
     size_t outlineBase_ = 0;
+    // Shadow maps: one depth layer per view, and what each layer was last drawn with.
+    GLuint shadowTex_ = 0, shadowFbo_ = 0, shadowInstanceVbo_ = 0;
+    int shadowSize_ = 0;
+    bool shadowBroken_ = false, shadowsOn_ = false;
+    std::vector<uint64_t> shadowKeys_;
+    std::vector<uint32_t> casterOrder_;
+    std::vector<Instance> casterInstances_;
+    float shadowVP_[kMaxShadowViews * 16] = {};
 };
 
 }  // namespace
