@@ -107,33 +107,59 @@ uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
 #if SHADOWS
-// Per light: its first view's layer, 1 for a cube (six views), and how far to push the
-// looked-up point off its surface (per metre from the light, and in metres).
-uniform vec4 uLightShadow[16];
-uniform mat4 uShadowVP[16];
+// The shadowing lights have slots of their own: their values are read at fixed places,
+// which software GL does once, not per pixel as for the list. SHADOWS is the mask of
+// the slots whose light reaches the meshes drawn with this build: software GL runs
+// both sides of a branch, so a mesh pays only for the shadows that fall on it.
+uniform vec4 uShadowPos[2];    // like uLightPos
+uniform vec4 uShadowDir[2];    // like uLightDir
+uniform vec4 uShadowColor[2];  // like uLightColor
+// First layer, 1 for a lamp's cube, and how far to push the looked-up point off its
+// surface (per metre from the light, and in metres).
+uniform vec4 uShadowInfo[2];
+uniform vec2 uShadowDepth[2];  // a cube's depth: a - b / distance along the face's axis
+uniform mat4 uShadowVP[2];     // a spot's or the moon's view
 uniform sampler2DArrayShadow uShadowMap;
 // 0 in shadow, 1 lit, softened by the filtered compare.
-float Shadow(int i, vec3 N, float dist) {
-    vec4 s = uLightShadow[i];
-    vec3 p = vWorld + N * (s.z * dist + s.w);
-    float layer = s.x;
-    if (s.y > 0.5) {
-        // The cube face the point lies in: +x, -x, +y, -y, +z, -z.
-        vec3 d = p - uLightPos[i].xyz;
-        vec3 a = abs(d);
-        layer += a.x >= a.y && a.x >= a.z ? (d.x > 0.0 ? 0.0 : 1.0)
-               : (a.y >= a.z ? (d.y > 0.0 ? 2.0 : 3.0) : (d.z > 0.0 ? 4.0 : 5.0));
-    }
-    vec4 c = uShadowVP[int(layer)] * vec4(p, 1.0);
-    vec3 q = c.xyz / c.w * 0.5 + 0.5;
-    return texture(uShadowMap, vec4(q.xy, layer, q.z));
+float Shadow(int s, vec3 N, float dist) {
+    vec4 info = uShadowInfo[s];
+    vec3 p = vWorld + N * (info.z * dist + info.w);
+    // A cube face picked by the major axis (+x, -x, +y, -y, +z, -z), its texel at
+    // (right, up) / that axis.
+    vec3 d = p - uShadowPos[s].xyz;
+    vec3 a = abs(d);
+    bool xm = a.x >= a.y && a.x >= a.z;
+    bool ym = !xm && a.y >= a.z;
+    float ma = max(xm ? a.x : (ym ? a.y : a.z), 1e-4);
+    float sg = (xm ? d.x : (ym ? d.y : d.z)) >= 0.0 ? 1.0 : -1.0;
+    vec2 uv = xm ? vec2(-sg * d.z, d.y) : (ym ? vec2(d.x, -sg * d.z) : vec2(sg * d.x, d.y));
+    float face = (xm ? 0.0 : (ym ? 2.0 : 4.0)) + (sg > 0.0 ? 0.0 : 1.0);
+    vec3 cube = vec3(uv / ma, uShadowDepth[s].x - uShadowDepth[s].y / ma);
+    vec4 c = uShadowVP[s] * vec4(p, 1.0);
+    vec3 q = (info.y > 0.5 ? cube : c.xyz / c.w) * 0.5 + 0.5;
+    return texture(uShadowMap, vec4(q.xy, info.x + (info.y > 0.5 ? face : 0.0), q.z));
+}
+vec3 ShadowLight(int s, vec3 N, vec3 V, vec3 base) {
+    vec4 P = uShadowPos[s];
+    vec3 d = P.xyz - vWorld * P.w;
+    float dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float q = clamp(dist * uShadowColor[s].w, 0.0, 1.0);
+    q = 1.0 - q * q;
+    float att = q * q;
+    float edge = uShadowDir[s].w;
+    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uShadowDir[s].xyz));
+    float diff = max(dot(N, L), 0.0);
+    float sp = max(dot(N, normalize(L + V)), 0.0);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
+    return (base * diff + vec3(sp * 0.12 * diff)) * uShadowColor[s].rgb * att * Shadow(s, N, dist);
 }
 #endif
 out vec4 oColor;
-vec3 LightFrom(int i, vec3 N, vec3 V, vec3 base, out float dist) {
+vec3 LightFrom(int i, vec3 N, vec3 V, vec3 base) {
     vec4 P = uLightPos[i];
     vec3 d = P.xyz - vWorld * P.w;
-    dist = length(d);
+    float dist = length(d);
     vec3 L = d / max(dist, 1e-4);
     float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
     q = 1.0 - q * q;
@@ -163,23 +189,18 @@ void main() {
         vec3 V = normalize(uCamPos - vWorld);
         if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
         col = base * uAmbient;
-        // Only the lights that reach this mesh (listed on the CPU), the shadowing ones
-        // first in a loop of their own: the rest skip the shadow lookup altogether.
-        int count = int(vLights.x & 255u);
-        int k = 0;
-        float dist;
-#if SHADOWS
-        int shadowed = int(vLights.x >> 8u);
-        for (; k < shadowed; ++k) {
-            int i = int((vLights.y >> uint((k & 7) * 4)) & 15u);
-            vec3 c = LightFrom(i, N, V, base, dist);
-            col += c * Shadow(i, N, dist);
-        }
+        // The shadowing lights that reach this mesh, then the others that do (listed on the CPU).
+#if (SHADOWS & 1) != 0
+        col += ShadowLight(0, N, V, base);
 #endif
-        for (; k < count; ++k) {
+#if (SHADOWS & 2) != 0
+        col += ShadowLight(1, N, V, base);
+#endif
+        int count = int(vLights.x & 255u);
+        for (int k = 0; k < count; ++k) {
             uint word = k < 8 ? vLights.y : vLights.z;
             int i = int((word >> uint((k & 7) * 4)) & 15u);
-            col += LightFrom(i, N, V, base, dist);
+            col += LightFrom(i, N, V, base);
         }
     }
     col += vExtra.rgb;
@@ -382,11 +403,13 @@ struct Instance {
 struct LitProgram {
     GLuint program = 0;
     GLint viewProj = -1, outline = -1, cam = -1, fog = -1, fogColor = -1, ambient = -1, pos = -1, dir = -1,
-          color = -1, mainTex = -1, lightShadow = -1, shadowVP = -1, shadowMap = -1;
+          color = -1, mainTex = -1, shadowPos = -1, shadowDir = -1, shadowColor = -1, shadowInfo = -1, shadowDepth = -1,
+          shadowVP = -1, shadowMap = -1;
 };
 
 constexpr int kMaxLights = kMaxFrameLights;
 constexpr int kMaxShadowViews = kMaxFrameShadowViews;
+constexpr int kMaxShadowLights = kMaxFrameShadowLights;
 // Above this many opaque triangles the frame skips the depth-only pass (see DrawOpaque).
 constexpr size_t kDepthPrepassTriangles = 20000;
 
@@ -407,12 +430,7 @@ public:
             const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
             // Untextured surfaces get a build without the texture fetch: software GL pays for it on every pixel.
             for (int textured = 0; textured < 2; ++textured)
-                for (int shadows = 0; shadows < 2; ++shadows) {
-                    const std::string def = std::string("#define TEXTURED ") + (textured ? "1" : "0") +
-                                            "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n";
-                    if (!LinkLit(litProg_[mode][textured][shadows], Link(kLitVS, head + def + kCommonFS + kLitFS, error)))
-                        return false;
-                }
+                if (!LinkLitBuild(mode, textured, 0, error)) return false;
             blendProg_[mode] = Link(kBlendVS, head + kCommonFS + kBlendFS, error);
             if (!blendProg_[mode]) return false;
         }
@@ -514,8 +532,13 @@ public:
         }
         if (f.hasCamera) {
             Matrix4x4 vp = f.projection * f.view;
-            shadowsOn_ = shadows;
-            UseFogMode(f.fog ? f.fogMode : 0, shadows);
+            ++frameNo_;
+            shadowSlots_ = 0;
+            if (shadows)
+                for (size_t i = 0; i < f.lights.size() && shadowSlots_ < kMaxShadowLights; ++i)
+                    if (f.lights[i].shadowView >= 0) shadowSlot_[shadowSlots_++] = static_cast<int>(i);
+            shadowsOn_ = shadowSlots_ > 0;
+            UseFogMode(f.fog ? f.fogMode : 0);
             DrawOpaque(f, vp);
             DrawBlended(f, vp);
         }
@@ -543,15 +566,43 @@ public:
     }
 
 private:
-    // Picks the lit and blend shaders built for this fog mode, with or without shadows.
-    void UseFogMode(int mode, bool shadows = false) {
+    bool LinkLitBuild(int mode, int textured, int shadows, std::string& error) {
+        const std::string src = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n#define TEXTURED " +
+                                (textured ? "1" : "0") + "\n#define SHADOWS " + std::to_string(shadows) + "\n" + kCommonFS + kLitFS;
+        return LinkLit(litProg_[mode][textured][shadows], Link(kLitVS, src, error));
+    }
+
+    // Picks the blend shader and the plain lit builds for this fog mode.
+    void UseFogMode(int mode) {
         mode = std::clamp(mode, 0, kFogModes - 1);
-        const int sh = shadows ? 1 : 0;
-        if (lit_ == &litProg_[mode][0][sh] && blend_) return;
-        lit_ = &litProg_[mode][0][sh];
-        litTex_ = &litProg_[mode][1][sh];
+        fogMode_ = mode;
+        if (lit_ == &litProg_[mode][0][0] && blend_) return;
+        lit_ = &litProg_[mode][0][0];
+        litTex_ = &litProg_[mode][1][0];
         blend_ = blendProg_[mode];
         Locate();
+    }
+
+    // The lit build for a run: textured or not, with the shadows of these slots. The
+    // shadowed builds are made the first time they are needed; one that does not build
+    // is drawn without shadows.
+    const LitProgram& LitFor(bool textured, int mask) {
+        const int t = textured ? 1 : 0;
+        mask &= kShadowMasks - 1;
+        if (mask && !litProg_[fogMode_][t][mask].program && !litFailed_[fogMode_][t][mask]) {
+            std::string why;
+            if (!LinkLitBuild(fogMode_, t, mask, why)) {
+                litFailed_[fogMode_][t][mask] = true;
+                Debug::LogError("renderer: " + why + "; drawn without shadows");
+            }
+        }
+        if (!litProg_[fogMode_][t][mask].program) mask = 0;
+        LitProgram& lp = litProg_[fogMode_][t][mask];
+        if (litFrame_[fogMode_][t][mask] != frameNo_) {
+            litFrame_[fogMode_][t][mask] = frameNo_;
+            SetLitValues(lp);
+        }
+        return lp;
     }
 
     static bool LinkLit(LitProgram& lp, GLuint program) {
@@ -568,7 +619,11 @@ private:
         lp.dir = u("uLightDir");
         lp.color = u("uLightColor");
         lp.mainTex = u("uMainTex");
-        lp.lightShadow = u("uLightShadow");
+        lp.shadowPos = u("uShadowPos");
+        lp.shadowDir = u("uShadowDir");
+        lp.shadowColor = u("uShadowColor");
+        lp.shadowInfo = u("uShadowInfo");
+        lp.shadowDepth = u("uShadowDepth");
         lp.shadowVP = u("uShadowVP");
         lp.shadowMap = u("uShadowMap");
         return true;
@@ -797,6 +852,39 @@ private:
         return meshes_.emplace(m.id, g).first->second;
     }
 
+    // The frame's values of the lit shader, given to each build the first time it draws in a frame.
+    struct LitValues {
+        float pos[kMaxLights * 4], dir[kMaxLights * 4], col[kMaxLights * 4];
+        float sPos[kMaxShadowLights * 4], sDir[kMaxShadowLights * 4], sCol[kMaxShadowLights * 4];
+        float sInfo[kMaxShadowLights * 4], sDepth[kMaxShadowLights * 2], sVP[kMaxShadowLights * 16];
+        Color ambient;
+        Matrix4x4 viewProj;
+        const FrameData* frame;
+    };
+
+    void SetLitValues(const LitProgram& lp) {
+        const LitValues& v = litValues_;
+        glUseProgram(lp.program);
+        current_ = lp.program;
+        glUniformMatrix4fv(lp.viewProj, 1, GL_FALSE, v.viewProj.m);
+        glUniform1i(lp.outline, 0);
+        SetCommon(lp.cam, lp.fog, lp.fogColor, *v.frame);
+        glUniform3f(lp.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+        glUniform4fv(lp.pos, kMaxLights, v.pos);
+        glUniform4fv(lp.dir, kMaxLights, v.dir);
+        glUniform4fv(lp.color, kMaxLights, v.col);
+        glUniform1i(lp.mainTex, 0);
+        if (lp.shadowMap >= 0) {
+            glUniform4fv(lp.shadowPos, kMaxShadowLights, v.sPos);
+            glUniform4fv(lp.shadowDir, kMaxShadowLights, v.sDir);
+            glUniform4fv(lp.shadowColor, kMaxShadowLights, v.sCol);
+            glUniform4fv(lp.shadowInfo, kMaxShadowLights, v.sInfo);
+            glUniform2fv(lp.shadowDepth, kMaxShadowLights, v.sDepth);
+            glUniformMatrix4fv(lp.shadowVP, kMaxShadowLights, GL_FALSE, v.sVP);
+            glUniform1i(lp.shadowMap, 1);
+        }
+    }
+
     // Points a mesh's instance attributes at `base` in an instance buffer.
     static void BindInstances(const GpuMesh& g, GLuint vbo, size_t base) {
         glBindVertexArray(g.vao);
@@ -904,7 +992,8 @@ private:
     }
 
     // Count and four-bit indices of the lights that shade this item.
-    static void PackLights(const FrameData& f, const DrawItem& d, int frameLights, bool shadows, uint32_t (&out)[4]) {
+    static void PackLights(const FrameData& f, const DrawItem& d, int frameLights, bool shadows, const int* shadowSlot,
+                           int shadowSlots, uint32_t (&out)[4]) {
         out[0] = out[1] = out[2] = out[3] = 0;
         if (d.unlit) return;
         if (d.lightCount < 0) {
@@ -912,22 +1001,20 @@ private:
             for (int k = 0; k < frameLights; ++k) out[1 + k / 8] |= static_cast<uint32_t>(k) << ((k & 7) * 4);
             return;
         }
-        // The shadowing lights go first (at most eight, the first word): the shader
-        // looks their shadows up in a loop of its own, so the others pay nothing for it.
-        int c = 0, shadowed = 0;
-        const int listed = std::min(d.lightCount, kMaxLights);
-        bool first[kMaxLights] = {};
-        for (int k = 0; k < listed && shadows; ++k)
-            first[k] = d.lightIndex[k] < frameLights && f.lights[d.lightIndex[k]].shadowView >= 0 && shadowed++ < 8;
-        shadowed = std::min(shadowed, 8);
-        for (int pass = 0; pass < 2; ++pass)
-            for (int k = 0; k < listed; ++k) {
-                const int idx = d.lightIndex[k];
-                if (idx >= frameLights || first[k] != (pass == 0)) continue;
-                out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
-                ++c;
+        // A shadowing light in a slot is drawn by the build for that slot, not listed.
+        int c = 0;
+        for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k) {
+            const int idx = d.lightIndex[k];
+            if (idx >= frameLights) continue;
+            if (shadows && f.lights[static_cast<size_t>(idx)].shadowView >= 0) {
+                int slot = 0;
+                while (slot < shadowSlots && shadowSlot[slot] != idx) ++slot;
+                if (slot < shadowSlots) continue;
             }
-        out[0] = static_cast<uint32_t>(c) | static_cast<uint32_t>(shadowed) << 8;
+            out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
+            ++c;
+        }
+        out[0] = static_cast<uint32_t>(c);
     }
 
     void SetCommon(GLint cam, GLint fog, GLint fogColor, const FrameData& f) {
@@ -944,10 +1031,13 @@ private:
         while (i < end) {
             const Mesh* mesh = f.opaque[order_[i]].mesh;
             const Texture2D* tex = outlinePass ? nullptr : f.opaque[order_[i]].texture;
+            const uint8_t mask = outlinePass ? 0 : mask_[order_[i]];
             size_t j = i;
-            while (j < end && f.opaque[order_[j]].mesh == mesh && (outlinePass || f.opaque[order_[j]].texture == tex)) ++j;
+            while (j < end && f.opaque[order_[j]].mesh == mesh &&
+                   (outlinePass || (f.opaque[order_[j]].texture == tex && mask_[order_[j]] == mask)))
+                ++j;
             if (shade) {
-                const LitProgram& lp = tex ? *litTex_ : *lit_;
+                const LitProgram& lp = LitFor(tex != nullptr, mask);
                 if (current_ != lp.program) {
                     glUseProgram(lp.program);
                     current_ = lp.program;
@@ -975,12 +1065,23 @@ private:
             order_[i] = static_cast<uint32_t>(i);
             depth_[i] = (f.opaque[i].center - f.cameraPosition).sqrMagnitude();
         }
-        // Plain items first, outlined ones after (they mark the stencil), each run by mesh,
-        // and near to far within a run so the depth test rejects hidden pixels before
-        // they are shaded.
+        // Which shadow slots' lights reach each item (the build it is drawn with).
+        mask_.assign(n, 0);
+        if (shadowsOn_)
+            for (size_t i = 0; i < n; ++i) {
+                const DrawItem& d = f.opaque[i];
+                if (d.unlit) continue;
+                for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k)
+                    for (int slot = 0; slot < shadowSlots_; ++slot)
+                        if (shadowSlot_[slot] == d.lightIndex[k]) mask_[i] |= static_cast<uint8_t>(1u << slot);
+            }
+        // Plain items first, outlined ones after (they mark the stencil), each run by
+        // build and mesh, and near to far within a run so the depth test rejects hidden
+        // pixels before they are shaded.
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
+            if (mask_[a] != mask_[b]) return mask_[a] < mask_[b];
             if (x.texture != y.texture) return x.texture < y.texture;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             return depth_[a] < depth_[b];
@@ -1003,7 +1104,7 @@ private:
             in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
             in.uv[0] = d.tiling.x, in.uv[1] = d.tiling.y, in.uv[2] = d.offset.x, in.uv[3] = d.offset.y;
-            PackLights(f, d, frameLights, shadowsOn_, in.lights);
+            PackLights(f, d, frameLights, shadowsOn_, shadowSlot_, shadowSlots_, in.lights);
         }
         outlineBase_ = n;
         for (size_t i = firstOutlined; i < n; ++i) {
@@ -1040,7 +1141,9 @@ private:
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
 
-        float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+        LitValues& v = litValues_;
+        v = {};
+        float *pos = v.pos, *dir = v.dir, *col = v.col;
         int count = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
         for (int i = 0; i < count; ++i) {
             const LightItem& l = f.lights[static_cast<size_t>(i)];
@@ -1056,45 +1159,36 @@ private:
             k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
-        // Where each shadowing light's views are, and how far to push points off their surface.
-        float lightShadow[kMaxLights * 4] = {};
-        const int views = shadowsOn_ ? std::min<int>(kMaxShadowViews, static_cast<int>(f.shadowViews.size())) : 0;
-        for (int i = 0; i < count; ++i) {
+        // The shadowing lights' slots: the light itself, where its views are, and how
+        // far to push points off their surface.
+        float *sPos = v.sPos, *sDir = v.sDir, *sCol = v.sCol, *sInfo = v.sInfo, *sDepth = v.sDepth, *sVP = v.sVP;
+        for (int k = 0; k < shadowSlots_; ++k) {
+            const int i = shadowSlot_[k];
             const LightItem& l = f.lights[static_cast<size_t>(i)];
-            float* sh = lightShadow + i * 4;
-            sh[0] = static_cast<float>(l.shadowView);
-            sh[1] = l.type == 2 ? 1.0f : 0.0f;
-            sh[2] = l.type == 1 ? 0.0f : l.shadowBias;
-            sh[3] = l.type == 1 ? l.shadowBias : 0.01f;
+            std::memcpy(sPos + k * 4, pos + i * 4, sizeof(float) * 4);
+            std::memcpy(sDir + k * 4, dir + i * 4, sizeof(float) * 4);
+            std::memcpy(sCol + k * 4, col + i * 4, sizeof(float) * 4);
+            float* info = sInfo + k * 4;
+            info[0] = static_cast<float>(l.shadowView);
+            info[1] = l.type == 2 ? 1.0f : 0.0f;
+            info[2] = l.type == 1 ? 0.0f : l.shadowBias;
+            info[3] = l.type == 1 ? l.shadowBias : 0.01f;
+            if (l.type == 2) {
+                const float n = l.shadowNear, fa = Mathf::Max(l.shadowFar, n + 0.01f);
+                sDepth[k * 2] = (fa + n) / (fa - n);
+                sDepth[k * 2 + 1] = 2 * fa * n / (fa - n);
+            } else if (l.shadowView >= 0 && l.shadowView < static_cast<int>(f.shadowViews.size())) {
+                std::memcpy(sVP + k * 16, f.shadowViews[static_cast<size_t>(l.shadowView)].viewProj.m, sizeof(float) * 16);
+            }
         }
-        for (int v = 0; v < views; ++v)
-            std::memcpy(shadowVP_ + v * 16, f.shadowViews[static_cast<size_t>(v)].viewProj.m, sizeof(float) * 16);
         if (shadowsOn_) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
             glActiveTexture(GL_TEXTURE0);
         }
-        const Color amb = Linear(f.ambient);
-        bool textured = false;
-        for (size_t i = 0; i < n && !textured; ++i) textured = f.opaque[i].texture != nullptr;
-        for (const LitProgram* lp : {litTex_, lit_}) {
-            if (lp == litTex_ && !textured) continue;
-            glUseProgram(lp->program);
-            glUniformMatrix4fv(lp->viewProj, 1, GL_FALSE, vp.m);
-            glUniform1i(lp->outline, 0);
-            SetCommon(lp->cam, lp->fog, lp->fogColor, f);
-            glUniform3f(lp->ambient, amb.r, amb.g, amb.b);
-            glUniform4fv(lp->pos, kMaxLights, pos);
-            glUniform4fv(lp->dir, kMaxLights, dir);
-            glUniform4fv(lp->color, kMaxLights, col);
-            glUniform1i(lp->mainTex, 0);
-            if (shadowsOn_) {
-                glUniform4fv(lp->lightShadow, kMaxLights, lightShadow);
-                glUniformMatrix4fv(lp->shadowVP, views, GL_FALSE, shadowVP_);
-                glUniform1i(lp->shadowMap, 1);
-            }
-        }
-        current_ = lit_->program;  // the last one bound
+        v.ambient = Linear(f.ambient);
+        v.viewProj = vp;
+        v.frame = &f;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1111,6 +1205,7 @@ private:
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
             glDepthMask(GL_FALSE);
+            LitFor(false, 0);
             glUseProgram(lit_->program);
             current_ = lit_->program;
             glUniform1i(lit_->outline, 1);
@@ -1184,7 +1279,12 @@ private:
     }
 
     static constexpr int kFogModes = 4;
-    LitProgram litProg_[kFogModes][2][2];  // [fog mode][textured][shadows]
+    static constexpr int kShadowMasks = 1 << kMaxShadowLights;
+    LitProgram litProg_[kFogModes][2][kShadowMasks];  // [fog mode][textured][mask of shadow slots]
+    bool litFailed_[kFogModes][2][kShadowMasks] = {};
+    uint64_t litFrame_[kFogModes][2][kShadowMasks] = {};  // the frame whose values a build holds
+    uint64_t frameNo_ = 0;
+    int fogMode_ = 0;
     GLuint blendProg_[kFogModes] = {};
     const LitProgram* lit_ = nullptr;
     const LitProgram* litTex_ = nullptr;
@@ -1214,7 +1314,10 @@ private:
     std::vector<uint64_t> shadowKeys_;
     std::vector<uint32_t> casterOrder_;
     std::vector<Instance> casterInstances_;
-    float shadowVP_[kMaxShadowViews * 16] = {};
+    LitValues litValues_ = {};
+    std::vector<uint8_t> mask_;
+    int shadowSlot_[kMaxShadowLights] = {};  // the frame lights in the shader's shadow slots
+    int shadowSlots_ = 0;
 };
 
 }  // namespace

@@ -75,7 +75,7 @@ void QualitySettings::Reload() {
         if (auto* x = v.Find("shadowLights"); x && x->IsNumber()) q.shadowLights = static_cast<int>(x->AsDouble());
         if (auto* x = v.Find("shadowViews"); x && x->IsNumber()) q.shadowViews = static_cast<int>(x->AsDouble());
         if (auto* x = v.Find("shadowMapSize"); x && x->IsNumber()) q.shadowMapSize = static_cast<int>(x->AsDouble());
-        q.shadowLights = std::clamp(q.shadowLights, 0, 8);
+        q.shadowLights = std::clamp(q.shadowLights, 0, 2);  // the renderer's kMaxFrameShadowLights
         q.shadowViews = std::clamp(q.shadowViews, 0, 16);  // the renderer's kMaxFrameShadowViews
         q.shadowMapSize = std::clamp(q.shadowMapSize, 0, 4096);
         if (q.shadowLights == 0 || q.shadowViews == 0 || q.shadowMapSize < 16) q.shadowLights = q.shadowViews = q.shadowMapSize = 0;

@@ -17,8 +17,11 @@ class Texture2D;
 
 // Lights one frame can carry (the lit shader's arrays).
 constexpr int kMaxFrameLights = 16;
-// Shadow views (depth layers) one frame can carry.
+// Shadow views (depth layers) one frame can carry, and lights casting them: each of
+// those has a fixed slot in the lit shader, so software GL fetches its values once
+// rather than per pixel.
 constexpr int kMaxFrameShadowViews = 16;
+constexpr int kMaxFrameShadowLights = 2;
 
 // One mesh drawn once: where, and with which surface.
 struct DrawItem {
@@ -56,6 +59,8 @@ struct LightItem {
     // How far to push a lit point off its surface, per metre from the light (or in
     // metres for the moon): about one and a half texels, so surfaces do not shadow themselves.
     float shadowBias = 0;
+    // A lamp's cube map: the depth range of its faces.
+    float shadowNear = 0, shadowFar = 0;
 };
 
 // Something drawn into the shadow maps.

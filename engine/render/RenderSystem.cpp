@@ -190,6 +190,23 @@ void ChooseShadowLights(FrameData& f, const QualityLevel& q, const std::vector<L
     f.shadowMapSize = shadowCount_ > 0 ? q.shadowMapSize : 0;
 }
 
+// The view of one face of a lamp's cube map. The shader picks the face by the major
+// axis of the way from the lamp and reads its texel at (right, up) / that axis.
+Matrix4x4 CubeFaceView(int face, const Vector3& at) {
+    static const Vector3 kForward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const Vector3 kRight[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {-1, 0, 0}};
+    static const Vector3 kUp[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
+    const Vector3 rows[3] = {kRight[face], kUp[face], -kForward[face]};
+    Matrix4x4 v = Matrix4x4::identity();
+    for (int r = 0; r < 3; ++r) {
+        v(r, 0) = rows[r].x;
+        v(r, 1) = rows[r].y;
+        v(r, 2) = rows[r].z;
+        v(r, 3) = -Vector3::Dot(rows[r], at);
+    }
+    return v;
+}
+
 // Every view of each shadowing light (six cube faces for a point lamp), their casters
 // and the keys that tell the device whether a layer must be drawn again.
 void BuildShadowViews(FrameData& f) {
@@ -212,15 +229,13 @@ void BuildShadowViews(FrameData& f) {
         };
         const float range = Mathf::Max(l.range, kShadowNear * 4);
         if (l.type == 2) {
-            // Faces in the order the shader picks them: +x, -x, +y, -y, +z, -z.
-            static const Vector3 axes[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                                            Vector3::down(), Vector3::forward(), Vector3::back()};
+            // Faces in the order and with the axes the shader works out for itself (no
+            // matrix to fetch per pixel): +x, -x, +y, -y, +z, -z.
             const Matrix4x4 proj = Matrix4x4::Perspective(90.0f, 1.0f, kShadowNear, range);
-            for (int face = 0; face < 6; ++face) {
-                const Vector3 up = face == 2 || face == 3 ? Vector3::forward() : Vector3::up();
-                add(proj * Matrix4x4::LookAtView(l.position, l.position + axes[face], up));
-            }
+            for (int face = 0; face < 6; ++face) add(proj * CubeFaceView(face, l.position));
             l.shadowBias = 1.5f * 2.0f / size;  // a texel at one metre is 2 / size wide at 90 degrees
+            l.shadowNear = kShadowNear;
+            l.shadowFar = range;
         } else if (l.type == 0) {
             const float fov = Mathf::Min(170.0f, Mathf::Acos(l.spotCos) * 2.0f * Mathf::Rad2Deg + 8.0f);
             const Vector3 up = std::abs(l.direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
