@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "game/player/PlayerController.h"
 #include "scenes/PlaySceneSupport.h"
 #include "support/Harness.h"
@@ -108,6 +109,41 @@ TEST(PlayScenes, CommittedFilesAreWhatTheToolBuilds) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_EQ(out.find("differs"), std::string::npos) << out;
     EXPECT_EQ(out.find("out of date"), std::string::npos) << out;
+}
+
+// The boss of each play scene has a solid body tagged "Boss": the player's attack ray
+// (which passes through triggers) hits her, not the room behind her.
+TEST(PlayScenes, TheBossCanBeShot) {
+    for (const char* scene : {"GamePlay", "DARKFLOORS"}) {
+        SCOPED_TRACE(scene);
+        Harness h;
+        h.LoadScene(scene);
+        h.Step(1);
+        engine::GameObject* boss = Harness::Find("Boss/boss_agatha");
+        auto* p = Assets::Scripts::PlayerController::Instance();
+        ASSERT_TRUE(boss && p);
+        boss->SetActive(true);
+        p->SetEnabled(false);  // the view is aimed by hand
+        engine::Transform* cam = p->cameraMain.Get();
+        // Along a way from the start with 3 m of open floor.
+        engine::Vector3 way;
+        for (const engine::Vector3 d : {engine::Vector3::forward(), engine::Vector3::right(), engine::Vector3::back(),
+                                        engine::Vector3::left()}) {
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(cam->position(), d, hit, 3.2f)) {
+                way = d;
+                break;
+            }
+        }
+        ASSERT_GT(way.sqrMagnitude(), 0.5f) << "no open way from the start";
+        const engine::Vector3 feet = p->transform()->position() - engine::Vector3{0, 1.02f, 0};
+        boss->transform()->SetPosition(feet + way * 2.5f);
+        cam->SetRotation(engine::Quaternion::LookRotation(boss->transform()->position() + engine::Vector3{0, 1.2f, 0} -
+                                                          cam->position()));
+        engine::Physics::SyncTransforms();
+        EXPECT_TRUE(p->RaycastBossToAttack());
+        EXPECT_EQ(p->hitBoss.object.Get(), boss) << (p->hitBoss.object ? p->hitBoss.object.Get()->Path() : "nothing");
+    }
 }
 
 TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
