@@ -18,6 +18,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "game/player/PlayerController.h"
+#include "game/world/JumpScareHeat.h"
+#include "game/world/LockPassWheel.h"
+#include "game/world/LockUsePass.h"
 #include "scenes/PlaySceneSupport.h"
 #include "support/Harness.h"
 
@@ -167,6 +170,40 @@ TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
         ASSERT_NE(level, nullptr) << o["room"];
         EXPECT_EQ(design.RoomAt(*level, g->transform()->position()), o["room"].get<std::string>())
             << name << " stands outside its room";
+    }
+}
+
+// What the design names but does not list is built too: each scare's figure stands
+// hidden in the scare's room until the scare shows it; each code lock sits on its
+// chest, and turning its wheels as the design says opens it.
+TEST_P(PlaySceneLoaded, ScareFiguresAndCodeLocksStandWhereTheDesignMeansThem) {
+    for (const auto& o : design.design["objects"]) {
+        const json cfg = o.value("config", json::object());
+        SCOPED_TRACE(o["name"].get<std::string>());
+        if (cfg.contains("heatObj")) {
+            const std::string fig = cfg["heatObj"];
+            engine::GameObject* go = Harness::Find("ScareFigures/" + fig);
+            ASSERT_NE(go, nullptr) << fig;
+            EXPECT_FALSE(go->activeSelf()) << "shown before the scare";
+            const std::string room = o["room"];
+            EXPECT_EQ(design.RoomAt(*design.LevelOfRoom(room), go->transform()->position()), room);
+            auto* scare = Harness::Find("Objects/" + o["name"].get<std::string>())->GetComponent<Assets::Scripts::JumpScareHeat>();
+            ASSERT_NE(scare, nullptr);
+            EXPECT_EQ(scare->heatObj.Get(), go);
+            scare->JumpScare();
+            EXPECT_TRUE(go->activeSelf()) << "the scare shows its figure";
+        }
+        if (cfg.contains("wheels")) {
+            engine::GameObject* lockGo = Harness::Find("Objects/" + o["name"].get<std::string>() + "/" + cfg["itemLock"].get<std::string>());
+            ASSERT_NE(lockGo, nullptr);
+            auto* lock = lockGo->GetComponent<Assets::Scripts::LockUsePass>();
+            ASSERT_NE(lock, nullptr);
+            ASSERT_EQ(lock->lockPassWheel.size(), cfg["wheels"].size());
+            for (size_t i = 0; i < lock->lockPassWheel.size(); ++i)
+                for (int t = 0; t < cfg["turnsFromStart"][i].get<int>(); ++t) lock->lockPassWheel[i]->Use(nullptr, nullptr, nullptr);
+            EXPECT_EQ(lock->CurrentCode(), cfg["passsword"].get<std::string>());
+            EXPECT_FALSE(lock->IsLock()) << "the right code opens the chest";
+        }
     }
 }
 
