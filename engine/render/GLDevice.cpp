@@ -525,6 +525,7 @@ public:
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
+        culling_ = kNoCulling;
         const bool shadows = f.hasCamera && f.shadowMapSize > 0 && !f.shadowViews.empty() && DrawShadows(f);
         if (shadows) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -745,6 +746,7 @@ private:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        culling_ = kNoCulling;
         glEnable(GL_SCISSOR_TEST);
         glUseProgram(ui_);
         glUniform2f(uiScreen_, data->DisplaySize.x, data->DisplaySize.y);
@@ -850,6 +852,19 @@ private:
         g.count = static_cast<GLsizei>(m.indices.size());
         glBindVertexArray(0);
         return meshes_.emplace(m.id, g).first->second;
+    }
+
+    enum : uint8_t { kNoCulling = 0, kCullFrontCCW = 1, kCullFrontCW = 2 };
+    void SetCulling(uint8_t cull) {
+        if (cull == culling_) return;
+        if (cull == kNoCulling) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            if (culling_ == kNoCulling) glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(cull == kCullFrontCCW ? GL_CCW : GL_CW);
+        }
+        culling_ = cull;
     }
 
     // The frame's values of the lit shader, given to each build the first time it draws in a frame.
@@ -1032,10 +1047,12 @@ private:
             const Mesh* mesh = f.opaque[order_[i]].mesh;
             const Texture2D* tex = outlinePass ? nullptr : f.opaque[order_[i]].texture;
             const uint8_t mask = outlinePass ? 0 : mask_[order_[i]];
+            const uint8_t cull = outlinePass ? 0 : cull_[order_[i]];
             size_t j = i;
             while (j < end && f.opaque[order_[j]].mesh == mesh &&
-                   (outlinePass || (f.opaque[order_[j]].texture == tex && mask_[order_[j]] == mask)))
+                   (outlinePass || (f.opaque[order_[j]].texture == tex && mask_[order_[j]] == mask && cull_[order_[j]] == cull)))
                 ++j;
+            SetCulling(cull);
             if (shade) {
                 const LitProgram& lp = LitFor(tex != nullptr, mask);
                 if (current_ != lp.program) {
@@ -1075,13 +1092,28 @@ private:
                     for (int slot = 0; slot < shadowSlots_; ++slot)
                         if (shadowSlot_[slot] == d.lightIndex[k]) mask_[i] |= static_cast<uint8_t>(1u << slot);
             }
+        // Closed meshes skip the triangles facing away (software GL would still set
+        // them up and test their pixels in both passes). Which turn faces the camera
+        // follows the mesh's winding and whether the item is mirrored; the world is
+        // left-handed, so triangles clockwise about their normals show counter-clockwise.
+        cull_.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const DrawItem& d = f.opaque[i];
+            if (!d.mesh->closed || d.mesh->winding == 0) continue;
+            const float* m = d.model.m;
+            const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                              m[8] * (m[1] * m[6] - m[5] * m[2]);
+            if (det == 0) continue;
+            cull_[i] = d.mesh->winding * (det > 0 ? 1 : -1) < 0 ? kCullFrontCCW : kCullFrontCW;
+        }
         // Plain items first, outlined ones after (they mark the stencil), each run by
-        // build and mesh, and near to far within a run so the depth test rejects hidden
-        // pixels before they are shaded.
+        // build, culling and mesh, and near to far within a run so the depth test rejects
+        // hidden pixels before they are shaded.
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
             if (mask_[a] != mask_[b]) return mask_[a] < mask_[b];
+            if (cull_[a] != cull_[b]) return cull_[a] < cull_[b];
             if (x.texture != y.texture) return x.texture < y.texture;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             return depth_[a] < depth_[b];
@@ -1214,6 +1246,7 @@ private:
             glStencilMask(0xFF);
             glDepthMask(GL_TRUE);
         }
+        SetCulling(kNoCulling);
         glDisable(GL_STENCIL_TEST);
     }
 
@@ -1315,7 +1348,8 @@ private:
     std::vector<uint32_t> casterOrder_;
     std::vector<Instance> casterInstances_;
     LitValues litValues_ = {};
-    std::vector<uint8_t> mask_;
+    std::vector<uint8_t> mask_, cull_;
+    uint8_t culling_ = kNoCulling;
     int shadowSlot_[kMaxShadowLights] = {};  // the frame lights in the shader's shadow slots
     int shadowSlots_ = 0;
 };
