@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ClosedForm.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -113,9 +114,9 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Bullet's ray test with boxes, most of every scene, cut analytically: its general convex
+// Bullet's ray test with boxes, most of every scene, in closed form: its general convex
 // cast iterates towards the surface and is several times slower. A ray that starts inside a
-// box, or only grazes one, goes to Bullet as before.
+// box or close to one goes to Bullet as before.
 struct RayWalk : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromT, toT;
@@ -144,30 +145,19 @@ struct RayWalk : btBroadphaseRayCallback {
         btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
         return true;
     }
-    // True when the box was dealt with here (hit or missed).
+    // True when the box was dealt with here (hit or missed). Bullet's box is its core rounded
+    // by the margin: a ray meets it as a sphere of that radius meets the core.
     bool Box(const btCollisionObject* o, const btBoxShape* box) {
         const btTransform& w = o->getWorldTransform();
-        const btVector3 a = w.invXform(from), b = w.invXform(to), d = b - a;
-        const btVector3 h = box->getHalfExtentsWithMargin();
-        float enter = 0, exit = 1;
-        int axis = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (a[i] < -h[i] || a[i] > h[i]) return true;  // parallel and outside the slab
-                continue;
-            }
-            float t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
-            if (t0 > t1) std::swap(t0, t1);
-            if (t0 > enter) enter = t0, axis = i;
-            exit = std::min(exit, t1);
-            if (enter > exit) return true;
+        const btVector3 a = w.invXform(from), b = w.invXform(to);
+        detail::BoxContact c;
+        switch (detail::SphereBoxSweep(a, b - a, box->getHalfExtentsWithoutMargin(), box->getMargin(), c)) {
+            case detail::BoxSweep::Undecided: return false;
+            case detail::BoxSweep::Miss: return true;
+            case detail::BoxSweep::Hit: break;
         }
-        const float len = d.length();
-        if (axis < 0 || enter * len < 1e-4f || (exit - enter) * len < 1e-4f) return false;  // inside, or a graze: Bullet decides
-        if (enter >= result.m_closestHitFraction) return true;
-        btVector3 n(0, 0, 0);
-        n[axis] = d[axis] > 0 ? -1 : 1;
-        btCollisionWorld::LocalRayResult hit(o, nullptr, w.getBasis() * n, enter);
+        if (c.t >= result.m_closestHitFraction) return true;
+        btCollisionWorld::LocalRayResult hit(o, nullptr, w.getBasis() * c.normal, c.t);
         result.addSingleResult(hit, true);
         return true;
     }
