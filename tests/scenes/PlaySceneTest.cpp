@@ -116,6 +116,9 @@ TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
         engine::GameObject* g = FindNamed(name);
         ASSERT_NE(g, nullptr) << name << " is missing from " << GetParam();
         bool hasClass = g->GetComponentByTypeName(cls) != nullptr;
+        // A variant the game builds as a class of its own ("PictureControl:frames").
+        if (!hasClass && o.contains("variant"))
+            hasClass = g->GetComponentByTypeName(cls + ":" + o["variant"].get<std::string>()) != nullptr;
         if (!hasClass)
             if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
                 engine::Value v;

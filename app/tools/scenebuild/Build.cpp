@@ -2,6 +2,7 @@
 // every level (floors, walls, ceilings, doorways, windows, stairs, ladders),
 // the rooms' looks and lights, and every object of the design in its room.
 #include "Build.h"
+#include "Seals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1494,8 +1495,9 @@ struct Builder {
                     if (p.contains("object"))
                         paths[p["object"].get<std::string>()] = paths[name] + "/Model/" + p.value("name", "Part");
         }
+        seals::AddPaths(scene["objects"], paths);
         std::map<std::string, Json> built;
-        std::vector<std::string> order;
+        std::vector<std::string> order, doorOrder;
         for (const auto& o : scene["objects"]) {
             const std::string name = o["name"], cls = o["class"];
             if (cls == "AmbienceZone") continue;
@@ -1503,7 +1505,10 @@ struct Builder {
             if (it == spots.end()) continue;  // random items, built with the slots
             const Spot& s = it->second;
             const Level& L = LevelOf(s.room);
-            const std::string baseCls = cls.substr(0, cls.find(':'));
+            std::string baseCls = cls.substr(0, cls.find(':'));
+            // A variant the game registers on its own ("PictureControl:frames") is built as that.
+            if (o.contains("variant") && Registered(baseCls + ":" + o["variant"].get<std::string>()))
+                baseCls += ":" + o["variant"].get<std::string>();
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
@@ -1511,9 +1516,16 @@ struct Builder {
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
-            if (Role(o) == "door") doorsOut["children"].push_back(obj);
-            else built[name] = obj, order.push_back(name);
+            built[name] = obj;
+            (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
+        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
+            if (built.count(n)) return &built.at(n);
+            for (const auto& r : randomItems)
+                if (r["name"] == n) return &r;
+            return nullptr;
+        });
+        for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
             Json obj = built[name];
