@@ -7,11 +7,14 @@
 #include <sstream>
 
 #include "engine/assets/Content.h"
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/SceneLookup.h"
+#include "game/cutscenes/CutSceneManager.h"
 #include "game/player/PlayerController.h"
 #include "game/world/puzzles/altar/BaphometBody.h"
 #include "game/world/puzzles/altar/BaphometHand.h"
@@ -388,6 +391,20 @@ TEST(Altar, TheDarkFloorsBeamRunsUnbrokenFromTheHandToTheStatue) {
     hand->Use(quartz, nullptr, nullptr);
     EXPECT_TRUE(get("beam_final")->activeSelf());
     EXPECT_TRUE(light->IsComplete());
+
+    // The seals closed and the statue mended: the rescue cutscene of the dark floors plays.
+    engine::Component* seals = SceneLookup::FindByTypeName("BloodListCondition");
+    ASSERT_NE(seals, nullptr);
+    engine::SetField(*seals, "isComplete", engine::Value(true));
+    auto* body = get("baphomet_body")->GetComponent<BaphometBody>();
+    body->Use(AltarLab::Obj("axe_cell"), nullptr, nullptr);
+    EXPECT_FALSE(h.log().Contains("Cutscene: cs_rescue"));
+    body->Use(AltarLab::Obj("maiden_sculpture"), nullptr, nullptr);
+    EXPECT_TRUE(body->IsComplete());
+    auto* end = get("end_condition")->GetComponent<EndGameCondition>();
+    EXPECT_TRUE(end->BloodComplete());
+    // The scene's cutscene manager, where the scene has one yet, plays the rescue.
+    if (CutSceneManager::Instance()) EXPECT_TRUE(h.log().Contains("Cutscene: cs_rescue"));
     EXPECT_FALSE(h.log().ContainsError("")) << "nothing of the altar logged an error";
 }
 
