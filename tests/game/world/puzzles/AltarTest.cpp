@@ -131,7 +131,7 @@ TEST(Altar, TheWalkthroughsOrderExtendsThePaleBeamMirrorByMirrorToTheStatue) {
     lab.SwapRubyForQuartz();
     EXPECT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->hasRedRuby);
-    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("ruby_red"))
+    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("lab_ruby_red"))
         << "the ruby went to the player";
     EXPECT_TRUE(AltarLab::Obj("baphomet_hand/Model/QuartzInHand")->activeSelf());
     EXPECT_EQ(hand->BeamMaterial()->mainColor(), BaphometHand::kPale);
@@ -224,10 +224,10 @@ TEST(Altar, TheHandTakesOnlyTheQuartzAndOnlyOnce) {
     lab.UseOn("baphomet_hand");
     ASSERT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->boxCollider->enabled()) << "the hand is out of the look ray's way";
-    lab.Take("ruby_red");
+    lab.Take("lab_ruby_red");
     EXPECT_EQ(hand->Use(lab.player->itemCaring.Get(), nullptr, nullptr), nullptr)
         << "a second use does nothing";
-    EXPECT_EQ(lab.player->itemCaring.Get(), AltarLab::Obj("ruby_red"));
+    EXPECT_EQ(lab.player->itemCaring.Get(), AltarLab::Obj("lab_ruby_red"));
 }
 
 // Each mirror takes only its own repair, in its own order.
