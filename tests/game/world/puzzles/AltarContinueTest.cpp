@@ -160,3 +160,32 @@ TEST(AltarContinue, ThePaleBeamComesBackWithTheQuartzAndTheLastMirrorCompletesTh
 
 }  // namespace
 }  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// Each shard set into the third mirror sounds at the mirror.
+TEST(AltarSound, EachShardSetIntoTheThirdMirrorSoundsAtTheMirror) {
+    std::string script = "wait 3\nprefs set SlotInventory int 3\nscene load PuzzleLab\nstep 2\n";
+    for (const char* s : {"shard_1", "shard_2", "shard_3"})
+        script +=
+            "set PLAYER#PlayerController.interactingObject " + std::string(s) +
+            "\ncall PLAYER#PlayerController.PickUpItem\n"
+            "set PLAYER#PlayerController.interactingObject mirror_3\ncall PLAYER#PlayerController.UseItem\n"
+            "step 1\naudio dump\nwait 1\n";
+    auto run = RunGameScript(MakeTestHome(), script);
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    int sounded = 0;
+    for (const auto& r : run.replies)
+        if (r.Has("sources"))
+            for (const auto& src : r["sources"].AsArray())
+                if (src["clip"].AsString() == "item_drop" &&
+                    src["position"].AsArray()[0].AsDouble() == -6.0) {
+                    ++sounded;
+                    break;
+                }
+    EXPECT_EQ(sounded, 3) << run.raw;
+}
+
+}  // namespace
+}  // namespace wmtest
