@@ -5,6 +5,7 @@
 #include "Seals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -1204,6 +1205,9 @@ struct Builder {
                     v = paths.at(v.get<std::string>());
                 } else if (v.is_string() && paths.count(v.get<std::string>()) && !d.is_string()) {
                     v = paths.at(v.get<std::string>());
+                } else if (d.is_array() && !v.is_array()) {
+                    // A count for a list (a number of places): the template's look gives the list.
+                    continue;
                 }
                 fields[it.key()] = v;
             }
@@ -1245,11 +1249,68 @@ struct Builder {
 
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
 
+    // A class of the design with a variant may be its own class in the game, registered
+    // under the design's name ("PictureControl:frames") or as one word ("PictureControlLoose");
+    // otherwise the base class serves.
+    static std::string GameClass(const Json& o) {
+        std::string cls = o["class"];
+        std::string variant = o.value("variant", std::string());
+        if (const auto colon = cls.find(':'); colon != std::string::npos) {
+            if (variant.empty()) variant = cls.substr(colon + 1);
+            cls = cls.substr(0, colon);
+        }
+        if (!variant.empty()) {
+            if (Registered(cls + ":" + variant)) return cls + ":" + variant;
+            std::string own = cls + variant;
+            own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
+            if (Registered(own)) return own;
+        }
+        return cls;
+    }
+
+    // The template's wiring of a class's references:
+    //   "refs":  {FIELD: "Model/Part" | [...]}   parts of the object's own look;
+    //   "fields": {FIELD: value}                 values the look fixes;
+    //   "wire":  {"after": FIELD}                the design's "after" list of this object;
+    //            {"afterOf": FIELD}              the object whose "after" list names this one.
+    void WireFromTemplate(const Json& t, const std::string& name, const Json& o, Json& c) {
+        Json& fields = c["fields"];
+        if (fields.is_null()) fields = Json::object();
+        const std::string self = paths.count(name) ? paths.at(name) : "Objects/" + name;
+        const Json refs = t.value("refs", Json::object());
+        for (auto it = refs.begin(); it != refs.end(); ++it) {
+            if (it.value().is_array()) {
+                Json list = Json::array();
+                for (const auto& r : it.value()) list.push_back(self + "/" + r.get<std::string>());
+                fields[it.key()] = list;
+            } else {
+                fields[it.key()] = self + "/" + it.value().get<std::string>();
+            }
+        }
+        // Fixed values of the look ("rotateBook" of a slot facing its shelf).
+        const Json fixedFields = t.value("fields", Json::object());
+        for (auto it = fixedFields.begin(); it != fixedFields.end(); ++it) fields[it.key()] = it.value();
+        const Json wire = t.value("wire", Json::object());
+        if (wire.contains("after")) {
+            Json list = Json::array();
+            for (const auto& n : o.value("after", Json::array()))
+                if (paths.count(n.get<std::string>())) list.push_back(paths.at(n.get<std::string>()));
+            if (!list.empty()) fields[wire["after"].get<std::string>()] = list;
+        }
+        if (wire.contains("afterOf"))
+            for (const auto& other : scene["objects"])
+                for (const auto& n : other.value("after", Json::array()))
+                    if (n == name && paths.count(other["name"].get<std::string>()))
+                        fields[wire["afterOf"].get<std::string>()] = paths.at(other["name"].get<std::string>());
+        if (fields.empty()) c.erase("fields");
+    }
+
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
     std::map<std::string, std::vector<Json>> roomExtra;  // floors, ceilings and lamps kept with their room
     std::map<std::string, std::set<std::string>> pvs_;  // rooms seen from each room of pvsLevel_
     const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
+    std::vector<Json> statics;      // the parts of objects that stay put when the object is taken
 
     // Builds the object from its class's template: the look, and the class when the game has it.
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
@@ -1257,7 +1318,17 @@ struct Builder {
         const Json* t = nullptr;
         if (!templateOverride.empty() && in.templates.count(templateOverride)) t = &in.templates.at(templateOverride);
         if (!t) t = TemplateFor(cls, role, name);
-        Json obj = {{"name", name}, {"transform", {{"position", position}}}};
+        Json at = position;
+        if (t && (t->contains("offset") || t->value("raise", false))) {
+            // Where on its spot the object stands, in its own frame, and at the design's height.
+            double ox = 0, oy = 0, oz = 0;
+            if (t->contains("offset")) ox = (*t)["offset"][0], oy = (*t)["offset"][1], oz = (*t)["offset"][2];
+            if (t->value("raise", false)) oy += o.value("height", 0.0);
+            const double a = yaw * 3.14159265358979 / 180.0;
+            at = V3(position[0].get<double>() + ox * std::cos(a) + oz * std::sin(a), position[1].get<double>() + oy,
+                    position[2].get<double>() - ox * std::sin(a) + oz * std::cos(a));
+        }
+        Json obj = {{"name", name}, {"transform", {{"position", at}}}};
         if (yaw != 0) obj["transform"]["rotation"] = V3(0, yaw, 0);
         Json comps = Json::array();
         Json children = Json::array();
@@ -1266,7 +1337,7 @@ struct Builder {
             if (t->contains("tag")) obj["tag"] = (*t)["tag"];
             if (t->contains("active")) obj["active"] = (*t)["active"];
             if (t->contains("layer")) obj["layer"] = (*t)["layer"];
-            Json look = Json::array();
+            Json look = Json::array(), fixed = Json::array();
             for (const auto& p : t->value("parts", Json::array())) {
                 Json part = {{"name", p.value("name", "Part")},
                              {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
@@ -1276,7 +1347,29 @@ struct Builder {
                 part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
                                                            Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
                                                                     p.value("emission", Json()), p.value("unlit", false)))});
+                if (p.contains("light")) {
+                    // A glow of the part's own (a flame).
+                    Json fields = p["light"], light = {{"type", "Light"}};
+                    if (fields.contains("enabled")) light["enabled"] = fields["enabled"], fields.erase("enabled");
+                    light["fields"] = fields;
+                    Json glow = {{"name", "Light"},
+                                 {"transform", {{"position", V3(0, 0, 0)}}},
+                                 {"components", Json::array({light})}};
+                    part["children"] = Json::array({glow});
+                }
+                if (p.contains("active")) part["active"] = p["active"];
+                if (p.contains("texture"))
+                    part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
+                // A "static" part (the table a book lies on) stays in the world when the object is taken.
+                if (p.value("static", false)) {
+                    if (room.rfind("slot:", 0) != 0) fixed.push_back(part);
+                    continue;
+                }
                 look.push_back(part);
+            }
+            if (!fixed.empty()) {
+                Json stand = {{"name", name + "_stand"}, {"transform", obj["transform"]}, {"children", fixed}};
+                statics.push_back(stand);
             }
             children.push_back({{"name", reg ? "Model" : "Placeholder"}, {"children", look}});
             // Template components may point at the object itself ("./#AudioSource").
@@ -1308,6 +1401,7 @@ struct Builder {
                         !c.value("fields", Json::object()).contains(k))
                         c["fields"][k] = Wired(v, name);
             }
+            if (t) WireFromTemplate(*t, name, o, c);
             comps.push_back(c);
             // Values the class does not take yet stay with the object in a marker.
             Json rest = Json::object();
@@ -1505,10 +1599,7 @@ struct Builder {
             if (it == spots.end()) continue;  // random items, built with the slots
             const Spot& s = it->second;
             const Level& L = LevelOf(s.room);
-            std::string baseCls = cls.substr(0, cls.find(':'));
-            // A variant the game registers on its own ("PictureControl:frames") is built as that.
-            if (o.contains("variant") && Registered(baseCls + ":" + o["variant"].get<std::string>()))
-                baseCls += ":" + o["variant"].get<std::string>();
+            const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
@@ -1538,6 +1629,8 @@ struct Builder {
                 }
             g["children"].push_back(obj);
         }
+        for (auto& st : statics) g["children"].push_back(st);
+        statics.clear();
         return g;
     }
 
@@ -1588,6 +1681,36 @@ struct Builder {
     }
 
     // The boss, its waypoints and spawn points; beds and closets; zombie waypoints.
+    // The boss from its template: paths made from where it stands, its patrol and spawn points listed.
+    static Json WholeBoss(const Json& t, const std::string& name, const Json& pos, const Json& wps, const Json& sps) {
+        const std::string self = "Boss/" + name;
+        auto points = [](const Json& group, const std::string& prefix) {
+            Json list = Json::array();
+            for (const auto& c : group["children"]) list.push_back(prefix + c["name"].get<std::string>());
+            return list;
+        };
+        const Json waypoints = points(wps, "Boss/Waypoints/"), spawns = points(sps, "Boss/SpawnPoints/");
+        std::function<Json(const Json&)> fill = [&](const Json& v) -> Json {
+            if (v.is_string()) {
+                std::string sv = v;
+                if (sv == "{waypoints}") return waypoints;
+                if (sv == "{spawnPoints}") return spawns;
+                for (size_t at; (at = sv.find("{self}")) != std::string::npos;) sv.replace(at, 6, self);
+                return sv;
+            }
+            if (v.is_array() || v.is_object()) {
+                Json out = v;
+                for (auto it = out.begin(); it != out.end(); ++it) *it = fill(*it);
+                return out;
+            }
+            return v;
+        };
+        Json boss = fill(t);
+        boss["name"] = name;
+        boss["transform"] = {{"position", pos}};
+        return boss;
+    }
+
     Json Boss() {
         Json root = Group("Boss");
         Json wps = Group("Waypoints"), sps = Group("SpawnPoints");
@@ -1622,6 +1745,8 @@ struct Builder {
             Json o = {{"name", "x"}, {"class", "EnemyBase"}, {"config", Json::object()}};
             Json pos = firstSpawn.is_null() ? V3(0, 0, 0) : firstSpawn;
             Json boss = FromTemplate(b["object"], "EnemyBase", "target", o, pos, 0, "");
+            if (auto t = in.templates.find("Boss"); t != in.templates.end() && Registered("EnemyBase"))
+                boss = WholeBoss(t->second["object"], b["object"], pos, wps, sps);
             if (!b.value("startsActive", true)) boss["active"] = false;
             paths[b["object"]] = "Boss/" + b["object"].get<std::string>();
             root["children"].push_back(boss);
@@ -1662,8 +1787,11 @@ struct Builder {
                         {{{"type", "BoxCollider"},
                           {"fields", {{"center", V3(0, bed ? 0.3 : 1.05, bed ? 0.45 : -0.2)},
                                       {"size", V3(0.95, bed ? 0.6 : 2.1, bed ? 1.9 : 0.55)}}}}});
-                    // The hiding point comes first among the children.
-                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, 0.25, 0)}}}};
+                    // The hiding point comes first among the children. Hiding lowers the body by the
+                    // camera's height above the point, so the eyes come out at twice the point's height
+                    // less the standing body's (1.02 m): a point at 0.61 m puts them 0.2 m up, under the frame.
+                    const double eyes = 0.2, body = 1.02;
+                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, bed ? (eyes + body) / 2 : 0.25, 0)}}}};
                     obj["children"].insert(obj["children"].begin(), hp);
                     root["children"].push_back(obj);
                 }
@@ -1744,17 +1872,137 @@ struct Builder {
         return root;
     }
 
-    // Cutscenes of this scene as objects of their classes.
+    // Cutscenes of this scene as stages of their classes: the timeline, its camera and figures,
+    // the class's fields, the subtitle control. Stages of a place stand at their storey's origin;
+    // those that play wherever the player is ride on the player (onPlayer).
+    Json StageObject(const std::string& id, const std::string& cls, const Json& st, const std::string& path,
+                     const Json& position) {
+        const Json& t = in.templates.at("Cutscene");
+        auto self = [&](std::string v) {
+            for (size_t at; (at = v.find("{self}")) != std::string::npos;) v.replace(at, 6, path);
+            return v;
+        };
+        Json fields = {{"cutScene", path + "#PlayableDirector"}, {"skipButton", t["skipButton"]}};
+        for (auto it = st["fields"].begin(); it != st["fields"].end(); ++it) fields[it.key()] = self(it.value());
+        Json comps = Json::array({{{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}},
+                                  {{"type", cls}, {"fields", fields}}});
+        if (st.value("subtitles", false))
+            comps.push_back({{"type", "SubTextControl"},
+                             {"fields", {{"director", path + "#PlayableDirector"}, {"textSub", t["subtitleLabel"]}, {"background", t["subtitleBox"]}}}});
+        return {{"name", id}, {"active", false}, {"transform", {{"position", position}}}, {"components", comps},
+                {"children", st.value("children", Json::array())}};
+    }
+
+    const Json* StageOf(const std::string& id) const {
+        auto it = in.templates.find("Cutscene");
+        if (it == in.templates.end() || !it->second["stages"].contains(id)) return nullptr;
+        return &it->second["stages"][id];
+    }
+
+    double FloorOfLevel(int level) const {
+        for (const auto& L : levels)
+            if (L.level == level) return L.floorY;
+        return levels.empty() ? 0 : levels[0].floorY;
+    }
+
     Json Cutscenes() {
         Json root = Group("Cutscenes");
         for (const auto& cs : in.walkthrough["cutscenes"]) {
             if (cs.value("scene", std::string()) != sceneName) continue;
-            Json o = {{"config", Json::object()}};
-            Json obj = FromTemplate(cs["id"], cs["component"], "target", o, V3(0, 0, 0), 0, "");
-            obj["children"] = Json::array();  // nothing to see
-            root["children"].push_back(obj);
+            const std::string id = cs["id"], cls = cs["component"];
+            const Json* st = StageOf(id);
+            if (!st || !Registered(cls)) {
+                // Nothing to play yet: the class alone, marked where it belongs.
+                Json o = {{"config", Json::object()}};
+                Json obj = FromTemplate(id, cls, "target", o, V3(0, 0, 0), 0, "");
+                obj["children"] = Json::array();
+                root["children"].push_back(obj);
+                warnings += sceneName + ": cutscene " + id + " has no stage\n";
+                continue;
+            }
+            if (st->value("onPlayer", false)) {
+                onPlayer.push_back(StageObject(id, cls, *st, "PLAYER/" + id, V3(0, 0, 0)));
+                cutscenePaths[id] = "PLAYER/" + id;
+            } else {
+                root["children"].push_back(StageObject(id, cls, *st, "Cutscenes/" + id, V3(0, FloorOfLevel(st->value("level", 0)), 0)));
+                cutscenePaths[id] = "Cutscenes/" + id;
+            }
+            for (const auto& pt : st->value("points", Json::array())) {
+                const double y = FloorOfLevel(st->value("level", 0)) + pt.value("up", 0.0);
+                Json o = {{"name", pt["name"]},
+                          {"transform", {{"position", V3(X(pt["cell"][0].get<double>()), y, Z(pt["cell"][1].get<double>()))}}}};
+                if (pt.value("yaw", 0.0) != 0) o["transform"]["rotation"] = V3(0, pt["yaw"].get<double>(), 0);
+                root["children"].push_back(o);
+            }
         }
         return root;
+    }
+
+    // The manager holds each cutscene of the scene in the field the design names.
+    Json CutsceneManagerObject() {
+        Json fields = Json::object();
+        for (const auto& cs : in.walkthrough["cutscenes"])
+            if (cs.value("scene", std::string()) == sceneName && cs.contains("field") && cutscenePaths.count(cs["id"]))
+                fields[cs["field"].get<std::string>()] = cutscenePaths[cs["id"]];
+        return {{"name", "CutSceneManager"}, {"components", Json::array({{{"type", "CutSceneManager"}, {"fields", fields}}})}};
+    }
+
+    std::vector<Json> onPlayer;
+    std::map<std::string, std::string> cutscenePaths;
+
+    static const Json* FindPath(const Json& objects, const std::string& path) {
+        const Json* list = &objects;
+        const Json* found = nullptr;
+        size_t from = 0;
+        while (from <= path.size()) {
+            size_t slash = path.find('/', from);
+            std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            found = nullptr;
+            for (const auto& o : *list)
+                if (o.value("name", std::string()) == part) {
+                    found = &o;
+                    break;
+                }
+            if (!found) return nullptr;
+            if (slash == std::string::npos) break;
+            list = &(*found)["children"];
+            from = slash + 1;
+        }
+        return found;
+    }
+
+    // A stage field naming an object or component the built scene lacks would fail the scene's
+    // load: it is left out, and the build says so.
+    void DropMissingReferences(Json& objects) {
+        for (const auto& [id, path] : cutscenePaths) {
+            Json* stage = const_cast<Json*>(FindPath(objects, path));
+            if (!stage) continue;
+            for (auto& c : (*stage)["components"]) {
+                if (!c.contains("fields")) continue;
+                std::vector<std::string> drop;
+                for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it) {
+                    if (!it.value().is_string()) continue;
+                    const std::string v = it.value();
+                    if (v.find('/') == std::string::npos && v.find('#') == std::string::npos) continue;
+                    const size_t hash = v.find('#');
+                    const Json* target = FindPath(objects, v.substr(0, hash));
+                    bool ok = target != nullptr;
+                    if (ok && hash != std::string::npos) {
+                        const std::string type = v.substr(hash + 1);
+                        ok = false;
+                        for (const auto& tc : target->value("components", Json::array())) ok = ok || tc.value("type", "") == type;
+                        // A prefab's own components are not in the scene file; trust them.
+                        ok = ok || target->contains("prefab");
+                    }
+                    if (!ok) drop.push_back(it.key());
+                }
+                for (const auto& k : drop) {
+                    warnings += sceneName + ": cutscene " + id + ": " + k + " names " + c["fields"][k].get<std::string>() +
+                                ", which the scene lacks; left unset\n";
+                    c["fields"].erase(k);
+                }
+            }
+        }
     }
 
     Json Points(std::vector<Json>& extra) {
@@ -1836,6 +2084,11 @@ struct Builder {
         if (!zw["children"].empty()) objects.push_back(zw);
         objects.push_back(Ambience());
         objects.push_back(Cutscenes());
+        const bool staged = !cutscenePaths.empty();
+        if (staged) {
+            objects.push_back(CutsceneManagerObject());
+            objects.push_back(in.templates.at("Cutscene")["ui"]);
+        }
         std::vector<Json> extra;
         Json points = Points(extra);
         if (!points["children"].empty()) objects.push_back(points);
@@ -1846,7 +2099,12 @@ struct Builder {
         }
         std::vector<Json> player;
         PlayerObjects(player);
-        for (auto& p : player) objects.push_back(p);
+        for (auto& p : player) {
+            if (p.value("name", std::string()) == "PLAYER")
+                for (auto& st : onPlayer) p["children"].push_back(st);
+            objects.push_back(p);
+        }
+        if (staged) DropMissingReferences(objects);
         return {{"objects", objects}};
     }
 };
