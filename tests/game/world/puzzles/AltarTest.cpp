@@ -403,8 +403,9 @@ TEST(Altar, TheDarkFloorsBeamRunsUnbrokenFromTheHandToTheStatue) {
     EXPECT_TRUE(body->IsComplete());
     auto* end = get("end_condition")->GetComponent<EndGameCondition>();
     EXPECT_TRUE(end->BloodComplete());
-    // The scene's cutscene manager, where the scene has one yet, plays the rescue.
-    if (CutSceneManager::Instance()) EXPECT_TRUE(h.log().Contains("Cutscene: cs_rescue"));
+    // The scene's cutscene manager plays the rescue.
+    ASSERT_NE(CutSceneManager::Instance(), nullptr);
+    EXPECT_TRUE(h.log().Contains("Cutscene: cs_rescue"));
     EXPECT_FALSE(h.log().ContainsError("")) << "nothing of the altar logged an error";
 }
 
