@@ -1357,7 +1357,6 @@ struct Builder {
                                  {"components", Json::array({light})}};
                     part["children"] = Json::array({glow});
                 }
-                if (p.contains("active")) part["active"] = p["active"];
                 if (p.contains("texture"))
                     part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
                 // A "static" part (the table a book lies on) stays in the world when the object is taken.
