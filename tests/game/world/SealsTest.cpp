@@ -339,6 +339,9 @@ TEST_F(SealsTest, TheScalesOpenWhenEveryStatueHoldsItsOwnWeightAndThenNoWeightCo
         EXPECT_TRUE(Get<QuestObject>(std::string(s).substr(0, std::string(s).find('/')))->isUsed);
     }
     EXPECT_TRUE(Get<ItemBase>("scale_skull")->isUsed);
+    Get<StatueOwnedMapping>("statue_scale_low/show_scale_skull")->Use(nullptr, T("Hold"), nullptr);
+    EXPECT_TRUE(Active("statue_scale_low/show_scale_skull")) << "not even when used without aiming";
+    EXPECT_FALSE(Active("Hold/scale_skull"));
 }
 
 // ---- the seal of the hand and the statue hand ----
@@ -421,6 +424,8 @@ TEST_F(SealsTest, AWrongPortraitComesBackTheRightOneStaysAndTheThirdOpensTheSeal
         const std::string pic = std::string("picture_") + (std::string(f) == "frame_house" ? "house" : "child");
         UseOn<PictureFrame>(f, pic);
         EXPECT_FALSE(Get<engine::BoxCollider>(std::string(f) + "/show_" + pic)->enabled()) << "the right one stays";
+        Get<PictureOwnedMapping>(std::string(f) + "/show_" + pic)->Use(nullptr, T("Hold"), nullptr);
+        EXPECT_TRUE(Active(std::string(f) + "/show_" + pic));
         EXPECT_TRUE(Get<PictureFrame>(f)->IsCorrect);
     }
     EXPECT_FALSE(control->isComplete);

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/world/puzzles/seals/PictureFrame.h"
 #include "game/world/puzzles/seals/SealSteps.h"
 
@@ -12,6 +13,8 @@ engine::GameObject* PictureOwnedMapping::Use(engine::GameObject* itemCaring, eng
                                              engine::Transform*) {
     engine::GameObject* item = ItemMapping.Get();
     if (!item) return nullptr;
+    // A model whose collider is off stays: the seal is open, or it is the right one.
+    if (auto* box = GetComponent<engine::BoxCollider>(); box && !box->enabled()) return nullptr;
     item->SetActive(true);
     if (IUse* take = item->GetComponent<IUse>()) take->Use(itemCaring, holdItemPosition, nullptr);
     gameObject()->SetActive(false);
