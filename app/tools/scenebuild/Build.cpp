@@ -1213,6 +1213,36 @@ struct Builder {
         return c;
     }
 
+    // A template's wiring: object names become paths into this scene, "./x" the path of x below the
+    // object itself ("./#Type" its own component).
+    Json Wired(const Json& v, const std::string& self) const {
+        if (v.is_string()) {
+            const std::string s = v;
+            if (s.rfind("./", 0) == 0 && paths.count(self)) {
+                const std::string rest = s.substr(2);
+                return paths.at(self) + (rest.empty() || rest[0] == '#' ? "" : "/") + rest;
+            }
+            if (paths.count(s)) return paths.at(s);
+            return v;
+        }
+        if (v.is_array() || v.is_object()) {
+            Json out = v;
+            for (auto it = out.begin(); it != out.end(); ++it) *it = Wired(*it, self);
+            return out;
+        }
+        return v;
+    }
+    // Only the "./" strings: template components are otherwise taken as they stand.
+    Json WiredSelf(const Json& v, const std::string& self) const {
+        if (v.is_string()) return v.get<std::string>().rfind("./", 0) == 0 ? Wired(v, self) : v;
+        if (v.is_array() || v.is_object()) {
+            Json out = v;
+            for (auto it = out.begin(); it != out.end(); ++it) *it = WiredSelf(*it, self);
+            return out;
+        }
+        return v;
+    }
+
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
 
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
@@ -1234,6 +1264,7 @@ struct Builder {
         const bool reg = Registered(cls);
         if (t) {
             if (t->contains("tag")) obj["tag"] = (*t)["tag"];
+            if (t->contains("active")) obj["active"] = (*t)["active"];
             if (t->contains("layer")) obj["layer"] = (*t)["layer"];
             Json look = Json::array();
             for (const auto& p : t->value("parts", Json::array())) {
@@ -1241,23 +1272,48 @@ struct Builder {
                              {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
                                             {"scale", p.value("scale", Json::array({1, 1, 1}))}}}};
                 if (p.contains("rotation")) part["transform"]["rotation"] = p["rotation"];
+                if (p.contains("active")) part["active"] = p["active"];
                 part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
                                                            Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
                                                                     p.value("emission", Json()), p.value("unlit", false)))});
                 look.push_back(part);
             }
             children.push_back({{"name", reg ? "Model" : "Placeholder"}, {"children", look}});
+            // Template components may point at the object itself ("./#AudioSource").
             if (reg)
-                for (const auto& c : t->value("components", Json::array())) comps.push_back(c);
+                for (const auto& c : t->value("components", Json::array())) comps.push_back(WiredSelf(c, name));
         }
         if (reg) {
-            const Json config = o.value("config", Json::object());
+            Json config = o.value("config", Json::object());
+            const Json rename = t ? t->value("rename", Json::object()) : Json::object();
+            const Json defaults = t ? t->value("defaults", Json::object()) : Json::object();
+            const Json consumed = t ? t->value("consumed", Json::array()) : Json::array();
+            // The design's name for a field the class calls otherwise.
+            for (const auto& [from, to] : rename.items())
+                if (config.contains(from)) {
+                    config[to.get<std::string>()] = config[from];
+                    config.erase(from);
+                }
+            // A place the design describes in words ("statue's breast") is where the template's wiring points.
+            for (const auto& [k, v] : defaults.items())
+                if (config.contains(k) && config[k].is_string() && !paths.count(config[k].get<std::string>()))
+                    config.erase(k);
             Json c = ClassComponent(cls, config);
+            // The template's wiring, for the fields the design leaves open.
+            if (!defaults.empty()) {
+                std::unique_ptr<engine::Component> probe = engine::ComponentRegistry::Find(cls)->create();
+                const std::vector<std::string> names = engine::FieldNames(*probe);
+                for (const auto& [k, v] : defaults.items())
+                    if (std::find(names.begin(), names.end(), k) != names.end() &&
+                        !c.value("fields", Json::object()).contains(k))
+                        c["fields"][k] = Wired(v, name);
+            }
             comps.push_back(c);
             // Values the class does not take yet stay with the object in a marker.
             Json rest = Json::object();
             for (auto it = config.begin(); it != config.end(); ++it)
-                if (!c.value("fields", Json::object()).contains(it.key()) && it.key() != "note" && it.key() != "where")
+                if (!c.value("fields", Json::object()).contains(it.key()) && it.key() != "note" && it.key() != "where" &&
+                    std::find(consumed.begin(), consumed.end(), it.key()) == consumed.end())
                     rest[it.key()] = it.value();
             if (!rest.empty())
                 comps.push_back({{"type", "DesignMarker"},
@@ -1428,6 +1484,16 @@ struct Builder {
             else if (Role(o) == "door") paths[name] = "Doors/" + name;
             else if (childOf.count(name)) paths[name] = "Objects/" + childOf[name] + "/" + name;
             else paths[name] = "Objects/" + name;
+        }
+        // Parts of a template that the design names as objects of their own (the quartz in the statue's palm).
+        for (const auto& o : scene["objects"]) {
+            const std::string name = o["name"], cls = o["class"];
+            const std::string baseCls = cls.substr(0, cls.find(':'));
+            if (!Registered(baseCls) || !paths.count(name)) continue;
+            if (const Json* t = TemplateFor(baseCls, Role(o), name))
+                for (const auto& p : t->value("parts", Json::array()))
+                    if (p.contains("object"))
+                        paths[p["object"].get<std::string>()] = paths[name] + "/Model/" + p.value("name", "Part");
         }
         seals::AddPaths(scene["objects"], paths);
         std::map<std::string, Json> built;
