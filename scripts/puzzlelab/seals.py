@@ -250,8 +250,9 @@ def frames():
 
 def objects(shell):
     children = bodies() + scales() + hands_and_necklace() + frames()
+    # It reports to the altar's end-game check (altar.py's "end_condition"), as in the dark floors.
     children.append({"name": "blood_condition", "transform": {"position": [3, 0, 6]}, "components": [
-        {"type": "BloodListCondition", "fields": {"lstBloodObjectConditions": [
+        {"type": "BloodListCondition", "fields": {"endGameCondition": "end_condition", "lstBloodObjectConditions": [
             path("blood_bodies", "blood_bodies_pool") + "#BloodObjectCondition",
             path("cellbars_scales", "blood_scales") + "#BloodObjectCondition",
             path("seal_hand_stone", "blood_hand") + "#BloodObjectCondition",
