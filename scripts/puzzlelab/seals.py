@@ -91,7 +91,10 @@ def shown(item_obj, at, comps=(), tag=None):
     d = {"name": "show_" + item_obj["name"], "active": False, "transform": {"position": list(at)},
          "components": list(comps), "children": [json.loads(json.dumps(c)) for c in item_obj["children"][0]["children"]]}
     if tag:
+        # A model that can be taken back is named like its item when looked at.
         d["tag"] = d["layer"] = tag
+        key = next(c["fields"]["itemNameKey"] for c in item_obj["components"] if c["type"] == "ItemName")
+        d["components"].append({"type": "ItemName", "fields": {"itemNameKey": key}})
     return d
 
 

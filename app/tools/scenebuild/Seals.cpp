@@ -202,6 +202,10 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                     comps.push_back({{"type", "PictureOwnedMapping"}, {"fields", {{"pictureFrame", self + "#PictureFrame"}}}});
                     tl = Json::array({"Item", "Item"});
                 }
+                // A model that can be taken back is named like its item when looked at.
+                if (!tl.is_null())
+                    if (const Json* w = Find(objects, a); w && w->contains("nameKey"))
+                        comps.push_back({{"type", "ItemName"}, {"fields", {{"itemNameKey", (*w)["nameKey"]}}}});
                 Json d = Display(a, at, itemObj, comps, tl);
                 if (type == "PictureFrame") {
                     // The canvas of the picture fills the frame, whatever stood under it.
