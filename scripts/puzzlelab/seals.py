@@ -233,11 +233,11 @@ def frames():
         maps, shows = [], []
         for p in pics:
             maps.append({"PictureItem": path(p["name"]), "itemName": p["name"], "itemDisplay": path(n, "show_" + p["name"])})
-            s = shown(p, (0, 1.6, -0.87), [{"type": "BoxCollider", "fields": {"size": [0.5, 0.62, 0.06]}},
+            s = shown(p, (0, 1.6, 0.03), [{"type": "BoxCollider", "fields": {"size": [0.5, 0.62, 0.06]}},
                                           {"type": "PictureOwnedMapping", "fields": {"pictureFrame": path(n) + "#PictureFrame"}}], tag="Item")
             s["children"][0]["transform"]["scale"] = [0.5, 0.62, 0.03]
             shows.append(s)
-        out.append(target(n, "SealFrame", (x, 0, 6), [{"type": "PictureFrame", "fields": {
+        out.append(target(n, "SealFrame", (x, 0, 6.9), [{"type": "PictureFrame", "fields": {
             "listDataRequiredMapping": maps, "boxCollider": path(n) + "#BoxCollider", "pictureNameCorrect": correct,
             "pictureControl": path("frames_control") + "#PictureControl:frames"}}], quest=53, children=shows))
     out.append({"name": "frames_control", "transform": {"position": [-2, 0, 5.2], "rotation": [0, 180, 0]},

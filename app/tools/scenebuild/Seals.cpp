@@ -151,8 +151,32 @@ void AddPaths(const Json& objects, std::map<std::string, std::string>& paths) {
     }
 }
 
+// Seals the player walks up to face into their room: a statue or stone standing free turns its back
+// to the nearest wall, and a frame hangs on that wall.
+void FaceTheRoom(const Json& objects, std::map<std::string, Json>& built, const AwayFromWall& awayFromWall) {
+    for (const auto& o : objects) {
+        const std::string type = TypeOf(o);
+        // (The balance statues keep one bearing for the three: their notches line the same wall.)
+        if (type != "BodyStatue2" && type != "PictureFrame" && type != "Necklace" && type != "StatueHand" && type != "Blood1")
+            continue;
+        auto it = built.find(o["name"]);
+        if (it == built.end() || it->second["transform"].contains("rotation")) continue;
+        double yaw = 0, metres = 0;
+        if (!awayFromWall || !awayFromWall(o["name"], yaw, metres)) continue;
+        Json& t = it->second["transform"];
+        t["rotation"] = V3(0, yaw, 0);
+        if (type == "PictureFrame") {
+            const double rad = yaw * 3.14159265358979 / 180, back = metres - 0.05;
+            t["position"] = V3(t["position"][0].get<double>() - back * std::sin(rad), t["position"][1],
+                               t["position"][2].get<double>() - back * std::cos(rad));
+        }
+    }
+}
+
 void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector<std::string>& order,
-            const std::map<std::string, std::string>& paths, const std::function<const Json*(const std::string&)>& item) {
+            const std::map<std::string, std::string>& paths, const std::function<const Json*(const std::string&)>& item,
+            const AwayFromWall& awayFromWall) {
+    FaceTheRoom(objects, built, awayFromWall);
     std::string condition;
     for (const auto& o : objects)
         if (TypeOf(o) == "BloodListCondition") condition = PathOf(paths, o["name"]);
@@ -183,7 +207,7 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 for (const auto& w : objects)
                     if (Config(w).contains("Weight") && w.value("item", false)) accepts.push_back(w["name"]);
             Json list = Json::array();
-            const Json at = type == "PictureFrame" ? V3(0, 1.6, -0.87) : type == "BodyStatue" ? V3(0, 1.07, 0) : V3(0, 1.02, 0.2);
+            const Json at = type == "PictureFrame" ? V3(0, 1.6, 0.03) : type == "BodyStatue" ? V3(0, 1.07, 0) : V3(0, 1.02, 0.2);
             for (const auto& a : accepts) {
                 const Json* itemObj = item(a);
                 Json mapping = {{"itemName", a}, {"itemDisplay", self + "/show_" + a}};
