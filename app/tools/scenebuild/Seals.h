@@ -22,7 +22,7 @@ void AddPaths(const Json& objects, std::map<std::string, std::string>& paths);
 // nearest wall a few cells off and the metres from its place to that wall's face (false: none near).
 using AwayFromWall = std::function<bool(const std::string& name, double& yaw, double& metres)>;
 void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector<std::string>& order,
-            const std::map<std::string, std::string>& paths, const std::function<const Json*(const std::string&)>& item,
-            const AwayFromWall& awayFromWall);
+            const std::map<std::string, std::string>& paths,
+            const std::function<const Json*(const std::string&)>& item, const AwayFromWall& awayFromWall);
 
 }  // namespace scenebuild::seals

@@ -35,7 +35,8 @@ void BodyStatue::Awake() {
     targetHeight = p.y + baseHeight;
     p.y = targetHeight;
     transform()->SetLocalPosition(p);
-    heightListener_ = DoorCellBarNew::OnChangedHeight.Subscribe([this](float d) { OnChangedHeightHandler(d); });
+    heightListener_ =
+        DoorCellBarNew::OnChangedHeight.Subscribe([this](float d) { OnChangedHeightHandler(d); });
 }
 
 // A continued game whose seal is open keeps the shown weight fixed: the bars load

@@ -9,8 +9,8 @@
 
 namespace Assets::Scripts::Seals {
 
-engine::GameObject* PictureOwnedMapping::Use(engine::GameObject* itemCaring, engine::Transform* holdItemPosition,
-                                             engine::Transform*) {
+engine::GameObject* PictureOwnedMapping::Use(engine::GameObject* itemCaring,
+                                             engine::Transform* holdItemPosition, engine::Transform*) {
     engine::GameObject* item = ItemMapping.Get();
     if (!item) return nullptr;
     // A model whose collider is off stays: the seal is open, or it is the right one.
