@@ -1798,12 +1798,34 @@ struct Builder {
             built[name] = obj;
             (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
-        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
-            if (built.count(n)) return &built.at(n);
-            for (const auto& r : randomItems)
-                if (r["name"] == n) return &r;
-            return nullptr;
-        });
+        auto awayFromWall = [&](const std::string& n, double& yaw, double& metres) {
+            auto sp = spots.find(n);
+            if (sp == spots.end() || !roomLevel.count(sp->second.room)) return false;
+            const Spot& s = sp->second;
+            const Level& L = LevelOf(s.room);
+            const int dcs[4] = {0, 0, 1, -1}, drs[4] = {-1, 1, 0, 0};
+            const double yaws[4] = {180, 0, 270, 90};  // wall north: face south, and so on
+            int best = -1, bestK = 4;
+            for (int d = 0; d < 4; ++d)
+                for (int k = 1; k < bestK; ++k)
+                    if (WallLike(L.Kind(s.c + dcs[d] * k, s.r + drs[d] * k))) {
+                        best = d, bestK = k;
+                        break;
+                    }
+            if (best < 0) return false;
+            yaw = yaws[best];
+            metres = (bestK - 0.5) * cell;
+            return true;
+        };
+        seals::Extend(
+            scene["objects"], built, order, paths,
+            [&](const std::string& n) -> const Json* {
+                if (built.count(n)) return &built.at(n);
+                for (const auto& r : randomItems)
+                    if (r["name"] == n) return &r;
+                return nullptr;
+            },
+            awayFromWall);
         for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
