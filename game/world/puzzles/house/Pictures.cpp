@@ -48,10 +48,9 @@ void PictureGroup::RemoveScrew(engine::GameObject* item) {
     WorldUse::MarkUsed(gameObject());
     WorldUse::MarkUsed(item);
     if (!glassForSpawn) return;
-    if (auto* rb = glassForSpawn->GetComponent<engine::Rigidbody>()) {
-        glassForSpawn->SetActive(true);
-        rb->isKinematic = false;
-    }
+    // The glass drops out; one without a body of its own (a built scene's) just appears where it lies.
+    glassForSpawn->SetActive(true);
+    if (auto* rb = glassForSpawn->GetComponent<engine::Rigidbody>()) rb->isKinematic = false;
 }
 
 engine::GameObject* PictureGroup::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
