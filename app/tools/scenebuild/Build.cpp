@@ -728,11 +728,23 @@ struct Builder {
                       {"transform", {{"position", V3(cx, L.floorY + h / 2, cz)}}},
                       {"components", Json::array({{{"type", "BoxCollider"},
                                                    {"fields", {{"isTrigger", true}, {"size", V3(1.0, h, 0.6)}}}}})}};
+            // The climb is straight up one column inside the hole; it ends when the player comes
+            // within the stair's finishPointRange of a finish point. Each finish point stands 0.55 m
+            // off the column (on the floor beside the hole above, on the floor in front below) and each
+            // start point far enough along the column to be out of range of it.
+            double range = 0.6;
+            for (const auto& o : scene["objects"])
+                if (o.value("class", std::string()) == "WoodStair" && o.value("room", Json()) == l.value("room", Json()))
+                    range = o.value("config", Json::object()).value("finishPointRange", range);
+            const double off = 0.55, column = 0.05;
+            if (range <= off) warnings += sceneName + ": a ladder's finishPointRange " + std::to_string(range) + " never reaches its finish points\n";
+            const double rise = std::sqrt(std::max(0.0, range * range - off * off)) + 0.15;
+            const double standDown = -h / 2 + 1.02, standUp = h / 2 + 0.02;
             Json ch = Json::array();
-            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.1, -0.8)}}}});
-            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, h / 2 - 0.9, 0.3)}}}});
-            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.02, -1.2)}}}});
-            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, h / 2 - 1.0 + 1.02, 1.0)}}}});
+            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, standDown + rise, column)}}}});
+            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, standUp - rise, column)}}}});
+            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, standDown, column - off)}}}});
+            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, standUp, column + off)}}}});
             const Json wood = Json::array({0.32, 0.22, 0.13});
             for (int s = 0; s < 2; ++s)
                 ch.push_back({{"name", s ? "RailRight" : "RailLeft"},
