@@ -161,7 +161,7 @@ TIMELINES = {}
 
 
 def stage(cid, timeline, tracks, children, level=0, on_player=False, fields=None, tail=0.8, points=None,
-          min_duration=0.0):
+          min_duration=0.0, face_boss=False):
     subs = [t for t in tracks if t["type"] == "subtitle"]
     end = max([min_duration] + [track_end(t) for t in subs]) + tail
     TIMELINES[timeline] = {"duration": round(end, 2), "tracks": tracks}
@@ -169,6 +169,10 @@ def stage(cid, timeline, tracks, children, level=0, on_player=False, fields=None
                    "subtitles": bool(subs), "fields": fields or {}, "children": children}
     if points:
         STAGES[cid]["points"] = points
+    if on_player:
+        # Turned when it starts: toward the boss, or the open way, not into a wall.
+        STAGES[cid]["components"] = [{"type": "CutsceneStageAim", "fields": {"faceBoss": face_boss, "eyeHeight": 0.9,
+                                                                              "wantedRoom": 3.0}}]
     return end
 
 
@@ -320,7 +324,7 @@ def attack_stage(cid, timeline):
         figure("Agatha", "BossFigure", [0, FLOOR, 1.25], 180),
         light("Flash", [0, EYE + 0.6, 0.6], (1.0, 0.1, 0.05), 3.0, 5),
         light("Dark", [0, EYE, 0.5], (0.2, 0.02, 0.02), 0.6, 3),
-    ], on_player=True, min_duration=2.4, tail=0.5,
+    ], on_player=True, min_duration=2.4, tail=0.5, face_boss=True,
         fields={"bossModel": "{self}/Agatha", "cameraCutScene": "{self}/Camera"})
 
 
@@ -343,7 +347,7 @@ def spray_stage(cid, timeline):
              "endSize": 0.3, "shapeRadius": 0.04, "spreadAngle": 14, "startColor": [0.95, 0.6, 0.35, 0.7],
              "endColor": [0.95, 0.6, 0.35, 0]}}]},
         light("Glare", [0.1, EYE, 0.6], (1.0, 0.6, 0.35), 1.5, 3),
-    ], on_player=True, min_duration=2.6, tail=0.4,
+    ], on_player=True, min_duration=2.6, tail=0.4, face_boss=True,
         fields={"bossModel": "{self}/Agatha", "cameraCutScene": "{self}/Camera"})
 
 
@@ -362,7 +366,7 @@ def kill_stage(cid, timeline):
         camera(fov=60, far=20),
         figure("Agatha", "BossFigure", [0, FLOOR, 1.6], 180),
         light("Glow", [0, EYE + 0.8, 1.0], (0.6, 0.1, 0.08), 1.2, 4),
-    ], on_player=True, tail=0.8)
+    ], on_player=True, tail=0.8, face_boss=True)
 
 
 attack_stage("cs_slap_gp", "story_slap")
@@ -451,9 +455,11 @@ seal_stage("cs_library_blood", "story_seal_portraits", "sub_seal_portraits", P(5
 # The clock ran out: the Hollow Girl comes close, wearing Lily's coat.
 sub, end = subtitle_track("sub_evil_girl")
 stage("cs_evil_girl", "story_evil_girl", [
-    transform("camera", "~/Camera", [key(0, [0, EYE, 0], [0, 0, 0]), key(end, [0, EYE - 0.05, 0.1], [6, 0, 0])]),
-    transform("girl", "~/Hollow", [key(0, [0, FLOOR, 4.0], [0, 180, 0]), key(end * 0.7, [0, FLOOR, 0.9], [0, 180, 0]),
-                                    key(end, [0, FLOOR, 0.75], [0, 180, 0])]),
+    transform("camera", "~/Camera", [key(0, [0, EYE, 0], look([0, EYE, 0], [0, FLOOR + 1.05, 2.6])),
+                                      key(end * 0.7, [0, EYE - 0.05, 0.05], look([0, EYE - 0.05, 0.05], [0, FLOOR + 1.05, 0.95])),
+                                      key(end, [0, EYE - 0.1, 0.1], look([0, EYE - 0.1, 0.1], [0, FLOOR + 1.1, 0.8]))], "linear"),
+    transform("girl", "~/Hollow", [key(0, [0, FLOOR, 2.6], [0, 180, 0]), key(end * 0.7, [0, FLOOR, 0.95], [0, 180, 0]),
+                                    key(end, [0, FLOOR, 0.8], [0, 180, 0])]),
     cues([(0.2, "~/Hollow#Animator.SetBool", ["isMoving", True]), (end * 0.7, "~/Hollow#Animator.SetBool", ["isMoving", False])]),
     activation("~/Flash", [(end - 0.9, end - 0.7)]),
     activation("~/Cold", [(0, end)]),
@@ -461,7 +467,7 @@ stage("cs_evil_girl", "story_evil_girl", [
     sub,
 ], [
     camera(fov=58, far=20),
-    figure("Hollow", "GirlFigure", [0, FLOOR, 4.0], 180, scale=0.82),
+    figure("Hollow", "GirlFigure", [0, FLOOR, 2.6], 180, scale=0.82),
     light("Cold", [0, EYE + 0.8, 1.5], (0.5, 0.6, 0.9), 1.2, 5),
     light("Flash", [0, EYE + 1.2, 1.0], (0.9, 0.9, 1.0), 3.0, 8),
 ], on_player=True, tail=0.8)

@@ -7,7 +7,9 @@
 #include <map>
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/cutscenes/CutSceneBase.h"
@@ -156,6 +158,12 @@ const Case kCases[] = {
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_FALSE(Active("PLAYER/cs_evil_girl"));
+         // The player starts facing a wall 1.5 m off: the stage turned to the open side.
+         engine::Transform* stage = Harness::Find("PLAYER/cs_evil_girl")->transform();
+         const engine::Vector3 eye = stage->position() + engine::Vector3(0, 0.9f, 0);
+         EXPECT_FALSE(engine::Physics::Raycast(eye, stage->forward(), 2.5f,
+                                               engine::LayerMask::GetMask({"Wall", "Door"}),
+                                               engine::QueryTriggerInteraction::Ignore));
      }},
 };
 
