@@ -548,7 +548,7 @@ def intro_scene():
     ]}
     TIMELINES["story_intro"] = tl
 
-    ground = [0.12, 0.13, 0.1]
+    ground = [0.2, 0.22, 0.17]
     moor = {"name": "Moor", "children": [
         block("Heath", [0, -0.05, 10], (80, 0.1, 60), ground),
         block("Road", [0, 0.0, 3], (60, 0.02, 3.2), (0.16, 0.15, 0.14), rot=(0, 30, 0)),
@@ -557,13 +557,15 @@ def intro_scene():
         block("Tower", [9, 6.8, 26], (2.2, 3, 2.2), (0.07, 0.07, 0.08)),
         block("Window", [5, 3.8, 22.95], (0.6, 0.8, 0.05), (0.9, 0.7, 0.35), emission=(0.9, 0.65, 0.3)),
         {"name": "Car", "transform": {"position": [-12, 0, 0], "rotation": [0, 90, 0]}, "children": [
-            block("Body", [0, 0.55, 0], (1.7, 0.7, 4.0), (0.18, 0.2, 0.24)),
-            block("Cabin", [0, 1.1, -0.3], (1.5, 0.5, 2.0), (0.1, 0.11, 0.13)),
+            block("Body", [0, 0.55, 0], (1.7, 0.7, 4.0), (0.42, 0.45, 0.52)),
+            block("Cabin", [0, 1.1, -0.3], (1.5, 0.5, 2.0), (0.2, 0.22, 0.26)),
+            block("Lamps", [0, 0.65, 2.01], (1.4, 0.12, 0.02), (1.0, 0.95, 0.8), emission=(1.0, 0.95, 0.8)),
             light("Headlights", [0, 0.7, 2.3], (1.0, 0.95, 0.8), 2.5, 18, kind="Spot", active=True, spot=50, rot=(8, 0, 0)),
         ]},
         {"name": "MoonLight", "transform": {"rotation": [35, 200, 0]}, "components": [
             {"type": "Light", "fields": {"type": "Directional", "color": [0.45, 0.5, 0.7, 1], "intensity": 0.8}}]},
         light("Lightning", [0, 30, 20], (0.8, 0.85, 1.0), 3.5, 90),
+        light("MoonFill", [-4, 14, 2], (0.45, 0.5, 0.75), 1.3, 45, active=True),
     ]}
     bedroom = {"name": "Bedroom", "transform": {"position": [40, 0, 0]}, "children": [
         block("Floor", [0, -0.05, 0], (5, 0.1, 5), (0.3, 0.25, 0.2)),
