@@ -479,7 +479,7 @@ eye = P(19.5, 1.65, 9.2)
 stage("cs_rescue", "story_rescue", [
     transform("camera", "~/Camera", cam_keys([(0, eye, altar), (4.0, P(19.5, 1.6, 8.6), P(19.0, 0.9, 6.0)),
                                                (8.0, P(19.8, 1.7, 8.8), P(19.5, 0.8, 5.0)),
-                                               (end, P(19.6, 1.6, 9.0), P(21.8, 1.2, 7.0))])),
+                                               (end, P(19.8, 1.6, 9.4), P(18.4, 1.0, 7.4))])),
     transform("lily", "~/Lily", walk_keys([(0, P(17.5, 0, 5.0)), (0.6, P(17.5, 0, 5.0)), (2.2, P(19.3, 0, 8.2)), (end, P(19.3, 0, 8.2))],
                                           face=0)),
     transform("agatha", "~/Agatha", [key(0, P(19.5, 0, 4.6), [0, 180, 0]), key(end, P(19.5, 0, 4.6), [0, 180, 0])]),
@@ -494,7 +494,7 @@ stage("cs_rescue", "story_rescue", [
     camera(fov=52, far=50),
     figure("Lily", "GirlFigure", P(17.5, 0, 5.0), 90, scale=0.82),
     figure("Agatha", "BossFigure", P(19.5, 0, 4.6), 180),
-    figure("Tobias", "BoyFigure", P(22.0, 0, 7.0), 250, scale=0.9, active=False),
+    figure("Tobias", "BoyFigure", P(17.9, 0, 7.2), 120, scale=0.9, active=False),
     {"name": "Beam", "transform": {"position": P(19.5, 4.5, 3.2)}, "components": [
         {"type": "Light", "fields": {"type": "Point", "color": [0.85, 0.9, 1.0, 1], "intensity": 2.4, "range": 9}}],
      "children": [block("Shaft", [0, -2.0, 0], (0.25, 4.5, 0.25), (0.85, 0.9, 1.0), emission=(0.7, 0.75, 0.85))]},
