@@ -1,7 +1,8 @@
 // Frame time while a story cutscene plays in the built house at 1280x720 through the offscreen
-// driver at High, against a normal play frame from the same spot: every frame of the cutscene
-// is timed (step, swap, finish); the benchmark's time is the median frame, the counters give
-// the 95th percentile, the worst and the ratio to the play frame.
+// driver at High, against normal play frames — from the start of the house, and with the
+// player's eyes where the cutscene's camera is half-way (the same view): every frame of the
+// cutscene is timed (step, swap, finish); the benchmark's time is the median frame, the
+// counters give the 95th percentile, the worst, the ratios and the process CPU per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +14,12 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -32,14 +38,15 @@ struct Case {
     const char* label;
     const char* stage;
     void (CutSceneManager::*play)();
+    const char* timeline;
 };
 
 const Case kCases[] = {
-    {"lost_daughter", "Cutscenes/cs_lost_daughter", &CutSceneManager::PlayCutSceneLostDaughter},
-    {"meet_mom", "Cutscenes/cs_meet_mom", &CutSceneManager::PlayCutSceneMeetMom},
-    {"key_blood", "Cutscenes/cs_key_blood", &CutSceneManager::PlayCutSceneOuijaTable},
-    {"ending_beta", "Cutscenes/cs_ending_beta", &CutSceneManager::PlayCutSceneEndingBeta},
-    {"kill", "PLAYER/cs_kill_gp", &CutSceneManager::PlayCutSceneGameOver},
+    {"lost_daughter", "Cutscenes/cs_lost_daughter", &CutSceneManager::PlayCutSceneLostDaughter, "story_lost_daughter"},
+    {"meet_mom", "Cutscenes/cs_meet_mom", &CutSceneManager::PlayCutSceneMeetMom, "story_meet_mom"},
+    {"key_blood", "Cutscenes/cs_key_blood", &CutSceneManager::PlayCutSceneOuijaTable, "story_key_blood"},
+    {"ending_beta", "Cutscenes/cs_ending_beta", &CutSceneManager::PlayCutSceneEndingBeta, "story_ending_beta"},
+    {"kill", "PLAYER/cs_kill_gp", &CutSceneManager::PlayCutSceneGameOver, "story_kill"},
 };
 
 // CPU time of the whole process (the software rasteriser's threads too), in ms: what a
@@ -62,6 +69,25 @@ Times Summary(std::vector<double> ms) {
     t.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     t.worst = ms.back();
     return t;
+}
+
+// The cutscene camera's pose at the middle of its timeline, in the stage's frame.
+bool MidCameraPose(const char* timeline, engine::Vector3& pos, engine::Vector3& euler) {
+    std::ifstream in(std::string(WM_DEFAULT_CONTENT_DIR) + "/timelines/" + timeline + ".json");
+    if (!in) return false;
+    const nlohmann::json t = nlohmann::json::parse(in);
+    const double mid = t["duration"].get<double>() / 2;
+    for (const auto& track : t["tracks"]) {
+        if (track.value("binding", "") != "~/Camera") continue;
+        const nlohmann::json* best = nullptr;
+        for (const auto& k : track["keys"])
+            if (!best || std::abs(k["time"].get<double>() - mid) < std::abs((*best)["time"].get<double>() - mid)) best = &k;
+        if (!best) return false;
+        pos = {(*best)["position"][0], (*best)["position"][1], (*best)["position"][2]};
+        euler = {(*best)["rotation"][0], (*best)["rotation"][1], (*best)["rotation"][2]};
+        return true;
+    }
+    return false;
 }
 
 void BM_StoryCutsceneFrame(benchmark::State& state) {
@@ -92,8 +118,8 @@ void BM_StoryCutsceneFrame(benchmark::State& state) {
         dev.Finish();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    Times play, scene;
-    double playCpu = 0, sceneCpu = 0;
+    Times play, scene, view;
+    double playCpu = 0, sceneCpu = 0, viewCpu = 0;
     for (auto _ : state) {
         // A normal play frame: the player at the start of the house with the HUD up.
         for (int i = 0; i < 10; ++i) frame();
@@ -102,6 +128,30 @@ void BM_StoryCutsceneFrame(benchmark::State& state) {
         for (int i = 0; i < 180; ++i) ms.push_back(frame());
         playCpu = (ProcessCpuMs() - cpu0) / 180;
         play = Summary(ms);
+        // A play frame seeing what the cutscene's camera sees half-way: the player's eyes there.
+        auto* pc = Assets::Scripts::PlayerController::Instance();
+        engine::GameObject* stageObj = engine::SceneManager::GetActiveScene()->FindPath(c.stage);
+        engine::Vector3 camPos, camEuler;
+        if (pc && stageObj && pc->cameraMain && MidCameraPose(c.timeline, camPos, camEuler)) {
+            engine::Transform* st = stageObj->transform();
+            const engine::Vector3 worldCam = st->position() + st->rotation() * camPos;
+            const engine::Vector3 start = pc->transform()->position();
+            const engine::Quaternion startRot = pc->transform()->rotation();
+            pc->SetEnabled(false);
+            pc->transform()->SetPositionAndRotation(worldCam - pc->cameraMain->localPosition(),
+                                                    st->rotation() * engine::Quaternion::Euler(0, camEuler.y, 0));
+            pc->cameraMain->SetLocalRotation(engine::Quaternion::Euler(camEuler.x, 0, camEuler.z));
+            for (int i = 0; i < 5; ++i) frame();
+            ms.clear();
+            cpu0 = ProcessCpuMs();
+            for (int i = 0; i < 180; ++i) ms.push_back(frame());
+            viewCpu = (ProcessCpuMs() - cpu0) / 180;
+            view = Summary(ms);
+            pc->transform()->SetPositionAndRotation(start, startRot);
+            pc->cameraMain->SetLocalRotation(engine::Quaternion::identity());
+            pc->SetEnabled(true);
+            for (int i = 0; i < 5; ++i) frame();
+        }
         CutSceneManager* m = CutSceneManager::Instance();
         engine::GameObject* stage = engine::SceneManager::GetActiveScene()->FindPath(c.stage);
         if (!m || !stage) return state.SkipWithError("no cutscene");
@@ -123,6 +173,9 @@ void BM_StoryCutsceneFrame(benchmark::State& state) {
     state.counters["cpuMs"] = sceneCpu;
     state.counters["playCpuMs"] = playCpu;
     state.counters["cpuRatio"] = sceneCpu / std::max(1e-6, playCpu);
+    state.counters["sameViewMs"] = view.median;
+    state.counters["sameViewRatio"] = scene.median / std::max(1e-6, view.median);
+    state.counters["sameViewCpuRatio"] = sceneCpu / std::max(1e-6, viewCpu);
     state.SetLabel(c.label);
 }
 BENCHMARK(BM_StoryCutsceneFrame)->DenseRange(0, 4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
