@@ -2106,8 +2106,10 @@ struct Builder {
         };
         Json fields = {{"cutScene", path + "#PlayableDirector"}, {"skipButton", t["skipButton"]}};
         for (auto it = st["fields"].begin(); it != st["fields"].end(); ++it) fields[it.key()] = self(it.value());
-        Json comps = Json::array({{{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}},
-                                  {{"type", cls}, {"fields", fields}}});
+        Json comps = Json::array();
+        for (const auto& c : st.value("components", Json::array())) comps.push_back(c);  // before the timeline binds
+        comps.push_back({{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}});
+        comps.push_back({{"type", cls}, {"fields", fields}});
         if (st.value("subtitles", false))
             comps.push_back({{"type", "SubTextControl"},
                              {"fields", {{"director", path + "#PlayableDirector"}, {"textSub", t["subtitleLabel"]}, {"background", t["subtitleBox"]}}}});
