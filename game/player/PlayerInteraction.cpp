@@ -401,8 +401,9 @@ void PlayerController::DescribeInteraction(engine::Fields& f) {
     f.Operation("GetOutBed", [this] { GetOutBed(); });
     f.Operation("RevivePlayer", [this] { RevivePlayer(); });
     f.Property("itemCaring", [this] { return itemCaring ? itemCaring->name : std::string(); }, [](const std::string&) {});
+    // The console points the player at an object by name or path, as the look ray would.
     f.Property("interactingObject", [this] { return interactingObject ? interactingObject->name : std::string(); },
-               [](const std::string&) {});
+               [this](const std::string& nameOrPath) { interactingObject.Reset(engine::GameObject::Find(nameOrPath)); });
     f.Property(
         "listItemCaring",
         [this] {

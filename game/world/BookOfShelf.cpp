@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/world/puzzles/house/BookShelf.h"
 
 namespace Assets::Scripts {
 
@@ -10,6 +12,18 @@ engine::GameObject* BookOfShelf::Use(engine::GameObject* itemCaring, engine::Tra
                                      engine::Transform*) {
     OnGetItem.Invoke(name());
     return TakeItem(itemCaring, holdItemPosition);
+}
+
+// Subscribed when created rather than when started: a shelf that starts first and
+// announces it is solved (a continued game) is still heard by every book.
+void BookOfShelf::Awake() {
+    ItemBase::Awake();
+    onComplete_ = DemonBookShelf::OnCompleteBookShelf.Subscribe([this] { OnCompleteBookShelfHandler(); });
+}
+
+void BookOfShelf::OnCompleteBookShelfHandler() {
+    if (itemCollider) itemCollider->SetEnabled(false);
+    if (modelCollider) modelCollider->SetEnabled(false);
 }
 
 SaveRecord BookOfShelf::OnSave() {

@@ -16,7 +16,13 @@ public:
                             engine::Transform* charactorPos) override;
     SaveRecord OnSave() override;
     void OnLoad() override;
+    void Awake() override;
     void Describe(engine::Fields& f) override;
+
+private:
+    // A solved shelf's books can no longer be taken.
+    void OnCompleteBookShelfHandler();
+    engine::Subscription onComplete_;
 };
 
 }  // namespace Assets::Scripts

@@ -236,6 +236,11 @@ void ItemBase::Describe(engine::Fields& f) {
     f.Field("OnTracking", OnTracking);
     f.Field("isUsing", isUsing);
     f.Field("isGot", isGot);
+    // The player's take, from the console or a test: as if looked at and grabbed.
+    f.Operation("Take", [this] {
+        PlayerController* p = PlayerController::Instance();
+        if (p) Use(p->itemCaring.Get(), p->holdItemPoint.Get(), p->transform());
+    });
 }
 
 }  // namespace Assets::Scripts

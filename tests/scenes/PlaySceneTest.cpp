@@ -4,6 +4,8 @@
 // the reference route on the real floor.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -117,6 +119,14 @@ TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
         engine::GameObject* g = FindNamed(name);
         ASSERT_NE(g, nullptr) << name << " is missing from " << GetParam();
         bool hasClass = g->GetComponentByTypeName(cls) != nullptr;
+        // A variant may be a class of its own, under the design's name ("PictureControl:frames")
+        // or as one word ("PictureControl" "loose" is PictureControlLoose).
+        if (!hasClass && o.contains("variant")) {
+            const std::string variant = o["variant"].get<std::string>();
+            std::string own = cls + variant;
+            own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
+            hasClass = g->GetComponentByTypeName(cls + ":" + variant) != nullptr || g->GetComponentByTypeName(own) != nullptr;
+        }
         if (!hasClass)
             if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
                 engine::Value v;
@@ -296,8 +306,11 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
         engine::Input::SetJoystick({0, 0});
         walked += path.Length();
         ++legs;
-        Vector3 off = body->position() - target;
-        off.y = 0;
+        // Furniture may stand at a room's middle (the talking board in the chapel): the walk
+        // ends where the path does, next to it.
+        Vector3 end = path.corners.back() - target, off = body->position() - path.corners.back();
+        end.y = off.y = 0;
+        EXPECT_LT(end.magnitude(), 1.0f) << GetParam() << ": the path to " << room << " ends short of it";
         EXPECT_LT(off.magnitude(), 0.6f) << GetParam() << ": did not reach " << room << " in " << budget << " s";
         here = room;
     }

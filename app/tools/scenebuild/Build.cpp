@@ -2,8 +2,10 @@
 // every level (floors, walls, ceilings, doorways, windows, stairs, ladders),
 // the rooms' looks and lights, and every object of the design in its room.
 #include "Build.h"
+#include "Seals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -1204,6 +1206,9 @@ struct Builder {
                     v = paths.at(v.get<std::string>());
                 } else if (v.is_string() && paths.count(v.get<std::string>()) && !d.is_string()) {
                     v = paths.at(v.get<std::string>());
+                } else if (d.is_array() && !v.is_array()) {
+                    // A count for a list (a number of places): the template's look gives the list.
+                    continue;
                 }
                 fields[it.key()] = v;
             }
@@ -1213,13 +1218,100 @@ struct Builder {
         return c;
     }
 
+    // A template's wiring: object names become paths into this scene, "./x" the path of x below the
+    // object itself ("./#Type" its own component).
+    Json Wired(const Json& v, const std::string& self) const {
+        if (v.is_string()) {
+            const std::string s = v;
+            if (s.rfind("./", 0) == 0 && paths.count(self)) {
+                const std::string rest = s.substr(2);
+                return paths.at(self) + (rest.empty() || rest[0] == '#' ? "" : "/") + rest;
+            }
+            if (paths.count(s)) return paths.at(s);
+            return v;
+        }
+        if (v.is_array() || v.is_object()) {
+            Json out = v;
+            for (auto it = out.begin(); it != out.end(); ++it) *it = Wired(*it, self);
+            return out;
+        }
+        return v;
+    }
+    // Only the "./" strings: template components are otherwise taken as they stand.
+    Json WiredSelf(const Json& v, const std::string& self) const {
+        if (v.is_string()) return v.get<std::string>().rfind("./", 0) == 0 ? Wired(v, self) : v;
+        if (v.is_array() || v.is_object()) {
+            Json out = v;
+            for (auto it = out.begin(); it != out.end(); ++it) *it = WiredSelf(*it, self);
+            return out;
+        }
+        return v;
+    }
+
     static bool Registered(const std::string& cls) { return engine::ComponentRegistry::Find(cls) != nullptr; }
+
+    // A class of the design with a variant may be its own class in the game, registered
+    // under the design's name ("PictureControl:frames") or as one word ("PictureControlLoose");
+    // otherwise the base class serves.
+    static std::string GameClass(const Json& o) {
+        std::string cls = o["class"];
+        std::string variant = o.value("variant", std::string());
+        if (const auto colon = cls.find(':'); colon != std::string::npos) {
+            if (variant.empty()) variant = cls.substr(colon + 1);
+            cls = cls.substr(0, colon);
+        }
+        if (!variant.empty()) {
+            if (Registered(cls + ":" + variant)) return cls + ":" + variant;
+            std::string own = cls + variant;
+            own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
+            if (Registered(own)) return own;
+        }
+        return cls;
+    }
+
+    // The template's wiring of a class's references:
+    //   "refs":  {FIELD: "Model/Part" | [...]}   parts of the object's own look;
+    //   "fields": {FIELD: value}                 values the look fixes;
+    //   "wire":  {"after": FIELD}                the design's "after" list of this object;
+    //            {"afterOf": FIELD}              the object whose "after" list names this one.
+    void WireFromTemplate(const Json& t, const std::string& name, const Json& o, Json& c) {
+        Json& fields = c["fields"];
+        if (fields.is_null()) fields = Json::object();
+        const std::string self = paths.count(name) ? paths.at(name) : "Objects/" + name;
+        const Json refs = t.value("refs", Json::object());
+        for (auto it = refs.begin(); it != refs.end(); ++it) {
+            if (it.value().is_array()) {
+                Json list = Json::array();
+                for (const auto& r : it.value()) list.push_back(self + "/" + r.get<std::string>());
+                fields[it.key()] = list;
+            } else {
+                fields[it.key()] = self + "/" + it.value().get<std::string>();
+            }
+        }
+        // Fixed values of the look ("rotateBook" of a slot facing its shelf).
+        const Json fixedFields = t.value("fields", Json::object());
+        for (auto it = fixedFields.begin(); it != fixedFields.end(); ++it) fields[it.key()] = it.value();
+        const Json wire = t.value("wire", Json::object());
+        if (wire.contains("after")) {
+            Json list = Json::array();
+            for (const auto& n : o.value("after", Json::array()))
+                if (paths.count(n.get<std::string>())) list.push_back(paths.at(n.get<std::string>()));
+            if (!list.empty()) fields[wire["after"].get<std::string>()] = list;
+        }
+        if (wire.contains("afterOf"))
+            for (const auto& other : scene["objects"])
+                for (const auto& n : other.value("after", Json::array()))
+                    if (n == name && paths.count(other["name"].get<std::string>()))
+                        fields[wire["afterOf"].get<std::string>()] = paths.at(other["name"].get<std::string>());
+        if (fields.empty()) c.erase("fields");
+    }
 
     std::string templateOverride;  // a look chosen by where the object stands (a trapdoor, a cover)
     std::map<std::string, std::vector<Json>> roomExtra;  // floors, ceilings and lamps kept with their room
     std::map<std::string, std::set<std::string>> pvs_;  // rooms seen from each room of pvsLevel_
     const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
+    std::vector<Json> statics;      // the parts of objects that stay put when the object is taken
 
     // Builds the object from its class's template: the look, and the class when the game has it.
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
@@ -1227,37 +1319,96 @@ struct Builder {
         const Json* t = nullptr;
         if (!templateOverride.empty() && in.templates.count(templateOverride)) t = &in.templates.at(templateOverride);
         if (!t) t = TemplateFor(cls, role, name);
-        Json obj = {{"name", name}, {"transform", {{"position", position}}}};
+        Json at = position;
+        if (t && (t->contains("offset") || t->value("raise", false))) {
+            // Where on its spot the object stands, in its own frame, and at the design's height.
+            double ox = 0, oy = 0, oz = 0;
+            if (t->contains("offset")) ox = (*t)["offset"][0], oy = (*t)["offset"][1], oz = (*t)["offset"][2];
+            if (t->value("raise", false)) oy += o.value("height", 0.0);
+            const double a = yaw * 3.14159265358979 / 180.0;
+            at = V3(position[0].get<double>() + ox * std::cos(a) + oz * std::sin(a), position[1].get<double>() + oy,
+                    position[2].get<double>() - ox * std::sin(a) + oz * std::cos(a));
+        }
+        Json obj = {{"name", name}, {"transform", {{"position", at}}}};
         if (yaw != 0) obj["transform"]["rotation"] = V3(0, yaw, 0);
         Json comps = Json::array();
         Json children = Json::array();
         const bool reg = Registered(cls);
         if (t) {
             if (t->contains("tag")) obj["tag"] = (*t)["tag"];
+            if (t->contains("active")) obj["active"] = (*t)["active"];
             if (t->contains("layer")) obj["layer"] = (*t)["layer"];
-            Json look = Json::array();
+            Json look = Json::array(), fixed = Json::array();
             for (const auto& p : t->value("parts", Json::array())) {
                 Json part = {{"name", p.value("name", "Part")},
                              {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
                                             {"scale", p.value("scale", Json::array({1, 1, 1}))}}}};
                 if (p.contains("rotation")) part["transform"]["rotation"] = p["rotation"];
+                if (p.contains("active")) part["active"] = p["active"];
                 part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
                                                            Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
                                                                     p.value("emission", Json()), p.value("unlit", false)))});
+                if (p.contains("light")) {
+                    // A glow of the part's own (a flame).
+                    Json fields = p["light"], light = {{"type", "Light"}};
+                    if (fields.contains("enabled")) light["enabled"] = fields["enabled"], fields.erase("enabled");
+                    light["fields"] = fields;
+                    Json glow = {{"name", "Light"},
+                                 {"transform", {{"position", V3(0, 0, 0)}}},
+                                 {"components", Json::array({light})}};
+                    part["children"] = Json::array({glow});
+                }
+                if (p.contains("active")) part["active"] = p["active"];
+                if (p.contains("texture"))
+                    part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
+                // A "static" part (the table a book lies on) stays in the world when the object is taken.
+                if (p.value("static", false)) {
+                    if (room.rfind("slot:", 0) != 0) fixed.push_back(part);
+                    continue;
+                }
                 look.push_back(part);
             }
+            if (!fixed.empty()) {
+                Json stand = {{"name", name + "_stand"}, {"transform", obj["transform"]}, {"children", fixed}};
+                statics.push_back(stand);
+            }
             children.push_back({{"name", reg ? "Model" : "Placeholder"}, {"children", look}});
+            // Template components may point at the object itself ("./#AudioSource").
             if (reg)
-                for (const auto& c : t->value("components", Json::array())) comps.push_back(c);
+                for (const auto& c : t->value("components", Json::array())) comps.push_back(WiredSelf(c, name));
         }
         if (reg) {
-            const Json config = o.value("config", Json::object());
+            Json config = o.value("config", Json::object());
+            const Json rename = t ? t->value("rename", Json::object()) : Json::object();
+            const Json defaults = t ? t->value("defaults", Json::object()) : Json::object();
+            const Json consumed = t ? t->value("consumed", Json::array()) : Json::array();
+            // The design's name for a field the class calls otherwise.
+            for (const auto& [from, to] : rename.items())
+                if (config.contains(from)) {
+                    config[to.get<std::string>()] = config[from];
+                    config.erase(from);
+                }
+            // A place the design describes in words ("statue's breast") is where the template's wiring points.
+            for (const auto& [k, v] : defaults.items())
+                if (config.contains(k) && config[k].is_string() && !paths.count(config[k].get<std::string>()))
+                    config.erase(k);
             Json c = ClassComponent(cls, config);
+            // The template's wiring, for the fields the design leaves open.
+            if (!defaults.empty()) {
+                std::unique_ptr<engine::Component> probe = engine::ComponentRegistry::Find(cls)->create();
+                const std::vector<std::string> names = engine::FieldNames(*probe);
+                for (const auto& [k, v] : defaults.items())
+                    if (std::find(names.begin(), names.end(), k) != names.end() &&
+                        !c.value("fields", Json::object()).contains(k))
+                        c["fields"][k] = Wired(v, name);
+            }
+            if (t) WireFromTemplate(*t, name, o, c);
             comps.push_back(c);
             // Values the class does not take yet stay with the object in a marker.
             Json rest = Json::object();
             for (auto it = config.begin(); it != config.end(); ++it)
-                if (!c.value("fields", Json::object()).contains(it.key()) && it.key() != "note" && it.key() != "where")
+                if (!c.value("fields", Json::object()).contains(it.key()) && it.key() != "note" && it.key() != "where" &&
+                    std::find(consumed.begin(), consumed.end(), it.key()) == consumed.end())
                     rest[it.key()] = it.value();
             if (!rest.empty())
                 comps.push_back({{"type", "DesignMarker"},
@@ -1298,14 +1449,16 @@ struct Builder {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
                 else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
-                // Doors swing and items are carried: a kinematic body keeps them out of the
-                // baked navigation mesh (an open door carves its own hole).
-                if ((role == "door" || role == "item") && !HasBody(comps))
+                // Doors swing, items are carried and use targets move or open: a kinematic body
+                // keeps them out of the baked navigation mesh (an open door carves its own hole).
+                if (!trigger && !HasBody(comps))
                     comps.insert(comps.begin() + 1,
                                  Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
                 // A use target with no tag of its own is offered the Use button like any other.
+                // Its box is a stand-in look placed by cell, often in a passage: the look ray
+                // finds it, the player walks through it (the "Fixture" layer).
                 if (!trigger && !obj.contains("tag")) obj["tag"] = "Interact";
-                if (!trigger && !obj.contains("layer")) obj["layer"] = "Interact";
+                if (!trigger && !obj.contains("layer")) obj["layer"] = role == "target" ? "Fixture" : "Interact";
             }
         }
         obj["components"] = comps;
@@ -1510,8 +1663,19 @@ struct Builder {
             else if (childOf.count(name)) paths[name] = "Objects/" + childOf[name] + "/" + name;
             else paths[name] = "Objects/" + name;
         }
+        // Parts of a template that the design names as objects of their own (the quartz in the statue's palm).
+        for (const auto& o : scene["objects"]) {
+            const std::string name = o["name"], cls = o["class"];
+            const std::string baseCls = cls.substr(0, cls.find(':'));
+            if (!Registered(baseCls) || !paths.count(name)) continue;
+            if (const Json* t = TemplateFor(baseCls, Role(o), name))
+                for (const auto& p : t->value("parts", Json::array()))
+                    if (p.contains("object"))
+                        paths[p["object"].get<std::string>()] = paths[name] + "/Model/" + p.value("name", "Part");
+        }
+        seals::AddPaths(scene["objects"], paths);
         std::map<std::string, Json> built;
-        std::vector<std::string> order;
+        std::vector<std::string> order, doorOrder;
         for (const auto& o : scene["objects"]) {
             const std::string name = o["name"], cls = o["class"];
             if (cls == "AmbienceZone") continue;
@@ -1519,7 +1683,7 @@ struct Builder {
             if (it == spots.end()) continue;  // random items, built with the slots
             const Spot& s = it->second;
             const Level& L = LevelOf(s.room);
-            const std::string baseCls = cls.substr(0, cls.find(':'));
+            const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
             // An item on something stands on its top, not inside it.
             if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
@@ -1534,9 +1698,16 @@ struct Builder {
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
-            if (Role(o) == "door") doorsOut["children"].push_back(obj);
-            else built[name] = obj, order.push_back(name);
+            built[name] = obj;
+            (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
+        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
+            if (built.count(n)) return &built.at(n);
+            for (const auto& r : randomItems)
+                if (r["name"] == n) return &r;
+            return nullptr;
+        });
+        for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
             Json obj = built[name];
@@ -1549,6 +1720,8 @@ struct Builder {
                 }
             g["children"].push_back(obj);
         }
+        for (auto& st : statics) g["children"].push_back(st);
+        statics.clear();
         return g;
     }
 

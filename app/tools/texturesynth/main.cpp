@@ -2,12 +2,14 @@
 // writes the same files: plaster for walls, floor planks, wallpaper (a JPEG), the
 // HUD's key icon and the hint screens' and carried-item bar's pictures.
 //   texturesynth [OUT_DIR]   (default: content/textures)
+#include <stb_easy_font.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,6 +152,60 @@ float Stroke(float x, float y, float ax, float ay, float bx, float by, float w) 
 
 void WriteUi(const std::string& out, bool& ok);
 
+// Text drawn with stb's bitmap font, `scale` pixels per font unit, centred on (cx, cy).
+void DrawText(Picture& p, const char* text, float cx, float cy, float scale, float r, float g, float b) {
+    static char buffer[64000];
+    char copy[64];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    const int quads = stb_easy_font_print(0, 0, copy, nullptr, buffer, sizeof buffer);
+    const float w = static_cast<float>(stb_easy_font_width(copy)) * scale, h = 7 * scale;
+    const float* v = reinterpret_cast<const float*>(buffer);
+    for (int q = 0; q < quads; ++q) {
+        const float* a = v + q * 16;  // four vertices of x, y, z and a packed colour
+        const float x0 = cx - w / 2 + a[0] * scale, y0 = cy - h / 2 + a[1] * scale;
+        const float x1 = cx - w / 2 + a[8] * scale, y1 = cy - h / 2 + a[9] * scale;
+        for (int y = static_cast<int>(y0); y < static_cast<int>(std::ceil(y1)); ++y)
+            for (int x = static_cast<int>(x0); x < static_cast<int>(std::ceil(x1)); ++x)
+                if (x >= 0 && y >= 0 && x < p.w && y < p.h) p.Set(x, y, r, g, b);
+    }
+}
+
+// The talking board: the alphabet in two arcs, the numbers, YES, NO and GOOD BYE on old
+// varnished wood. Where each letter sits (u, v across the board) is shared with the
+// planchette's clip: row one at v 0.40, row two at 0.58, each arched 0.10 up in its middle.
+Picture OuijaBoard() {
+    Picture p(512, 344);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const float u = static_cast<float>(x) / p.w, v = static_cast<float>(y) / p.h;
+            const float grain = Fbm(u * 0.5f, v * 4.0f, 4, 31);
+            const float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+            const float dark = edge < 0.03f ? 0.55f : (edge < 0.045f ? 0.85f : 1.0f);
+            p.Set(x, y, (0.62f + 0.12f * grain) * dark, (0.47f + 0.1f * grain) * dark, (0.3f + 0.07f * grain) * dark);
+        }
+    const float ink[3] = {0.12f, 0.07f, 0.04f};
+    auto arc = [&](const char* row, float base) {
+        const int n = static_cast<int>(std::strlen(row));
+        for (int i = 0; i < n; ++i) {
+            const float u = 0.1f + 0.8f * i / (n - 1), t = (u - 0.5f) / 0.4f;
+            const float v = base - 0.10f * (1 - t * t);
+            const char c[2] = {row[i], 0};
+            DrawText(p, c, u * p.w, v * p.h, 3.2f, ink[0], ink[1], ink[2]);
+        }
+    };
+    arc("ABCDEFGHIJKLM", 0.40f);
+    arc("NOPQRSTUVWXYZ", 0.58f);
+    const char* digits = "1234567890";
+    for (int i = 0; i < 10; ++i) {
+        const char c[2] = {digits[i], 0};
+        DrawText(p, c, (0.2f + 0.6f * i / 9) * p.w, 0.76f * p.h, 2.6f, ink[0], ink[1], ink[2]);
+    }
+    DrawText(p, "YES", 0.14f * p.w, 0.12f * p.h, 3.0f, ink[0], ink[1], ink[2]);
+    DrawText(p, "NO", 0.86f * p.w, 0.12f * p.h, 3.0f, ink[0], ink[1], ink[2]);
+    DrawText(p, "GOOD BYE", 0.5f * p.w, 0.92f * p.h, 2.6f, ink[0], ink[1], ink[2]);
+    return p;
+}
+
 bool WritePng(const std::string& file, const Picture& p) {
     return stbi_write_png(file.c_str(), p.w, p.h, 4, p.px.data(), p.w * 4) != 0;
 }
@@ -163,6 +219,7 @@ int main(int argc, char** argv) {
     bool ok = WritePng(out + "/plaster.png", Plaster());
     ok = WritePng(out + "/planks.png", Planks()) && ok;
     ok = WritePng(out + "/ui/key.png", KeyIcon()) && ok;
+    ok = WritePng(out + "/ouija_board.png", OuijaBoard()) && ok;
     WriteUi(out, ok);
     const Picture paper = Wallpaper();
     ok = stbi_write_jpg((out + "/wallpaper.jpg").c_str(), paper.w, paper.h, 4, paper.px.data(), 90) != 0 && ok;

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/world/WoodStair.h"
+#include "game/world/puzzles/house/WoodStair.h"
 #include "support/Harness.h"
 
 namespace {

@@ -33,6 +33,8 @@ public:
     void OnLoad() override;
     std::string GetKey() override;
 
+    void Awake() override;
+    void Start() override;
     void Update() override;
     void Describe(engine::Fields& f) override;
 

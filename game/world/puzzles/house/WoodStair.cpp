@@ -1,4 +1,6 @@
-#include "game/world/WoodStair.h"
+#include "game/world/puzzles/house/WoodStair.h"
+
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
@@ -10,6 +12,39 @@
 #include "game/saveload/SaveLoadGameHandle.h"
 
 namespace Assets::Scripts {
+
+namespace {
+constexpr float kLadderReach = 1.0f;  // how far (across the floor) a built ladder may stand from its stair
+}
+
+// A stair built from the level design has no points of its own: it takes those of the
+// ladder the scene builds where it stands.
+void WoodStair::Awake() {
+    if (!mCollider) mCollider.Reset(GetComponent<engine::Collider>());
+    if (centerUpPosition && centerDownPosition && finishPositionUp && finishPositionDown) return;
+    const engine::Vector3 at = transform()->position();
+    engine::GameObject* best = nullptr;
+    float bestD = kLadderReach;
+    for (engine::GameObject* l : engine::GameObject::FindGameObjectsWithTag("Ladder")) {
+        const engine::Vector3 p = l->transform()->position();
+        const float d = engine::Vector3::Distance({p.x, 0, p.z}, {at.x, 0, at.z});
+        // Its foot on this floor: the ladder's volume reaches down to where the stair stands.
+        const auto* box = l->GetComponent<engine::BoxCollider>();
+        const float foot = box ? p.y - box->size.y * 0.5f : p.y;
+        if (d < bestD && std::abs(foot - at.y) < 0.5f) best = l, bestD = d;
+    }
+    if (!best) return;
+    auto take = [&](engine::Ref<engine::Transform>& ref, const char* child) {
+        if (!ref)
+            if (engine::GameObject* c = best->FindChild(child)) ref.Reset(c->transform());
+    };
+    take(centerUpPosition, "CenterUp");
+    take(centerDownPosition, "CenterDown");
+    take(finishPositionUp, "FinishUp");
+    take(finishPositionDown, "FinishDown");
+}
+
+void WoodStair::Start() { ShowStair(); }
 
 engine::GameObject* WoodStair::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
     PlayerController* player = PlayerController::Instance();
