@@ -394,8 +394,18 @@ Vector3 AutoPlayer::AimPoint(GameObject* target, int variant) const {
     }
     if (!any) return target->transform()->position();
     const Vector3 c = (lo + hi) * 0.5f;
+    if (variant % 5 == 1) {
+        // The face turned to the eye, a little in from its edge: what shows of a thing set in another.
+        PlayerController* p = PlayerController::Instance();
+        if (p && p->cameraMain) {
+            const Vector3 e = p->cameraMain->position();
+            const Vector3 near(engine::Mathf::Clamp(e.x, lo.x, hi.x), engine::Mathf::Clamp(e.y, lo.y, hi.y),
+                               engine::Mathf::Clamp(e.z, lo.z, hi.z));
+            return near + (c - near) * 0.15f;
+        }
+    }
     const float h = (hi.y - lo.y) * 0.5f;
-    static const float kDy[] = {0.0f, 0.35f, -0.35f, 0.6f, -0.6f};
+    static const float kDy[] = {0.0f, 0.0f, 0.35f, -0.35f, 0.6f};
     return Vector3(c.x, c.y + h * kDy[variant % 5], c.z);
 }
 
