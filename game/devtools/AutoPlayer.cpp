@@ -416,8 +416,10 @@ void AutoPlayer::WatchCutscenes() {
     for (GameObject* root : s->GetRootGameObjects())
         for (CutSceneBase* cs : root->GetComponentsInChildren<CutSceneBase>(true)) {
             const std::string name = cs->gameObject()->name;
-            cutsceneSubs_.push_back(cs->finished.Subscribe([this, name](CutSceneBase*) {
-                finishedCutscenes_.insert(name);
+            const std::string key = s->name() + "/" + name;
+            cutsceneSubs_.push_back(cs->finished.Subscribe([this, name, key](CutSceneBase*) {
+                // Kept across the scene change a cutscene may end in.
+                finishedCutscenes_.insert(key);
                 Story("cutscene " + name + " played");
             }));
         }
@@ -476,7 +478,6 @@ void AutoPlayer::Think() {
     const std::string scene = ActiveSceneName();
     if (scene != lastScene_) {
         lastScene_ = scene;
-        finishedCutscenes_.clear();
         WatchCutscenes();
         if (!scene.empty()) Story("scene " + scene);
         if (!opt_.shotsDir.empty() && !scene.empty()) shotIn_ = 0.4f;
@@ -1073,7 +1074,7 @@ AutoPlayer::Status AutoPlayer::RunChangeScene() {
 AutoPlayer::Status AutoPlayer::RunWait() {
     const WalkStep& st = walk_.steps()[stepIndex_];
     trying_ = "waiting for the cutscene " + st.object;
-    if (finishedCutscenes_.count(st.object)) return Status::Done;
+    if (finishedCutscenes_.count(st.scene + "/" + st.object)) return Status::Done;
     const std::string now = ActiveSceneName();
     if (now != st.scene) {
         // The cutscene may lead out of its scene on its own.
@@ -1091,7 +1092,7 @@ AutoPlayer::Status AutoPlayer::RunWait() {
                 Walk(root, [&](GameObject* g) {
                     if (!cs) cs = dynamic_cast<CutSceneBase*>(g->GetComponentByTypeName(type));
                 });
-        if (cs && finishedCutscenes_.count(cs->gameObject()->name)) return Status::Done;
+        if (cs && finishedCutscenes_.count(st.scene + "/" + cs->gameObject()->name)) return Status::Done;
     }
     if (!cs) {
         // A scene that is a cutscene of its own (a stand-in) plays without one: it ends with the scene.
