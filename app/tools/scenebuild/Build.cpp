@@ -1466,6 +1466,15 @@ struct Builder {
         return obj;
     }
 
+    static bool HasField(const std::string& cls, const std::string& field) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        for (const std::string& n : engine::FieldNames(*probe))
+            if (n == field) return true;
+        return false;
+    }
+
     static bool HasBody(const Json& comps) {
         for (const auto& c : comps)
             if (c.value("type", std::string()) == "Rigidbody") return true;
@@ -1512,11 +1521,6 @@ struct Builder {
         return {{"center", centre}, {"size", size}};
     }
 
-    // How high a template's look stands above its feet.
-    static double PartsTop(const Json& t) {
-        Json b = PartsBox(t);
-        return b.is_null() ? 0.0 : b["center"][1].get<double>() + b["size"][1].get<double>() / 2;
-    }
 
     // Where an object of the design stands: its mark, its door, its slot or a free spot.
     struct Spot {
@@ -1685,16 +1689,14 @@ struct Builder {
             const Level& L = LevelOf(s.room);
             const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
-            // An item on something stands on its top, not inside it.
-            if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
-                for (const auto& under : scene["objects"])
-                    if (under.value("name", std::string()) == o["on"].get<std::string>())
-                        if (const Json* ut = TemplateFor(under.value("class", std::string()).substr(0, under.value("class", std::string()).find(':')),
-                                                         Role(under), under["name"]))
-                            pos[1] = pos[1].get<double>() + PartsTop(*ut);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
+            // A container that switches its ray box off once opened is given the stand-in box.
+            if (HasField(baseCls, "mBoxCollider") && !obj["components"].empty() &&
+                obj["components"][0].value("type", std::string()) == "BoxCollider")
+                for (auto& c : obj["components"])
+                    if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
