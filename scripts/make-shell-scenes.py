@@ -1,11 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the shell lab and the stand-in story scenes.
+"""Writes the shell lab.
 
 ShellLab.json is the play-scene shell's lab: the player, one object of each
-interaction tag, the random item slots and the HUD. The stand-ins
-(CUTSCENE_INTRO, OUTDOOR, GamePlay, DARKFLOORS, CREDITscene) are small rooms
-that let the scene flow run end to end until the scene and cutscene issues
-replace them; each says on screen that it is a stand-in.
+interaction tag, the random item slots and the HUD.
 """
 import json
 import os
@@ -89,15 +86,6 @@ def start_hint(term):
     return {"name": "StartMap", "components": [{"type": "StartMap", "fields": {"helpText": term}}]}
 
 
-def stand_in_caption(text):
-    # Only the stand-ins carry this: it is not a game text and is not translated.
-    return {"name": "StandInCaption", "layer": "UI", "components": [
-        {"type": "Canvas", "fields": {"sortingOrder": 1}}, {"type": "RectTransform"}],
-        "children": [{"name": "Text", "layer": "UI", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 40], "sizeDelta": [1000, 50]}},
-            {"type": "Text", "fields": {"text": text, "fontSize": 26, "color": [0.6, 0.58, 0.52, 1], "raycastTarget": False}}]}]}
-
-
 def hints():
     # The hint system of the scene; the location marker is part of the HUD. The stand-ins
     # lack most of the design's quest objects, so their entries are left out quietly.
@@ -154,20 +142,6 @@ write("ShellLab", room() + [
     hud(),
 ])
 
-write("CUTSCENE_INTRO", [
-    {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
-    {"name": "SceneFlow", "components": [{"type": "SceneFlow"}]},
-    {"name": "Intro", "components": [{"type": "StartupPresentation", "fields": {
-        "duration": 2.0, "onFinished": [{"target": "SceneFlow#SceneFlow", "operation": "IntroEnded"}]}}]},
-    stand_in_caption("Intro cutscene (stand-in): the moor at night"),
-])
-
 # OUTDOOR, GamePlay and DARKFLOORS are built from the level design by build/tools/scenebuild.
 
-write("CREDITscene", [
-    {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
-    {"name": "SceneFlow", "components": [{"type": "SceneFlow"}]},
-    {"name": "Credits", "components": [{"type": "StartupPresentation", "fields": {
-        "duration": 3.0, "onFinished": [{"target": "SceneFlow#SceneFlow", "operation": "CreditsEnded"}]}}]},
-    stand_in_caption("Credits (stand-in)"),
-])
+# CUTSCENE_INTRO and CREDITscene are written by scripts/make-story-cutscenes.py.

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-static const Value kNull;
+static const Value kNull{};
 
 bool Value::AsBool() const {
     if (type_ == Type::Bool) return b_;

@@ -39,6 +39,7 @@ void SubTextControl::Describe(engine::Fields& f) {
     f.Field("textSub", textSub);
     f.Field("background", background);
     f.Field("director", director);
+    f.Field("playOnStart", playOnStart);
     f.Property(
         "currentTerm", [this] { return current_; }, [](std::string) {});
     f.Operation("SkipCutscene", [this] { SkipCutscene(); });

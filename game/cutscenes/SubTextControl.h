@@ -27,6 +27,8 @@ public:
     // When set, the lines come from this timeline's subtitle track and follow its
     // clock (pauses, jumps and skips included) instead of mySub.
     engine::Ref<engine::PlayableDirector> director;
+    // Off for a track something else begins (a call that repeats, the intro's narration).
+    bool playOnStart = true;
 
     void Describe(engine::Fields& f) override;
     void Awake() override;
@@ -47,7 +49,7 @@ public:
     static std::string LineText(const std::string& term);
 
 protected:
-    virtual bool StartsByItself() const { return true; }
+    virtual bool StartsByItself() const { return playOnStart; }
     virtual void OnTrackFinished() {}
     void ShowLine(const std::string& term);
     void ClearLine();

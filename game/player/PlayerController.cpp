@@ -232,6 +232,9 @@ void PlayerController::RolateTask(const Quaternion& rotation) {
     auto* cc = characterController_.Get();
     if (cc) cc->SetEnabled(false);
     transform()->SetRotation(rotation);
+    // The look keeps the new facing: the body eases toward yRot every frame and would turn back.
+    yRot = transform()->localRotation().eulerAngles().y;
+    characterTargetRot = Quaternion::Euler(0, yRot, 0);
     if (cc) cc->SetEnabled(true);
 }
 

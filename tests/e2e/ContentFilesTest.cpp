@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Timeline.h"
+#include "engine/assets/AssetDelivery.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
@@ -62,6 +63,7 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"Material", Loads<engine::Material>},
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
+        {"AssetPackSource", Loads<engine::AssetPackSourceConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
         {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},

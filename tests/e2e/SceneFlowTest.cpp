@@ -16,7 +16,7 @@ using wmtest::WrittenPrefs;
 
 std::string Scene(const engine::Value& reply) { return reply["scene"].AsString(); }
 
-TEST(SceneFlow, ANewGameRunsFromTheMenuThroughEveryStandInToTheCredits) {
+TEST(SceneFlow, ANewGameRunsFromTheMenuThroughEverySceneToTheCredits) {
     auto run = RunGameScript(wmtest::MakeTestHome(), R"(wait 3
 scene active
 prefs set HasSaveGame int 1
@@ -26,6 +26,7 @@ call SceneFlow#SceneFlow.NewGame
 wait 1
 scene active
 prefs dump
+press CutsceneUI/SafeArea/SkipPanel/SkipButton
 wait 2.5
 scene active
 prefs set ScoreTime float 30
@@ -41,20 +42,20 @@ call SceneFlow#SceneFlow.DaughterRescued
 wait 1
 scene active
 prefs get HasSaveGame
-wait 3.5
+wait 32
 scene active
 )");
     ASSERT_EQ(run.exitCode, 0) << run.raw;
-    ASSERT_EQ(run.replies.size(), 26u) << run.raw;
+    ASSERT_EQ(run.replies.size(), 27u) << run.raw;
     EXPECT_EQ(Scene(run.replies[1]), "MainMenu");
     auto menu = PrefsOf(run.replies[4]);
     EXPECT_EQ(Scene(run.replies[7]), "CUTSCENE_INTRO");
     auto intro = PrefsOf(run.replies[8]);
     EXPECT_EQ(WrittenPrefs(menu, intro), (std::map<std::string, std::string>{
                                         {"HasSaveGame", "0"}, {"IsLoadSaveToContinuesGame", "0"}, {"ScoreTime", "0.0"}}));
-    EXPECT_EQ(Scene(run.replies[10]), "OUTDOOR");
-    EXPECT_EQ(Scene(run.replies[14]), "GamePlay");
-    auto house = PrefsOf(run.replies[15]);
+    EXPECT_EQ(Scene(run.replies[11]), "OUTDOOR");
+    EXPECT_EQ(Scene(run.replies[15]), "GamePlay");
+    auto house = PrefsOf(run.replies[16]);
     // The score carried is the game options' clock, not the stored value it started from;
     // entering the house is a save point.
     auto wrote = WrittenPrefs(intro, house);
@@ -63,14 +64,14 @@ scene active
     const double outdoorScore = std::stod(house["ScoreTime"]);
     EXPECT_GE(outdoorScore, 2.0);
     EXPECT_LT(outdoorScore, 30.0);
-    EXPECT_EQ(Scene(run.replies[18]), "DARKFLOORS");
-    auto dark = PrefsOf(run.replies[19]);
+    EXPECT_EQ(Scene(run.replies[19]), "DARKFLOORS");
+    auto dark = PrefsOf(run.replies[20]);
     EXPECT_EQ(dark["CurrentScenePlaying"], "\"DARKFLOORS\"");
     EXPECT_GT(std::stod(dark["ScoreTime"]), outdoorScore) << "the house's clock went on from the carried score";
-    EXPECT_EQ(PrefsOf(run.replies[19])["IsLoadSaveToContinuesGame"], "0");
-    EXPECT_EQ(Scene(run.replies[22]), "CREDITscene");
-    EXPECT_EQ(run.replies[23]["value"].AsInt(), 0);
-    EXPECT_EQ(Scene(run.replies[25]), "MainMenu");
+    EXPECT_EQ(PrefsOf(run.replies[20])["IsLoadSaveToContinuesGame"], "0");
+    EXPECT_EQ(Scene(run.replies[23]), "CREDITscene");
+    EXPECT_EQ(run.replies[24]["value"].AsInt(), 0);
+    EXPECT_EQ(Scene(run.replies[26]), "MainMenu");
 }
 
 TEST(SceneFlow, SkipIntroGoesStraightIntoTheHouse) {
@@ -118,6 +119,7 @@ wait 1
 call GameManager#GameManager.ShowDeadUI
 press HUD/DeadUI/SafeArea/Continues/GiveUp
 press HUD/DeadUI/SafeArea/Confirm/Quit
+wait 6.5
 press HUD/EndGameUI/SafeArea/Quit
 wait 1
 scene active
@@ -125,11 +127,12 @@ prefs get HasSaveGame
 )");
     ASSERT_EQ(run.exitCode, 0) << run.raw;
     const auto& r = run.replies;
-    ASSERT_EQ(r.size(), 19u) << run.raw;
+    ASSERT_EQ(r.size(), 20u) << run.raw;
     EXPECT_EQ(Scene(r[8]), "MainMenu");
     EXPECT_EQ(r[9]["value"].AsInt(), 1);
-    EXPECT_EQ(Scene(r[17]), "MainMenu");
-    EXPECT_EQ(r[18]["value"].AsInt(), 0);
+    // Giving up plays the game-over cutscene before the end screen.
+    EXPECT_EQ(Scene(r[18]), "MainMenu");
+    EXPECT_EQ(r[19]["value"].AsInt(), 0);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_P(PlayScenePicture, EveryRoomIsLitAndShowsItsShape) {
     PlayScene design = PlayScene::Load(GetParam());
     ASSERT_NE(view.h->LoadScene(GetParam()), nullptr);
     view.h->Step(3);
+    wmtest::QuietStoryTriggers();
     auto* pc = Assets::Scripts::PlayerController::Instance();
     ASSERT_NE(pc, nullptr);
     pc->SetEnabled(false);  // the view is placed by hand

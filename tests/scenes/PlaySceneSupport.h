@@ -11,6 +11,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/core/Lookup.h"
+#include "game/cutscenes/CutsceneTrigger.h"
 
 namespace wmtest {
 
@@ -80,6 +82,14 @@ inline engine::GameObject* FindNamed(const std::string& name) {
         for (engine::GameObject* g : s->GetRootGameObjects())
             if (auto* f = walk(g)) return f;
     return nullptr;
+}
+
+// Tests that walk or look at a scene's rooms switch its story triggers and its boss off: a
+// cutscene or an attack would take the player's controls or the view away half-way.
+inline void QuietStoryTriggers() {
+    for (auto* t : engine::FindObjectsOfType<Assets::Scripts::CutsceneTrigger>(true)) t->gameObject()->SetActive(false);
+    if (engine::Scene* s = engine::SceneManager::GetActiveScene())
+        if (auto* boss = s->FindPath("Boss/boss_agatha")) boss->SetActive(false);
 }
 
 }  // namespace wmtest

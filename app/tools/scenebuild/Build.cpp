@@ -1312,8 +1312,96 @@ struct Builder {
     const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
     std::vector<Json> statics;      // the parts of objects that stay put when the object is taken
+    std::set<std::string> designNames;  // the objects the design lists
 
     // Builds the object from its class's template: the look, and the class when the game has it.
+    // The drawn parts of a template.
+    static Json Parts(const Json& t) {
+        Json look = Json::array();
+        for (const auto& p : t.value("parts", Json::array())) {
+            Json part = {{"name", p.value("name", "Part")},
+                         {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
+                                        {"scale", p.value("scale", Json::array({1, 1, 1}))}}}};
+            if (p.contains("rotation")) part["transform"]["rotation"] = p["rotation"];
+            part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
+                                                       Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
+                                                                p.value("emission", Json()), p.value("unlit", false)))});
+            look.push_back(part);
+        }
+        return look;
+    }
+
+    // The figures the scares show for a moment (named by a scare, not objects of the
+    // design): where looks.json places them, with their template's look, hidden until
+    // the scare shows them.
+    Json ScareFigures() {
+        Json g = Group("ScareFigures");
+        const Json figures = in.looks.value("scareFigures", Json::object());
+        for (const auto& o : scene["objects"]) {
+            const std::string fig = o.value("config", Json::object()).value("heatObj", std::string());
+            if (fig.empty() || !figures.contains(fig) || designNames.count(fig)) continue;
+            const Json& f = figures[fig];
+            const std::string room = f.value("room", o.value("room", std::string()));
+            if (!roomLevel.count(room)) continue;
+            const Json& at = f["at"];
+            Json obj = {{"name", fig},
+                        {"active", false},
+                        {"transform", {{"position", CellCentre(LevelOf(room), at[0].get<double>(), at[1].get<double>(),
+                                                               f.value("height", 0.0))}}}};
+            if (f.value("yaw", 0.0) != 0) obj["transform"]["rotation"] = V3(0, f.value("yaw", 0.0), 0);
+            const Json* t = TemplateFor("", "target", fig);
+            obj["children"] = t ? Parts(*t) : Json::array();
+            g["children"].push_back(obj);
+        }
+        return g;
+    }
+
+    // A chest's wheel code lock, when the design names the lock and its wheels but lists
+    // neither as objects: a plate on the chest's front with the wheels in a row, read
+    // left to right.
+    void AddCodeLock(Json& obj, const Json& o, const std::string& path) {
+        const Json cfg = o.value("config", Json::object());
+        const std::string lock = cfg.value("itemLock", std::string());
+        if (lock.empty() || designNames.count(lock) || !cfg.value("wheels", Json()).is_array() ||
+            !Registered("LockUsePass") || !Registered("LockPassWheel"))
+            return;
+        const std::string lockPath = path + "/" + lock;
+        Json wheels = Json::array(), wheelRefs = Json::array();
+        const size_t n = cfg["wheels"].size();
+        for (size_t i = 0; i < n; ++i) {
+            const std::string w = cfg["wheels"][i];
+            wheelRefs.push_back(lockPath + "/" + w + "#LockPassWheel");
+            const double x = (static_cast<double>(i) - (n - 1) / 2.0) * 0.1;
+            wheels.push_back(
+                {{"name", w},
+                 {"tag", "Interact"},
+                 {"layer", "Interact"},
+                 {"transform", {{"position", V3(x, 0, 0.03)}}},
+                 {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", V3(0.08, 0.1, 0.06)}}}},
+                                             {{"type", "LockPassWheel"}, {"fields", {{"mLockUsePass", lockPath + "#LockUsePass"}}}}})},
+                 {"children", Json::array({{{"name", "Wheel"},
+                                            {"transform", {{"rotation", V3(0, 0, 90)}, {"scale", V3(0.09, 0.035, 0.09)}}},
+                                            {"components", Json::array({Renderer("Cylinder", Material(Json::array({0.62, 0.5, 0.22})))})}},
+                                           {{"name", "Mark"},
+                                            {"transform", {{"position", V3(0, 0.04, 0.035)}, {"scale", V3(0.015, 0.02, 0.01)}}},
+                                            {"components", Json::array({Renderer("Cube", Material(Json::array({0.08, 0.06, 0.04})))})}}})}});
+        }
+        Json fields = {{"lockPassWheel", wheelRefs}};
+        if (cfg.contains("passsword")) fields["passsword"] = cfg["passsword"];
+        if (o.value("class", std::string()) == "Chest") fields["chestObj"] = path + "#Chest";
+        Json plate = {{"name", "Plate"},
+                      {"transform", {{"scale", V3(0.1 * n + 0.06, 0.14, 0.02)}}},
+                      {"components", Json::array({Renderer("Cube", Material(Json::array({0.2, 0.2, 0.22})))})}};
+        wheels.insert(wheels.begin(), plate);
+        obj["children"].push_back({{"name", lock},
+                                   {"transform", {{"position", V3(0, 0.4, 0.13)}}},
+                                   {"components", Json::array({{{"type", "LockUsePass"}, {"fields", fields}}})},
+                                   {"children", wheels}});
+        // The chest opens only once the wheels show the code.
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == o.value("class", std::string())) c["fields"]["itemLock"] = lockPath + "#LockUsePass";
+    }
+
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
                       const Json& position, double yaw, const std::string& room) {
         const Json* t = nullptr;
@@ -1358,7 +1446,6 @@ struct Builder {
                                  {"components", Json::array({light})}};
                     part["children"] = Json::array({glow});
                 }
-                if (p.contains("active")) part["active"] = p["active"];
                 if (p.contains("texture"))
                     part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
                 // A "static" part (the table a book lies on) stays in the world when the object is taken.
@@ -1662,6 +1749,7 @@ struct Builder {
         // Paths first, so references between objects resolve.
         for (const auto& o : scene["objects"]) {
             const std::string name = o["name"], cls = o["class"];
+            designNames.insert(name);
             if (cls == "AmbienceZone") paths[name] = "Ambience/" + name;
             else if (Role(o) == "door") paths[name] = "Doors/" + name;
             else if (childOf.count(name)) paths[name] = "Objects/" + childOf[name] + "/" + name;
@@ -1678,6 +1766,16 @@ struct Builder {
                         paths[p["object"].get<std::string>()] = paths[name] + "/Model/" + p.value("name", "Part");
         }
         seals::AddPaths(scene["objects"], paths);
+        // What the design names without listing: a scare's figure, a chest's code lock.
+        const Json figures = in.looks.value("scareFigures", Json::object());
+        for (const auto& o : scene["objects"]) {
+            const Json cfg = o.value("config", Json::object());
+            const std::string fig = cfg.value("heatObj", std::string());
+            if (!fig.empty() && figures.contains(fig) && !designNames.count(fig)) paths[fig] = "ScareFigures/" + fig;
+            const std::string lock = cfg.value("itemLock", std::string());
+            if (!lock.empty() && !designNames.count(lock) && cfg.value("wheels", Json()).is_array())
+                paths[lock] = paths[o["name"].get<std::string>()] + "/" + lock;
+        }
         std::map<std::string, Json> built;
         std::vector<std::string> order, doorOrder;
         for (const auto& o : scene["objects"]) {
@@ -1697,6 +1795,7 @@ struct Builder {
                 obj["components"][0].value("type", std::string()) == "BoxCollider")
                 for (auto& c : obj["components"])
                     if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
+            AddCodeLock(obj, o, paths[name]);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
@@ -1774,6 +1873,36 @@ struct Builder {
     }
 
     // The boss, its waypoints and spawn points; beds and closets; zombie waypoints.
+    // The boss from its template: paths made from where it stands, its patrol and spawn points listed.
+    static Json WholeBoss(const Json& t, const std::string& name, const Json& pos, const Json& wps, const Json& sps) {
+        const std::string self = "Boss/" + name;
+        auto points = [](const Json& group, const std::string& prefix) {
+            Json list = Json::array();
+            for (const auto& c : group["children"]) list.push_back(prefix + c["name"].get<std::string>());
+            return list;
+        };
+        const Json waypoints = points(wps, "Boss/Waypoints/"), spawns = points(sps, "Boss/SpawnPoints/");
+        std::function<Json(const Json&)> fill = [&](const Json& v) -> Json {
+            if (v.is_string()) {
+                std::string sv = v;
+                if (sv == "{waypoints}") return waypoints;
+                if (sv == "{spawnPoints}") return spawns;
+                for (size_t at; (at = sv.find("{self}")) != std::string::npos;) sv.replace(at, 6, self);
+                return sv;
+            }
+            if (v.is_array() || v.is_object()) {
+                Json out = v;
+                for (auto it = out.begin(); it != out.end(); ++it) *it = fill(*it);
+                return out;
+            }
+            return v;
+        };
+        Json boss = fill(t);
+        boss["name"] = name;
+        boss["transform"] = {{"position", pos}};
+        return boss;
+    }
+
     Json Boss() {
         Json root = Group("Boss");
         Json wps = Group("Waypoints"), sps = Group("SpawnPoints");
@@ -1808,6 +1937,8 @@ struct Builder {
             Json o = {{"name", "x"}, {"class", "EnemyBase"}, {"config", Json::object()}};
             Json pos = firstSpawn.is_null() ? V3(0, 0, 0) : firstSpawn;
             Json boss = FromTemplate(b["object"], "EnemyBase", "target", o, pos, 0, "");
+            if (auto t = in.templates.find("Boss"); t != in.templates.end() && Registered("EnemyBase"))
+                boss = WholeBoss(t->second["object"], b["object"], pos, wps, sps);
             if (!b.value("startsActive", true)) boss["active"] = false;
             paths[b["object"]] = "Boss/" + b["object"].get<std::string>();
             root["children"].push_back(boss);
@@ -1848,8 +1979,11 @@ struct Builder {
                         {{{"type", "BoxCollider"},
                           {"fields", {{"center", V3(0, bed ? 0.3 : 1.05, bed ? 0.45 : -0.2)},
                                       {"size", V3(0.95, bed ? 0.6 : 2.1, bed ? 1.9 : 0.55)}}}}});
-                    // The hiding point comes first among the children.
-                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, 0.25, 0)}}}};
+                    // The hiding point comes first among the children. Hiding lowers the body by the
+                    // camera's height above the point, so the eyes come out at twice the point's height
+                    // less the standing body's (1.02 m): a point at 0.61 m puts them 0.2 m up, under the frame.
+                    const double eyes = 0.2, body = 1.02;
+                    Json hp = {{"name", "HidePoint"}, {"tag", "HidePoint"}, {"transform", {{"position", V3(0, bed ? (eyes + body) / 2 : 0.25, 0)}}}};
                     obj["children"].insert(obj["children"].begin(), hp);
                     root["children"].push_back(obj);
                 }
@@ -1930,17 +2064,137 @@ struct Builder {
         return root;
     }
 
-    // Cutscenes of this scene as objects of their classes.
+    // Cutscenes of this scene as stages of their classes: the timeline, its camera and figures,
+    // the class's fields, the subtitle control. Stages of a place stand at their storey's origin;
+    // those that play wherever the player is ride on the player (onPlayer).
+    Json StageObject(const std::string& id, const std::string& cls, const Json& st, const std::string& path,
+                     const Json& position) {
+        const Json& t = in.templates.at("Cutscene");
+        auto self = [&](std::string v) {
+            for (size_t at; (at = v.find("{self}")) != std::string::npos;) v.replace(at, 6, path);
+            return v;
+        };
+        Json fields = {{"cutScene", path + "#PlayableDirector"}, {"skipButton", t["skipButton"]}};
+        for (auto it = st["fields"].begin(); it != st["fields"].end(); ++it) fields[it.key()] = self(it.value());
+        Json comps = Json::array({{{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}},
+                                  {{"type", cls}, {"fields", fields}}});
+        if (st.value("subtitles", false))
+            comps.push_back({{"type", "SubTextControl"},
+                             {"fields", {{"director", path + "#PlayableDirector"}, {"textSub", t["subtitleLabel"]}, {"background", t["subtitleBox"]}}}});
+        return {{"name", id}, {"active", false}, {"transform", {{"position", position}}}, {"components", comps},
+                {"children", st.value("children", Json::array())}};
+    }
+
+    const Json* StageOf(const std::string& id) const {
+        auto it = in.templates.find("Cutscene");
+        if (it == in.templates.end() || !it->second["stages"].contains(id)) return nullptr;
+        return &it->second["stages"][id];
+    }
+
+    double FloorOfLevel(int level) const {
+        for (const auto& L : levels)
+            if (L.level == level) return L.floorY;
+        return levels.empty() ? 0 : levels[0].floorY;
+    }
+
     Json Cutscenes() {
         Json root = Group("Cutscenes");
         for (const auto& cs : in.walkthrough["cutscenes"]) {
             if (cs.value("scene", std::string()) != sceneName) continue;
-            Json o = {{"config", Json::object()}};
-            Json obj = FromTemplate(cs["id"], cs["component"], "target", o, V3(0, 0, 0), 0, "");
-            obj["children"] = Json::array();  // nothing to see
-            root["children"].push_back(obj);
+            const std::string id = cs["id"], cls = cs["component"];
+            const Json* st = StageOf(id);
+            if (!st || !Registered(cls)) {
+                // Nothing to play yet: the class alone, marked where it belongs.
+                Json o = {{"config", Json::object()}};
+                Json obj = FromTemplate(id, cls, "target", o, V3(0, 0, 0), 0, "");
+                obj["children"] = Json::array();
+                root["children"].push_back(obj);
+                warnings += sceneName + ": cutscene " + id + " has no stage\n";
+                continue;
+            }
+            if (st->value("onPlayer", false)) {
+                onPlayer.push_back(StageObject(id, cls, *st, "PLAYER/" + id, V3(0, 0, 0)));
+                cutscenePaths[id] = "PLAYER/" + id;
+            } else {
+                root["children"].push_back(StageObject(id, cls, *st, "Cutscenes/" + id, V3(0, FloorOfLevel(st->value("level", 0)), 0)));
+                cutscenePaths[id] = "Cutscenes/" + id;
+            }
+            for (const auto& pt : st->value("points", Json::array())) {
+                const double y = FloorOfLevel(st->value("level", 0)) + pt.value("up", 0.0);
+                Json o = {{"name", pt["name"]},
+                          {"transform", {{"position", V3(X(pt["cell"][0].get<double>()), y, Z(pt["cell"][1].get<double>()))}}}};
+                if (pt.value("yaw", 0.0) != 0) o["transform"]["rotation"] = V3(0, pt["yaw"].get<double>(), 0);
+                root["children"].push_back(o);
+            }
         }
         return root;
+    }
+
+    // The manager holds each cutscene of the scene in the field the design names.
+    Json CutsceneManagerObject() {
+        Json fields = Json::object();
+        for (const auto& cs : in.walkthrough["cutscenes"])
+            if (cs.value("scene", std::string()) == sceneName && cs.contains("field") && cutscenePaths.count(cs["id"]))
+                fields[cs["field"].get<std::string>()] = cutscenePaths[cs["id"]];
+        return {{"name", "CutSceneManager"}, {"components", Json::array({{{"type", "CutSceneManager"}, {"fields", fields}}})}};
+    }
+
+    std::vector<Json> onPlayer;
+    std::map<std::string, std::string> cutscenePaths;
+
+    static const Json* FindPath(const Json& objects, const std::string& path) {
+        const Json* list = &objects;
+        const Json* found = nullptr;
+        size_t from = 0;
+        while (from <= path.size()) {
+            size_t slash = path.find('/', from);
+            std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            found = nullptr;
+            for (const auto& o : *list)
+                if (o.value("name", std::string()) == part) {
+                    found = &o;
+                    break;
+                }
+            if (!found) return nullptr;
+            if (slash == std::string::npos) break;
+            list = &(*found)["children"];
+            from = slash + 1;
+        }
+        return found;
+    }
+
+    // A stage field naming an object or component the built scene lacks would fail the scene's
+    // load: it is left out, and the build says so.
+    void DropMissingReferences(Json& objects) {
+        for (const auto& [id, path] : cutscenePaths) {
+            Json* stage = const_cast<Json*>(FindPath(objects, path));
+            if (!stage) continue;
+            for (auto& c : (*stage)["components"]) {
+                if (!c.contains("fields")) continue;
+                std::vector<std::string> drop;
+                for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it) {
+                    if (!it.value().is_string()) continue;
+                    const std::string v = it.value();
+                    if (v.find('/') == std::string::npos && v.find('#') == std::string::npos) continue;
+                    const size_t hash = v.find('#');
+                    const Json* target = FindPath(objects, v.substr(0, hash));
+                    bool ok = target != nullptr;
+                    if (ok && hash != std::string::npos) {
+                        const std::string type = v.substr(hash + 1);
+                        ok = false;
+                        for (const auto& tc : target->value("components", Json::array())) ok = ok || tc.value("type", "") == type;
+                        // A prefab's own components are not in the scene file; trust them.
+                        ok = ok || target->contains("prefab");
+                    }
+                    if (!ok) drop.push_back(it.key());
+                }
+                for (const auto& k : drop) {
+                    warnings += sceneName + ": cutscene " + id + ": " + k + " names " + c["fields"][k].get<std::string>() +
+                                ", which the scene lacks; left unset\n";
+                    c["fields"].erase(k);
+                }
+            }
+        }
     }
 
     Json Points(std::vector<Json>& extra) {
@@ -2015,6 +2269,8 @@ struct Builder {
         for (auto& item : randomItems) objs["children"].push_back(item);
         objects.push_back(doors);
         objects.push_back(objs);
+        Json figures = ScareFigures();
+        if (!figures["children"].empty()) objects.push_back(figures);
         objects.push_back(slots);
         objects.push_back(boss);
         objects.push_back(hiding);
@@ -2022,6 +2278,11 @@ struct Builder {
         if (!zw["children"].empty()) objects.push_back(zw);
         objects.push_back(Ambience());
         objects.push_back(Cutscenes());
+        const bool staged = !cutscenePaths.empty();
+        if (staged) {
+            objects.push_back(CutsceneManagerObject());
+            objects.push_back(in.templates.at("Cutscene")["ui"]);
+        }
         std::vector<Json> extra;
         Json points = Points(extra);
         if (!points["children"].empty()) objects.push_back(points);
@@ -2032,7 +2293,12 @@ struct Builder {
         }
         std::vector<Json> player;
         PlayerObjects(player);
-        for (auto& p : player) objects.push_back(p);
+        for (auto& p : player) {
+            if (p.value("name", std::string()) == "PLAYER")
+                for (auto& st : onPlayer) p["children"].push_back(st);
+            objects.push_back(p);
+        }
+        if (staged) DropMissingReferences(objects);
         return {{"objects", objects}};
     }
 };

@@ -165,6 +165,34 @@ Buffer Chime() {
     return b;
 }
 
+// A voice calling a name from far off: a glottal buzz through vowel formants, two
+// syllables ("Li-ly?"), the second rising like a question, softened by distance.
+Buffer Call(uint64_t seed) {
+    Noise nz(seed);
+    Buffer b(Frames(1.1f));
+    struct Syllable {
+        float start, length, f0from, f0to, formant1, formant2;
+    };
+    const Syllable sy[] = {{0.05f, 0.3f, 250, 240, 300, 2200}, {0.42f, 0.5f, 235, 320, 320, 2300}};
+    float phase = 0;
+    for (const auto& s : sy) {
+        Svf a, c, d;
+        for (int i = Frames(s.start); i < Frames(s.start + s.length) && i < static_cast<int>(b.size()); ++i) {
+            float u = (T(i) - s.start) / s.length;
+            float f0 = s.f0from + (s.f0to - s.f0from) * u * u;
+            phase += f0 / kRate;
+            phase -= std::floor(phase);
+            float buzz = 2 * phase - 1 + 0.05f * nz.White();
+            float env = std::sin(kPi * std::min(1.f, u * 1.2f)) * (u < 0.12f ? u / 0.12f : 1.f);
+            float v = a.Band(buzz, s.formant1, 4) + 0.5f * c.Band(buzz, s.formant2, 6);
+            b[i] = d.Low(v, 2400) * env;
+        }
+    }
+    Normalize(b, 0.45f);
+    EdgeFades(b);
+    return b;
+}
+
 Buffer Laugh(uint64_t seed) {
     Noise nz(seed);
     Svf f1, f2;
@@ -335,6 +363,7 @@ int main(int argc, char** argv) {
     sounds.push_back({"item_take", Blip(0.16f, 500, 1100)});
     sounds.push_back({"item_drop", Thud(13, 0.35f, 140, 1800, 16)});
     sounds.push_back({"boss_laugh", Laugh(20)});
+    sounds.push_back({"call_lily", Call(22)});
     sounds.push_back({"boss_step", Thud(21, 0.5f, 38, 500, 7)});
     sounds.push_back({"jumpscare_sting_1", Sting(30, 110)});
     sounds.push_back({"jumpscare_sting_2", Sting(31, 146.8f)});

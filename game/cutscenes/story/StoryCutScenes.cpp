@@ -23,6 +23,7 @@
 #include "game/core/PlayerPrefsKey.h"
 #include "game/core/SceneLookup.h"
 #include "game/cutscenes/CutSceneManager.h"
+#include "game/cutscenes/SubTextControl.h"
 #include "game/cutscenes/SubTextControlForIntro.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/HealthManager.h"
@@ -111,6 +112,7 @@ engine::Routine LostDaughterCutScene::CallLoop() {
         GameManager* gm = GameManager::Instance();
         if (assignAudio && !(gm && gm->isGamePause)) {
             assignAudio->Play();
+            if (callLine && callLine->isActiveAndEnabled()) callLine->BeginTrack();
             ++callsPlayed;
         }
         co_await engine::WaitForSeconds(engine::Random::Range(minCallPause, maxCallPause));
@@ -140,6 +142,7 @@ void LostDaughterCutScene::Describe(engine::Fields& f) {
     f.Field("momCallAudioSource", momCallAudioSource);
     f.Field("subText", subText);
     f.Field("assignAudio", assignAudio);
+    f.Field("callLine", callLine);
     f.Field("minCallPause", minCallPause);
     f.Field("maxCallPause", maxCallPause);
     f.Field("callsPlayed", callsPlayed);

@@ -20,6 +20,7 @@ class AssignAudio;
 
 namespace Assets::Scripts {
 
+class SubTextControl;
 class SubTextControlForIntro;
 
 // The intro's black-screen stage: narration and subtitles, then the moor.
@@ -64,6 +65,8 @@ public:
     engine::Ref<engine::AudioSource> momCallAudioSource;
     engine::Ref<engine::GameObject> subText;
     engine::Ref<Tallowby::AudioSystem::AssignAudio> assignAudio;
+    // The call's line on screen each time it plays, for players without sound.
+    engine::Ref<SubTextControl> callLine;
     float minCallPause = 15, maxCallPause = 20;
     int callsPlayed = 0;
     void Awake() override;
@@ -121,6 +124,8 @@ public:
     void OnLoad() override;
 
 protected:
+    // Its last picture holds until the wake-up takes over.
+    bool DeactivatesTimelineAtFinish() const override { return false; }
     void OnFinishCutscene() override;
 };
 
