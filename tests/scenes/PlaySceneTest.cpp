@@ -136,7 +136,8 @@ TEST(PlayScenes, TheBossCanBeShot) {
         for (const engine::Vector3 d : {engine::Vector3::forward(), engine::Vector3::right(), engine::Vector3::back(),
                                         engine::Vector3::left()}) {
             engine::RaycastHit hit;
-            if (!engine::Physics::Raycast(cam->position(), d, hit, 3.2f)) {
+            if (!engine::Physics::Raycast(cam->position(), d, hit, 3.2f, engine::Physics::DefaultRaycastLayers,
+                                          engine::QueryTriggerInteraction::Ignore)) {
                 way = d;
                 break;
             }
