@@ -1536,9 +1536,10 @@ struct Builder {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
                 else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
-                // Doors swing, items are carried and use targets move or open: a kinematic body
-                // keeps them out of the baked navigation mesh (an open door carves its own hole).
-                if (!trigger && !HasBody(comps))
+                // Doors swing and items are carried: a kinematic body keeps them out of the baked
+                // navigation mesh (an open door carves its own hole). A use target gets none: a body
+                // would make the look ray report it for the parts inside it (a chest's code wheels).
+                if ((role == "door" || role == "item") && !HasBody(comps))
                     comps.insert(comps.begin() + 1,
                                  Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
                 // A use target with no tag of its own is offered the Use button like any other.
@@ -1551,6 +1552,25 @@ struct Builder {
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
+    }
+
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
+    void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
+        if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
+        const std::string room = o["unlockSide"];
+        const Level& L = LevelOf(room);
+        Json rec = RoomRecord(L, room);
+        if (rec.is_null()) return;
+        const Json c = CellCentre(L, rec["centre"][0].get<double>(), rec["centre"][1].get<double>());
+        const Json& at = obj["transform"]["position"];
+        const double a = yaw * 3.14159265358979 / 180.0;
+        // The room's centre in the door's own frame: in front is +z.
+        const double lz = (c[0].get<double>() - at[0].get<double>()) * std::sin(a) +
+                          (c[2].get<double>() - at[2].get<double>()) * std::cos(a);
+        for (auto& comp : obj["components"])
+            if (comp.value("type", std::string()) == cls && comp.contains("fields") && comp["fields"].contains("sideUnlock"))
+                comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
     }
 
     static bool HasField(const std::string& cls, const std::string& field) {
@@ -1796,6 +1816,7 @@ struct Builder {
                 for (auto& c : obj["components"])
                     if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
+            UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
