@@ -365,6 +365,12 @@ std::string AutoPlayer::Seen() const {
     }
     s << "; nav path " << (pathStatus_ < 0 ? "none" : engine::NavMeshPathStatusName(static_cast<engine::NavMeshPathStatus>(pathStatus_)));
     if (pathStatus_ >= 0) s << " (" << path_.size() << " corners)";
+    if (corner_ < path_.size()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, ", next corner (%.1f, %.1f, %.1f)", path_[corner_].x, path_[corner_].y,
+                      path_[corner_].z);
+        s << buf;
+    }
     if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
     if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy())
         s << "; boss state " << static_cast<int>(e->currentState);
@@ -811,6 +817,11 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     // Slower on the last half metre, so it does not run past a small trigger.
     if (dist < want + 0.5f) stick = stick * 0.5f;
     engine::Input::SetJoystick(stick);
+    // The boss standing in the way (stunned, searching) is waited out, not a dead end.
+    EnemyBase* boss = EnemyBase::Instance();
+    const bool bossInWay = boss && boss->gameObject()->activeInHierarchy() &&
+                           Flat(boss->transform()->position(), at) < 2.5f;
+    if (bossInWay) sinceNearer_ = 0;
     // No nearer for a long while: there is no way a player could find either.
     if (dist < bestDist_ - 0.5f) {
         bestDist_ = dist;
@@ -830,6 +841,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             } else {
                 sidestep_ = 0.6f;
             }
+            if (bossInWay) stucks_ = std::min(stucks_, 4);
             if (stucks_ > 8) return Status::Failed;
         } else {
             stucks_ = std::max(0, stucks_ - 1);
