@@ -636,6 +636,11 @@ bool AutoPlayer::HandleInterrupts() {
     if (wasDead_ && deadTapAt_ >= 0) {
         ++summary_.lifePointsUsed;
         Story("a life point spent; play goes on");
+        // Back on its feet the bot looks about afresh: the boss was sent elsewhere.
+        evading_ = hidden_ = false;
+        bed_.Reset();
+        path_.clear();
+        pathStatus_ = -1;
     }
     wasDead_ = false;
     deadFor_ = 0;
