@@ -1548,19 +1548,50 @@ struct Builder {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
                 else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
-                // Doors swing and items are carried: a kinematic body keeps them out of the
-                // baked navigation mesh (an open door carves its own hole).
+                // Doors swing and items are carried: a kinematic body keeps them out of the baked
+                // navigation mesh (an open door carves its own hole). A use target gets none: a body
+                // would make the look ray report it for the parts inside it (a chest's code wheels).
                 if ((role == "door" || role == "item") && !HasBody(comps))
                     comps.insert(comps.begin() + 1,
                                  Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
                 // A use target with no tag of its own is offered the Use button like any other.
+                // Its box is a stand-in look placed by cell, often in a passage: the look ray
+                // finds it, the player walks through it (the "Fixture" layer).
                 if (!trigger && !obj.contains("tag")) obj["tag"] = "Interact";
-                if (!trigger && !obj.contains("layer")) obj["layer"] = "Interact";
+                if (!trigger && !obj.contains("layer")) obj["layer"] = role == "target" ? "Fixture" : "Interact";
             }
         }
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
+    }
+
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
+    void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
+        if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
+        const std::string room = o["unlockSide"];
+        const Level& L = LevelOf(room);
+        Json rec = RoomRecord(L, room);
+        if (rec.is_null()) return;
+        const Json c = CellCentre(L, rec["centre"][0].get<double>(), rec["centre"][1].get<double>());
+        const Json& at = obj["transform"]["position"];
+        const double a = yaw * 3.14159265358979 / 180.0;
+        // The room's centre in the door's own frame: in front is +z.
+        const double lz = (c[0].get<double>() - at[0].get<double>()) * std::sin(a) +
+                          (c[2].get<double>() - at[2].get<double>()) * std::cos(a);
+        for (auto& comp : obj["components"])
+            if (comp.value("type", std::string()) == cls && comp.contains("fields") && comp["fields"].contains("sideUnlock"))
+                comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
+    }
+
+    static bool HasField(const std::string& cls, const std::string& field) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        for (const std::string& n : engine::FieldNames(*probe))
+            if (n == field) return true;
+        return false;
     }
 
     static bool HasBody(const Json& comps) {
@@ -1609,11 +1640,6 @@ struct Builder {
         return {{"center", centre}, {"size", size}};
     }
 
-    // How high a template's look stands above its feet.
-    static double PartsTop(const Json& t) {
-        Json b = PartsBox(t);
-        return b.is_null() ? 0.0 : b["center"][1].get<double>() + b["size"][1].get<double>() / 2;
-    }
 
     // Where an object of the design stands: its mark, its door, its slot or a free spot.
     struct Spot {
@@ -1793,17 +1819,16 @@ struct Builder {
             const Level& L = LevelOf(s.room);
             const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
-            // An item on something stands on its top, not inside it.
-            if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
-                for (const auto& under : scene["objects"])
-                    if (under.value("name", std::string()) == o["on"].get<std::string>())
-                        if (const Json* ut = TemplateFor(under.value("class", std::string()).substr(0, under.value("class", std::string()).find(':')),
-                                                         Role(under), under["name"]))
-                            pos[1] = pos[1].get<double>() + PartsTop(*ut);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
+            // A container that switches its ray box off once opened is given the stand-in box.
+            if (HasField(baseCls, "mBoxCollider") && !obj["components"].empty() &&
+                obj["components"][0].value("type", std::string()) == "BoxCollider")
+                for (auto& c : obj["components"])
+                    if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
+            UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
