@@ -728,11 +728,23 @@ struct Builder {
                       {"transform", {{"position", V3(cx, L.floorY + h / 2, cz)}}},
                       {"components", Json::array({{{"type", "BoxCollider"},
                                                    {"fields", {{"isTrigger", true}, {"size", V3(1.0, h, 0.6)}}}}})}};
+            // The climb is straight up one column inside the hole; it ends when the player comes
+            // within the stair's finishPointRange of a finish point. Each finish point stands 0.55 m
+            // off the column (on the floor beside the hole above, on the floor in front below) and each
+            // start point far enough along the column to be out of range of it.
+            double range = 0.6;
+            for (const auto& o : scene["objects"])
+                if (o.value("class", std::string()) == "WoodStair" && o.value("room", Json()) == l.value("room", Json()))
+                    range = o.value("config", Json::object()).value("finishPointRange", range);
+            const double off = 0.55, column = 0.05;
+            if (range <= off) warnings += sceneName + ": a ladder's finishPointRange " + std::to_string(range) + " never reaches its finish points\n";
+            const double rise = std::sqrt(std::max(0.0, range * range - off * off)) + 0.15;
+            const double standDown = -h / 2 + 1.02, standUp = h / 2 + 0.02;
             Json ch = Json::array();
-            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.1, -0.8)}}}});
-            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, h / 2 - 0.9, 0.3)}}}});
-            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.02, -1.2)}}}});
-            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, h / 2 - 1.0 + 1.02, 1.0)}}}});
+            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, standDown + rise, column)}}}});
+            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, standUp - rise, column)}}}});
+            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, standDown, column - off)}}}});
+            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, standUp, column + off)}}}});
             const Json wood = Json::array({0.32, 0.22, 0.13});
             for (int s = 0; s < 2; ++s)
                 ch.push_back({{"name", s ? "RailRight" : "RailLeft"},
@@ -1823,12 +1835,34 @@ struct Builder {
             built[name] = obj;
             (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
-        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
-            if (built.count(n)) return &built.at(n);
-            for (const auto& r : randomItems)
-                if (r["name"] == n) return &r;
-            return nullptr;
-        });
+        auto awayFromWall = [&](const std::string& n, double& yaw, double& metres) {
+            auto sp = spots.find(n);
+            if (sp == spots.end() || !roomLevel.count(sp->second.room)) return false;
+            const Spot& s = sp->second;
+            const Level& L = LevelOf(s.room);
+            const int dcs[4] = {0, 0, 1, -1}, drs[4] = {-1, 1, 0, 0};
+            const double yaws[4] = {180, 0, 270, 90};  // wall north: face south, and so on
+            int best = -1, bestK = 4;
+            for (int d = 0; d < 4; ++d)
+                for (int k = 1; k < bestK; ++k)
+                    if (WallLike(L.Kind(s.c + dcs[d] * k, s.r + drs[d] * k))) {
+                        best = d, bestK = k;
+                        break;
+                    }
+            if (best < 0) return false;
+            yaw = yaws[best];
+            metres = (bestK - 0.5) * cell;
+            return true;
+        };
+        seals::Extend(
+            scene["objects"], built, order, paths,
+            [&](const std::string& n) -> const Json* {
+                if (built.count(n)) return &built.at(n);
+                for (const auto& r : randomItems)
+                    if (r["name"] == n) return &r;
+                return nullptr;
+            },
+            awayFromWall);
         for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
@@ -2097,8 +2131,10 @@ struct Builder {
         };
         Json fields = {{"cutScene", path + "#PlayableDirector"}, {"skipButton", t["skipButton"]}};
         for (auto it = st["fields"].begin(); it != st["fields"].end(); ++it) fields[it.key()] = self(it.value());
-        Json comps = Json::array({{{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}},
-                                  {{"type", cls}, {"fields", fields}}});
+        Json comps = Json::array();
+        for (const auto& c : st.value("components", Json::array())) comps.push_back(c);  // before the timeline binds
+        comps.push_back({{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}});
+        comps.push_back({{"type", cls}, {"fields", fields}});
         if (st.value("subtitles", false))
             comps.push_back({{"type", "SubTextControl"},
                              {"fields", {{"director", path + "#PlayableDirector"}, {"textSub", t["subtitleLabel"]}, {"background", t["subtitleBox"]}}}});
