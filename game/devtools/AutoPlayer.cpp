@@ -546,6 +546,11 @@ void AutoPlayer::Think() {
         over_ = true;
         return;
     }
+    // Hiding, dying and cutscenes count toward the step's time too: a bot that hides for ever fails.
+    if (stepStarted_ && stepTime_ > kStepTimeout) {
+        Fail("the step took longer than its time limit");
+        return;
+    }
     if (HandleInterrupts()) return;
     if (!stepStarted_) StartStep();
     Status s = RunStep();
