@@ -161,7 +161,7 @@ TIMELINES = {}
 
 
 def stage(cid, timeline, tracks, children, level=0, on_player=False, fields=None, tail=0.8, points=None,
-          min_duration=0.0):
+          min_duration=0.0, face_boss=False):
     subs = [t for t in tracks if t["type"] == "subtitle"]
     end = max([min_duration] + [track_end(t) for t in subs]) + tail
     TIMELINES[timeline] = {"duration": round(end, 2), "tracks": tracks}
@@ -169,6 +169,10 @@ def stage(cid, timeline, tracks, children, level=0, on_player=False, fields=None
                    "subtitles": bool(subs), "fields": fields or {}, "children": children}
     if points:
         STAGES[cid]["points"] = points
+    if on_player:
+        # Turned when it starts: toward the boss, or the open way, not into a wall.
+        STAGES[cid]["components"] = [{"type": "CutsceneStageAim", "fields": {"faceBoss": face_boss, "eyeHeight": 0.9,
+                                                                              "wantedRoom": 3.0}}]
     return end
 
 
@@ -291,7 +295,7 @@ stage("cs_wake_up", "story_wake_up", [
     sub,
 ], [
     camera(fov=58),
-    light("Torch", P(14.0, 2.0, 13.0), (0.75, 0.55, 0.35), 1.1, 7, flicker=(0.8, 1.2, 4)),
+    light("Torch", P(14.0, 2.0, 13.0), (0.75, 0.55, 0.35), 1.8, 8, flicker=(1.4, 2.0, 4)),
     light("Below", P(17.0, 0.2, 11.5), (0.5, 0.6, 0.9), 0.9, 5),
     block("CoffinA", P(14.5, 0.3, 16.5), (0.8, 0.6, 2.0), (0.22, 0.15, 0.1)),
     block("CoffinB", P(18.5, 0.3, 14.5), (0.8, 0.6, 2.0), (0.2, 0.14, 0.1), rot=(0, 80, 0)),
@@ -320,7 +324,7 @@ def attack_stage(cid, timeline):
         figure("Agatha", "BossFigure", [0, FLOOR, 1.25], 180),
         light("Flash", [0, EYE + 0.6, 0.6], (1.0, 0.1, 0.05), 3.0, 5),
         light("Dark", [0, EYE, 0.5], (0.2, 0.02, 0.02), 0.6, 3),
-    ], on_player=True, min_duration=2.4, tail=0.5,
+    ], on_player=True, min_duration=2.4, tail=0.5, face_boss=True,
         fields={"bossModel": "{self}/Agatha", "cameraCutScene": "{self}/Camera"})
 
 
@@ -343,7 +347,7 @@ def spray_stage(cid, timeline):
              "endSize": 0.3, "shapeRadius": 0.04, "spreadAngle": 14, "startColor": [0.95, 0.6, 0.35, 0.7],
              "endColor": [0.95, 0.6, 0.35, 0]}}]},
         light("Glare", [0.1, EYE, 0.6], (1.0, 0.6, 0.35), 1.5, 3),
-    ], on_player=True, min_duration=2.6, tail=0.4,
+    ], on_player=True, min_duration=2.6, tail=0.4, face_boss=True,
         fields={"bossModel": "{self}/Agatha", "cameraCutScene": "{self}/Camera"})
 
 
@@ -362,7 +366,7 @@ def kill_stage(cid, timeline):
         camera(fov=60, far=20),
         figure("Agatha", "BossFigure", [0, FLOOR, 1.6], 180),
         light("Glow", [0, EYE + 0.8, 1.0], (0.6, 0.1, 0.08), 1.2, 4),
-    ], on_player=True, tail=0.8)
+    ], on_player=True, tail=0.8, face_boss=True)
 
 
 attack_stage("cs_slap_gp", "story_slap")
@@ -451,9 +455,11 @@ seal_stage("cs_library_blood", "story_seal_portraits", "sub_seal_portraits", P(5
 # The clock ran out: the Hollow Girl comes close, wearing Lily's coat.
 sub, end = subtitle_track("sub_evil_girl")
 stage("cs_evil_girl", "story_evil_girl", [
-    transform("camera", "~/Camera", [key(0, [0, EYE, 0], [0, 0, 0]), key(end, [0, EYE - 0.05, 0.1], [6, 0, 0])]),
-    transform("girl", "~/Hollow", [key(0, [0, FLOOR, 4.0], [0, 180, 0]), key(end * 0.7, [0, FLOOR, 0.9], [0, 180, 0]),
-                                    key(end, [0, FLOOR, 0.75], [0, 180, 0])]),
+    transform("camera", "~/Camera", [key(0, [0, EYE, 0], look([0, EYE, 0], [0, FLOOR + 1.05, 2.6])),
+                                      key(end * 0.7, [0, EYE - 0.05, 0.05], look([0, EYE - 0.05, 0.05], [0, FLOOR + 1.05, 0.95])),
+                                      key(end, [0, EYE - 0.1, 0.1], look([0, EYE - 0.1, 0.1], [0, FLOOR + 1.1, 0.8]))], "linear"),
+    transform("girl", "~/Hollow", [key(0, [0, FLOOR, 2.6], [0, 180, 0]), key(end * 0.7, [0, FLOOR, 0.95], [0, 180, 0]),
+                                    key(end, [0, FLOOR, 0.8], [0, 180, 0])]),
     cues([(0.2, "~/Hollow#Animator.SetBool", ["isMoving", True]), (end * 0.7, "~/Hollow#Animator.SetBool", ["isMoving", False])]),
     activation("~/Flash", [(end - 0.9, end - 0.7)]),
     activation("~/Cold", [(0, end)]),
@@ -461,7 +467,7 @@ stage("cs_evil_girl", "story_evil_girl", [
     sub,
 ], [
     camera(fov=58, far=20),
-    figure("Hollow", "GirlFigure", [0, FLOOR, 4.0], 180, scale=0.82),
+    figure("Hollow", "GirlFigure", [0, FLOOR, 2.6], 180, scale=0.82),
     light("Cold", [0, EYE + 0.8, 1.5], (0.5, 0.6, 0.9), 1.2, 5),
     light("Flash", [0, EYE + 1.2, 1.0], (0.9, 0.9, 1.0), 3.0, 8),
 ], on_player=True, tail=0.8)
@@ -473,7 +479,7 @@ eye = P(19.5, 1.65, 9.2)
 stage("cs_rescue", "story_rescue", [
     transform("camera", "~/Camera", cam_keys([(0, eye, altar), (4.0, P(19.5, 1.6, 8.6), P(19.0, 0.9, 6.0)),
                                                (8.0, P(19.8, 1.7, 8.8), P(19.5, 0.8, 5.0)),
-                                               (end, P(19.6, 1.6, 9.0), P(21.8, 1.2, 7.0))])),
+                                               (end, P(19.8, 1.6, 9.4), P(18.4, 1.0, 7.4))])),
     transform("lily", "~/Lily", walk_keys([(0, P(17.5, 0, 5.0)), (0.6, P(17.5, 0, 5.0)), (2.2, P(19.3, 0, 8.2)), (end, P(19.3, 0, 8.2))],
                                           face=0)),
     transform("agatha", "~/Agatha", [key(0, P(19.5, 0, 4.6), [0, 180, 0]), key(end, P(19.5, 0, 4.6), [0, 180, 0])]),
@@ -488,7 +494,7 @@ stage("cs_rescue", "story_rescue", [
     camera(fov=52, far=50),
     figure("Lily", "GirlFigure", P(17.5, 0, 5.0), 90, scale=0.82),
     figure("Agatha", "BossFigure", P(19.5, 0, 4.6), 180),
-    figure("Tobias", "BoyFigure", P(22.0, 0, 7.0), 250, scale=0.9, active=False),
+    figure("Tobias", "BoyFigure", P(17.9, 0, 7.2), 120, scale=0.9, active=False),
     {"name": "Beam", "transform": {"position": P(19.5, 4.5, 3.2)}, "components": [
         {"type": "Light", "fields": {"type": "Point", "color": [0.85, 0.9, 1.0, 1], "intensity": 2.4, "range": 9}}],
      "children": [block("Shaft", [0, -2.0, 0], (0.25, 4.5, 0.25), (0.85, 0.9, 1.0), emission=(0.7, 0.75, 0.85))]},
@@ -542,7 +548,7 @@ def intro_scene():
     ]}
     TIMELINES["story_intro"] = tl
 
-    ground = [0.12, 0.13, 0.1]
+    ground = [0.2, 0.22, 0.17]
     moor = {"name": "Moor", "children": [
         block("Heath", [0, -0.05, 10], (80, 0.1, 60), ground),
         block("Road", [0, 0.0, 3], (60, 0.02, 3.2), (0.16, 0.15, 0.14), rot=(0, 30, 0)),
@@ -551,13 +557,15 @@ def intro_scene():
         block("Tower", [9, 6.8, 26], (2.2, 3, 2.2), (0.07, 0.07, 0.08)),
         block("Window", [5, 3.8, 22.95], (0.6, 0.8, 0.05), (0.9, 0.7, 0.35), emission=(0.9, 0.65, 0.3)),
         {"name": "Car", "transform": {"position": [-12, 0, 0], "rotation": [0, 90, 0]}, "children": [
-            block("Body", [0, 0.55, 0], (1.7, 0.7, 4.0), (0.18, 0.2, 0.24)),
-            block("Cabin", [0, 1.1, -0.3], (1.5, 0.5, 2.0), (0.1, 0.11, 0.13)),
+            block("Body", [0, 0.55, 0], (1.7, 0.7, 4.0), (0.42, 0.45, 0.52)),
+            block("Cabin", [0, 1.1, -0.3], (1.5, 0.5, 2.0), (0.2, 0.22, 0.26)),
+            block("Lamps", [0, 0.65, 2.01], (1.4, 0.12, 0.02), (1.0, 0.95, 0.8), emission=(1.0, 0.95, 0.8)),
             light("Headlights", [0, 0.7, 2.3], (1.0, 0.95, 0.8), 2.5, 18, kind="Spot", active=True, spot=50, rot=(8, 0, 0)),
         ]},
         {"name": "MoonLight", "transform": {"rotation": [35, 200, 0]}, "components": [
             {"type": "Light", "fields": {"type": "Directional", "color": [0.45, 0.5, 0.7, 1], "intensity": 0.8}}]},
         light("Lightning", [0, 30, 20], (0.8, 0.85, 1.0), 3.5, 90),
+        light("MoonFill", [-4, 14, 2], (0.45, 0.5, 0.75), 1.3, 45, active=True),
     ]}
     bedroom = {"name": "Bedroom", "transform": {"position": [40, 0, 0]}, "children": [
         block("Floor", [0, -0.05, 0], (5, 0.1, 5), (0.3, 0.25, 0.2)),

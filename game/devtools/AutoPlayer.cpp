@@ -365,6 +365,12 @@ std::string AutoPlayer::Seen() const {
     }
     s << "; nav path " << (pathStatus_ < 0 ? "none" : engine::NavMeshPathStatusName(static_cast<engine::NavMeshPathStatus>(pathStatus_)));
     if (pathStatus_ >= 0) s << " (" << path_.size() << " corners)";
+    if (corner_ < path_.size()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, ", next corner (%.1f, %.1f, %.1f)", path_[corner_].x, path_[corner_].y,
+                      path_[corner_].z);
+        s << buf;
+    }
     if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
     if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy())
         s << "; boss state " << static_cast<int>(e->currentState);
@@ -394,8 +400,18 @@ Vector3 AutoPlayer::AimPoint(GameObject* target, int variant) const {
     }
     if (!any) return target->transform()->position();
     const Vector3 c = (lo + hi) * 0.5f;
+    if (variant % 5 == 1) {
+        // The face turned to the eye, a little in from its edge: what shows of a thing set in another.
+        PlayerController* p = PlayerController::Instance();
+        if (p && p->cameraMain) {
+            const Vector3 e = p->cameraMain->position();
+            const Vector3 near(engine::Mathf::Clamp(e.x, lo.x, hi.x), engine::Mathf::Clamp(e.y, lo.y, hi.y),
+                               engine::Mathf::Clamp(e.z, lo.z, hi.z));
+            return near + (c - near) * 0.15f;
+        }
+    }
     const float h = (hi.y - lo.y) * 0.5f;
-    static const float kDy[] = {0.0f, 0.35f, -0.35f, 0.6f, -0.6f};
+    static const float kDy[] = {0.0f, 0.0f, 0.35f, -0.35f, 0.6f};
     return Vector3(c.x, c.y + h * kDy[variant % 5], c.z);
 }
 
@@ -406,8 +422,10 @@ void AutoPlayer::WatchCutscenes() {
     for (GameObject* root : s->GetRootGameObjects())
         for (CutSceneBase* cs : root->GetComponentsInChildren<CutSceneBase>(true)) {
             const std::string name = cs->gameObject()->name;
-            cutsceneSubs_.push_back(cs->finished.Subscribe([this, name](CutSceneBase*) {
-                finishedCutscenes_.insert(name);
+            const std::string key = s->name() + "/" + name;
+            cutsceneSubs_.push_back(cs->finished.Subscribe([this, name, key](CutSceneBase*) {
+                // Kept across the scene change a cutscene may end in.
+                finishedCutscenes_.insert(key);
                 Story("cutscene " + name + " played");
             }));
         }
@@ -466,7 +484,6 @@ void AutoPlayer::Think() {
     const std::string scene = ActiveSceneName();
     if (scene != lastScene_) {
         lastScene_ = scene;
-        finishedCutscenes_.clear();
         WatchCutscenes();
         if (!scene.empty()) Story("scene " + scene);
         if (!opt_.shotsDir.empty() && !scene.empty()) shotIn_ = 0.4f;
@@ -619,6 +636,11 @@ bool AutoPlayer::HandleInterrupts() {
     if (wasDead_ && deadTapAt_ >= 0) {
         ++summary_.lifePointsUsed;
         Story("a life point spent; play goes on");
+        // Back on its feet the bot looks about afresh: the boss was sent elsewhere.
+        evading_ = hidden_ = false;
+        bed_.Reset();
+        path_.clear();
+        pathStatus_ = -1;
     }
     wasDead_ = false;
     deadFor_ = 0;
@@ -800,6 +822,11 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     // Slower on the last half metre, so it does not run past a small trigger.
     if (dist < want + 0.5f) stick = stick * 0.5f;
     engine::Input::SetJoystick(stick);
+    // The boss standing in the way (stunned, searching) is waited out, not a dead end.
+    EnemyBase* boss = EnemyBase::Instance();
+    const bool bossInWay = boss && boss->gameObject()->activeInHierarchy() &&
+                           Flat(boss->transform()->position(), at) < 2.5f;
+    if (bossInWay) sinceNearer_ = 0;
     // No nearer for a long while: there is no way a player could find either.
     if (dist < bestDist_ - 0.5f) {
         bestDist_ = dist;
@@ -819,6 +846,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             } else {
                 sidestep_ = 0.6f;
             }
+            if (bossInWay) stucks_ = std::min(stucks_, 4);
             if (stucks_ > 8) return Status::Failed;
         } else {
             stucks_ = std::max(0, stucks_ - 1);
@@ -1063,7 +1091,7 @@ AutoPlayer::Status AutoPlayer::RunChangeScene() {
 AutoPlayer::Status AutoPlayer::RunWait() {
     const WalkStep& st = walk_.steps()[stepIndex_];
     trying_ = "waiting for the cutscene " + st.object;
-    if (finishedCutscenes_.count(st.object)) return Status::Done;
+    if (finishedCutscenes_.count(st.scene + "/" + st.object)) return Status::Done;
     const std::string now = ActiveSceneName();
     if (now != st.scene) {
         // The cutscene may lead out of its scene on its own.
@@ -1081,7 +1109,7 @@ AutoPlayer::Status AutoPlayer::RunWait() {
                 Walk(root, [&](GameObject* g) {
                     if (!cs) cs = dynamic_cast<CutSceneBase*>(g->GetComponentByTypeName(type));
                 });
-        if (cs && finishedCutscenes_.count(cs->gameObject()->name)) return Status::Done;
+        if (cs && finishedCutscenes_.count(st.scene + "/" + cs->gameObject()->name)) return Status::Done;
     }
     if (!cs) {
         // A scene that is a cutscene of its own (a stand-in) plays without one: it ends with the scene.

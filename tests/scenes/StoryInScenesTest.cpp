@@ -7,12 +7,17 @@
 #include <map>
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptionsManager.h"
 #include "game/cutscenes/CutSceneBase.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/UIGuestToUsePepperSpray.h"
+#include "game/ui/UIManager.h"
 #include "support/Harness.h"
 
 namespace {
@@ -156,6 +161,12 @@ const Case kCases[] = {
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_FALSE(Active("PLAYER/cs_evil_girl"));
+         // The player starts facing a wall 1.5 m off: the stage turned to the open side.
+         engine::Transform* stage = Harness::Find("PLAYER/cs_evil_girl")->transform();
+         const engine::Vector3 eye = stage->position() + engine::Vector3(0, 0.9f, 0);
+         EXPECT_FALSE(engine::Physics::Raycast(eye, stage->forward(), 2.5f,
+                                               engine::LayerMask::GetMask({"Wall", "Door"}),
+                                               engine::QueryTriggerInteraction::Ignore));
      }},
 };
 
@@ -202,5 +213,40 @@ INSTANTIATE_TEST_SUITE_P(Built, StoryInScenes,
                              n = n.substr(n.rfind('/') + 1);
                              return n + (std::get<1>(info.param) ? "_skipped" : "_played");
                          });
+
+}  // namespace
+
+namespace {
+
+// The attack with pepper spray in hand, in the built dark floors: the attack waits at its
+// start for the prompt; a tap plays the spray scene, which revives the player, uses a spray
+// and hands the game back.
+TEST(StoryInScenesSpray, ATapOnThePromptAnswersTheAttack) {
+    Harness h;
+    h.LoadScene("DARKFLOORS");
+    h.Step(5);
+    GameOptionsManager* options = GameOptionsManager::Instance();
+    ASSERT_TRUE(options);
+    options->AddPepperSprayInventory(1);
+    CutSceneManager::Instance()->DuringPlayCutScene();
+    PlayerController::Instance()->playerDied = true;
+    CutSceneManager::Instance()->PlayCutScenePreAttack();
+    UIManager::Instance()->ShowGuestUsePepperSpray();
+    h.RunFor(1.0f);
+    auto* director = Harness::Find("PLAYER/cs_slap_df")->GetComponent<engine::PlayableDirector>();
+    EXPECT_EQ(director->state(), engine::PlayState::Paused) << "the attack waits for the prompt";
+    EXPECT_LT(director->time(), 0.3);
+    ASSERT_TRUE(Active("HUD/GuestUsePepperSpray"));
+    Harness::Find("HUD/GuestUsePepperSpray")->GetComponent<UIGuestToUsePepperSpray>()->UsePepperSpray();
+    h.Step(2);
+    EXPECT_FALSE(Active("PLAYER/cs_slap_df")) << "the attack gives way to the spray";
+    EXPECT_TRUE(Active("PLAYER/cs_spray_df"));
+    h.RunFor(Harness::Find("PLAYER/cs_spray_df")->GetComponent<CutSceneBase>()->cutSceneTime + 0.5f);
+    Resumed();
+    EXPECT_FALSE(PlayerController::Instance()->IsDead());
+    EXPECT_EQ(options->PepperSprayCount(), 0);
+    EXPECT_FALSE(Active("HUD/DeadUI"));
+    EXPECT_EQ(h.log().CountErrors(), 0);
+}
 
 }  // namespace

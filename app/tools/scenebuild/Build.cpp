@@ -728,11 +728,23 @@ struct Builder {
                       {"transform", {{"position", V3(cx, L.floorY + h / 2, cz)}}},
                       {"components", Json::array({{{"type", "BoxCollider"},
                                                    {"fields", {{"isTrigger", true}, {"size", V3(1.0, h, 0.6)}}}}})}};
+            // The climb is straight up one column inside the hole; it ends when the player comes
+            // within the stair's finishPointRange of a finish point. Each finish point stands 0.55 m
+            // off the column (on the floor beside the hole above, on the floor in front below) and each
+            // start point far enough along the column to be out of range of it.
+            double range = 0.6;
+            for (const auto& o : scene["objects"])
+                if (o.value("class", std::string()) == "WoodStair" && o.value("room", Json()) == l.value("room", Json()))
+                    range = o.value("config", Json::object()).value("finishPointRange", range);
+            const double off = 0.55, column = 0.05;
+            if (range <= off) warnings += sceneName + ": a ladder's finishPointRange " + std::to_string(range) + " never reaches its finish points\n";
+            const double rise = std::sqrt(std::max(0.0, range * range - off * off)) + 0.15;
+            const double standDown = -h / 2 + 1.02, standUp = h / 2 + 0.02;
             Json ch = Json::array();
-            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.1, -0.8)}}}});
-            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, h / 2 - 0.9, 0.3)}}}});
-            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.02, -1.2)}}}});
-            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, h / 2 - 1.0 + 1.02, 1.0)}}}});
+            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, standDown + rise, column)}}}});
+            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, standUp - rise, column)}}}});
+            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, standDown, column - off)}}}});
+            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, standUp, column + off)}}}});
             const Json wood = Json::array({0.32, 0.22, 0.13});
             for (int s = 0; s < 2; ++s)
                 ch.push_back({{"name", s ? "RailRight" : "RailLeft"},
@@ -1536,19 +1548,50 @@ struct Builder {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
                 else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
-                // Doors swing and items are carried: a kinematic body keeps them out of the
-                // baked navigation mesh (an open door carves its own hole).
+                // Doors swing and items are carried: a kinematic body keeps them out of the baked
+                // navigation mesh (an open door carves its own hole). A use target gets none: a body
+                // would make the look ray report it for the parts inside it (a chest's code wheels).
                 if ((role == "door" || role == "item") && !HasBody(comps))
                     comps.insert(comps.begin() + 1,
                                  Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
                 // A use target with no tag of its own is offered the Use button like any other.
+                // Its box is a stand-in look placed by cell, often in a passage: the look ray
+                // finds it, the player walks through it (the "Fixture" layer).
                 if (!trigger && !obj.contains("tag")) obj["tag"] = "Interact";
-                if (!trigger && !obj.contains("layer")) obj["layer"] = "Interact";
+                if (!trigger && !obj.contains("layer")) obj["layer"] = role == "target" ? "Fixture" : "Interact";
             }
         }
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
+    }
+
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
+    void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
+        if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
+        const std::string room = o["unlockSide"];
+        const Level& L = LevelOf(room);
+        Json rec = RoomRecord(L, room);
+        if (rec.is_null()) return;
+        const Json c = CellCentre(L, rec["centre"][0].get<double>(), rec["centre"][1].get<double>());
+        const Json& at = obj["transform"]["position"];
+        const double a = yaw * 3.14159265358979 / 180.0;
+        // The room's centre in the door's own frame: in front is +z.
+        const double lz = (c[0].get<double>() - at[0].get<double>()) * std::sin(a) +
+                          (c[2].get<double>() - at[2].get<double>()) * std::cos(a);
+        for (auto& comp : obj["components"])
+            if (comp.value("type", std::string()) == cls && comp.contains("fields") && comp["fields"].contains("sideUnlock"))
+                comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
+    }
+
+    static bool HasField(const std::string& cls, const std::string& field) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        for (const std::string& n : engine::FieldNames(*probe))
+            if (n == field) return true;
+        return false;
     }
 
     static bool HasBody(const Json& comps) {
@@ -1597,11 +1640,6 @@ struct Builder {
         return {{"center", centre}, {"size", size}};
     }
 
-    // How high a template's look stands above its feet.
-    static double PartsTop(const Json& t) {
-        Json b = PartsBox(t);
-        return b.is_null() ? 0.0 : b["center"][1].get<double>() + b["size"][1].get<double>() / 2;
-    }
 
     // Where an object of the design stands: its mark, its door, its slot or a free spot.
     struct Spot {
@@ -1781,29 +1819,50 @@ struct Builder {
             const Level& L = LevelOf(s.room);
             const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
-            // An item on something stands on its top, not inside it.
-            if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
-                for (const auto& under : scene["objects"])
-                    if (under.value("name", std::string()) == o["on"].get<std::string>())
-                        if (const Json* ut = TemplateFor(under.value("class", std::string()).substr(0, under.value("class", std::string()).find(':')),
-                                                         Role(under), under["name"]))
-                            pos[1] = pos[1].get<double>() + PartsTop(*ut);
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
+            // A container that switches its ray box off once opened is given the stand-in box.
+            if (HasField(baseCls, "mBoxCollider") && !obj["components"].empty() &&
+                obj["components"][0].value("type", std::string()) == "BoxCollider")
+                for (auto& c : obj["components"])
+                    if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
+            UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
             built[name] = obj;
             (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
-        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
-            if (built.count(n)) return &built.at(n);
-            for (const auto& r : randomItems)
-                if (r["name"] == n) return &r;
-            return nullptr;
-        });
+        auto awayFromWall = [&](const std::string& n, double& yaw, double& metres) {
+            auto sp = spots.find(n);
+            if (sp == spots.end() || !roomLevel.count(sp->second.room)) return false;
+            const Spot& s = sp->second;
+            const Level& L = LevelOf(s.room);
+            const int dcs[4] = {0, 0, 1, -1}, drs[4] = {-1, 1, 0, 0};
+            const double yaws[4] = {180, 0, 270, 90};  // wall north: face south, and so on
+            int best = -1, bestK = 4;
+            for (int d = 0; d < 4; ++d)
+                for (int k = 1; k < bestK; ++k)
+                    if (WallLike(L.Kind(s.c + dcs[d] * k, s.r + drs[d] * k))) {
+                        best = d, bestK = k;
+                        break;
+                    }
+            if (best < 0) return false;
+            yaw = yaws[best];
+            metres = (bestK - 0.5) * cell;
+            return true;
+        };
+        seals::Extend(
+            scene["objects"], built, order, paths,
+            [&](const std::string& n) -> const Json* {
+                if (built.count(n)) return &built.at(n);
+                for (const auto& r : randomItems)
+                    if (r["name"] == n) return &r;
+                return nullptr;
+            },
+            awayFromWall);
         for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
@@ -2072,8 +2131,10 @@ struct Builder {
         };
         Json fields = {{"cutScene", path + "#PlayableDirector"}, {"skipButton", t["skipButton"]}};
         for (auto it = st["fields"].begin(); it != st["fields"].end(); ++it) fields[it.key()] = self(it.value());
-        Json comps = Json::array({{{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}},
-                                  {{"type", cls}, {"fields", fields}}});
+        Json comps = Json::array();
+        for (const auto& c : st.value("components", Json::array())) comps.push_back(c);  // before the timeline binds
+        comps.push_back({{"type", "PlayableDirector"}, {"fields", {{"playableAsset", st["timeline"]}, {"playOnAwake", true}}}});
+        comps.push_back({{"type", cls}, {"fields", fields}});
         if (st.value("subtitles", false))
             comps.push_back({{"type", "SubTextControl"},
                              {"fields", {{"director", path + "#PlayableDirector"}, {"textSub", t["subtitleLabel"]}, {"background", t["subtitleBox"]}}}});
