@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 STAMP := build/.deps-ok
 
-.PHONY: deps configure build run test test-dev test-asan bench fuzz soak clean
+.PHONY: deps configure build run test test-dev test-asan bench fuzz soak autoplay-all clean
 
 deps: $(STAMP)
 $(STAMP): scripts/install-deps.sh
@@ -51,6 +51,11 @@ soak: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target soak
 	@SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} ./build-asan/tools/soak --frames $(SOAK_FRAMES) $(ARGS)
+
+# The bot plays a new game in every mode with SEEDS seeds (default 10), headless, one row a run.
+SEEDS ?= 10
+autoplay-all: build
+	@bash scripts/autoplay-all.sh $(SEEDS)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl1 libegl-mesa0 libgl1-mesa-dri libglm-dev
   nlohmann-json3-dev libbullet-dev librecast-dev libimgui-dev libstb-dev
-  libsqlite3-dev libphysfs-dev
+  libsqlite3-dev libphysfs-dev libcurl4-openssl-dev ca-certificates
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   fonts-dejavu-core fonts-wqy-microhei
   clang-14 libclang-rt-14-dev

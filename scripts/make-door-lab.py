@@ -364,8 +364,9 @@ objects.append(obj("lightning_lab", (-12, 6, -9), comps=[
                                              "delayBetweenEachLighting2nd": 0.15, "lightingDuration2nd": 0.1,
                                              "thunder": "lightning_lab#AssignAudio", "thunderDelay": [0.8, 2.4]}}]
     + sound("lightning_lab", "thunder", kind="is2DSound"),
-    children=[obj("Flash1", rot=(30, 40, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.75, 0.82, 1, 1], "intensity": 0}}]),
-              obj("Flash2", rot=(42, 55, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.85, 0.9, 1, 1], "intensity": 0}}])]))
+    # The flashes light the whole room as if through its windows: a shadow map would keep them out.
+    children=[obj("Flash1", rot=(30, 40, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.75, 0.82, 1, 1], "intensity": 0, "shadows": False}}]),
+              obj("Flash2", rot=(42, 55, 0), comps=[{"type": "Light", "fields": {"type": "Directional", "color": [0.85, 0.9, 1, 1], "intensity": 0, "shadows": False}}])]))
 
 # Scares beyond the wall: the plain door slams behind whoever goes through it; a figure at the far wall.
 objects.append(obj("scare_door_trigger", (-7.5, 1.0, 1.2), layer="Trigger",

@@ -341,11 +341,16 @@ def more_settings():
                        rect=rt((0, 0.5), (0, 0.5), pos=(-20, 0), size=(360, 64), pivot=(1, 0.5)))]),
             stored_slider("SubtitleSize", -420, "SubtitleSize", "SubtitleSize", 0.75, 1.5, 1),
             stored_slider("SubtitleBackground", -510, "SubtitleBackground", "SubtitleBackground", 0, 1, 0.6),
-            button("Controls", rt((0.5, 1), pos=(0, -600), size=(440, 76)), "Controls", size=30,
+            # On software GL the scene's resolution follows the frame budget; the renderer reads this key.
+            obj("DynamicRenderScale", [rt((0.42, 1), pos=(0, -600), size=(56, 56), pivot=(0, 0.5)), {"type": "Toggle"},
+                                       {"type": "StoredSettingToggle", "fields": {"key": "DynamicRenderScale", "defaultValue": True}}],
+                [label("Label", "DynamicRenderScale", size=32, align=MIDDLE_LEFT,
+                       rect=rt((0, 0.5), (0, 0.5), pos=(-20, 0), size=(360, 64), pivot=(1, 0.5)))]),
+            button("Controls", rt((0.5, 1), pos=(0, -690), size=(440, 76)), "Controls", size=30,
                    calls=[call(f"{ROOT}/Menu#MainMenuController", "OpenControls")]),
             close_button(m)]
     ui = {"type": "UIBase", "fields": {"btnClose": f"{panel}/Close#Button"}}
-    return popup("MoreSettings", [ui], rows, w=1000, h=800, cancel="UIBase")
+    return popup("MoreSettings", [ui], rows, w=1000, h=880, cancel="UIBase")
 
 
 ACTIONS = ["Use", "Crouch", "Hint", "Drop", "Hide", "Attack", "Pause"]

@@ -41,6 +41,20 @@ if [ -x build/wraithmoor ] && [ ! -d "$work/fuzz_gamedb" ]; then
   seed fuzz_picture "$dbhome"/data/services/profiles/*.png
   rm -rf "$dbhome"
 fi
+# Zip packs: the pack tool's own output, when it has been built.
+mkdir -p "$work/fuzz_zip"
+if [ -x build/tools/packbuild ] && [ -z "$(ls -A "$work/fuzz_zip")" ]; then
+  zipdir=$(mktemp -d)
+  build/tools/packbuild --out "$zipdir" --pack small=install-time:animators,project.json >/dev/null 2>&1 || true
+  seed fuzz_zip "$zipdir"/*.zip
+  rm -rf "$zipdir"
+fi
+mkdir -p "$work/fuzz_packmanifest"
+[ -n "$(ls -A "$work/fuzz_packmanifest")" ] || cat >"$work/fuzz_packmanifest/seed-1" <<'MANIFEST'
+{"packs": [{"name": "base", "mode": "install-time", "file": "base.zip", "size": 4803129,
+            "sha256": "0b5f2c8e8f6e0c1d2a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f8091"}],
+ "remote": [{"name": "video_cutscene", "mode": "on-demand", "size": 143617}]}
+MANIFEST
 seed fuzz_mixer content/audio/mixer.json
 mkdir -p "$work/fuzz_mixer"
 [ -n "$(ls -A "$work/fuzz_mixer")" ] || cat >"$work/fuzz_mixer/seed-1" <<'MIXER'
@@ -75,6 +89,7 @@ screenshot /tmp/wraithmoor-fuzz-shot.png
 echo "quoted # text" # comment
 nav path MarkerA MarkerB
 audio dump
+packs list
 LINES
 # Undefined behaviour counts as a finding, like a crash.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}

@@ -24,6 +24,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/devtools/CheatPanel.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ struct Args {
     int height = 720;
     bool fullscreen = false;
     std::string packs;
+    bool secondsGiven = false;
+    bool autoplay = false;
+    int mode = 0;
+    int until = 0;
+    bool resume = false;
+    bool quiet = false;
+    std::string walkthrough;
+    std::string shots;
 };
 
 void Usage() {
@@ -50,6 +60,7 @@ void Usage() {
         "usage: wraithmoor [--headless] [--home DIR] [--scene NAME] [--script FILE|-]\n"
         "                  [--dt SECONDS] [--seconds N] [--seed N] [--content DIR] [--packs DIR]\n"
         "                  [--screenshot FILE [--at SECONDS]] [--size WxH] [--fullscreen]\n"
+        "                  [--autoplay [--mode NAME] [--until STEP] [--continue] [--quiet]]\n"
         "  --headless     run without a window at a fixed time step\n"
         "  --home DIR     keep settings in DIR/config and data in DIR/data (or WRAITHMOOR_HOME)\n"
         "  --scene NAME   start in this scene instead of the first one\n"
@@ -61,7 +72,17 @@ void Usage() {
         "  --screenshot FILE  write a PNG of the picture at --at seconds of game time (default 1), then quit;\n"
         "                 with --script, after the script\n"
         "  --size WxH     window size (default 1280x720)\n"
-        "  --fullscreen   start in fullscreen (F11 toggles)");
+        "  --fullscreen   start in fullscreen (F11 toggles)\n"
+        "  --autoplay     the built-in bot plays a new game from the main menu to the credits, by\n"
+        "                 the player's input, printing one line per walkthrough step; exit code 0\n"
+        "                 only when the credits were reached\n"
+        "  --mode NAME    the bot's game mode: Practice (default), Easy, Normal, Hard or Extreme\n"
+        "  --until STEP   the bot stops after that step and saves through the pause menu\n"
+        "  --continue     the bot presses Continue and goes on after the step --until saved\n"
+        "  --quiet        the bot prints its step lines and summary, not the story between them\n"
+        "  --walkthrough FILE  the bot follows these steps instead of the game's (labs, tests)\n"
+        "  --shots DIR    the bot writes a picture a second after each scene change (needs a window)\n"
+        "  With no display and no --script or --seconds, the bot plays headless.");
 }
 
 // A whole word as a finite number within [lo, hi]; a frame time of 1e-30 would never end a run.
@@ -96,7 +117,24 @@ bool Parse(int argc, char** argv, Args& a) {
             else if (k == "--content") { if (!next(a.content)) return false; }
             else if (k == "--packs") { if (!next(a.packs)) return false; }
             else if (k == "--dt") { if (!next(v)) return false; a.dt = InRange(v, 0.0001f, 1.0f); }
-            else if (k == "--seconds") { if (!next(v)) return false; a.seconds = InRange(v, 0.0f, 86400.0f); }
+            else if (k == "--seconds") { if (!next(v)) return false; a.seconds = InRange(v, 0.0f, 86400.0f); a.secondsGiven = true; }
+            else if (k == "--autoplay") a.autoplay = true;
+            else if (k == "--continue") { a.autoplay = true; a.resume = true; }
+            else if (k == "--quiet") a.quiet = true;
+            else if (k == "--walkthrough") { if (!next(a.walkthrough)) return false; }
+            else if (k == "--shots") { if (!next(a.shots)) return false; }
+            else if (k == "--mode") {
+                if (!next(v)) return false;
+                a.mode = Assets::Scripts::DevTools::AutoPlayer::ParseMode(v);
+                if (a.mode < 0) {
+                    std::fprintf(stderr, "wraithmoor: no game mode %s (Practice, Easy, Normal, Hard, Extreme)\n", v.c_str());
+                    return false;
+                }
+            }
+            else if (k == "--until") {
+                if (!next(v)) return false;
+                a.until = static_cast<int>(InRange(v, 1, 100000));
+            }
             else if (k == "--seed") { if (!next(v)) return false; a.seed = std::stoull(v); }
             else if (k == "--screenshot") { if (!next(a.screenshot)) return false; }
             else if (k == "--at") { if (!next(v)) return false; a.at = InRange(v, 0.0f, 86400.0f); }
@@ -169,7 +207,7 @@ int main(int argc, char** argv) {
         wo.height = args.height;
         wo.fullscreen = args.fullscreen;
         // A picture for a file or a scripted run needs no window on the desktop.
-        wo.hidden = !args.screenshot.empty() || !args.script.empty();
+        wo.hidden = !args.screenshot.empty() || !args.script.empty() || !args.shots.empty();
         std::string why;
         engine::Window::Failure failure;
         window = engine::Window::Open(wo, &why, &failure);
@@ -182,7 +220,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "wraithmoor: no display for a screenshot (set SDL_VIDEODRIVER=offscreen)\n");
                 return 1;
             }
-            if (args.script.empty()) std::puts("Wraithmoor: no display found; running the first scene headless.");
+            if (args.script.empty()) {
+                // The game's main job shown on any machine: the bot plays it headless.
+                if (!args.secondsGiven && args.scene.empty()) args.autoplay = true;
+                std::puts(args.autoplay ? "Wraithmoor: no display found; the bot plays the game headless."
+                                        : "Wraithmoor: no display found; running the first scene headless.");
+            }
             args.headless = true;
         }
     } else if (!args.screenshot.empty()) {
@@ -196,6 +239,10 @@ int main(int argc, char** argv) {
     opt.headless = args.headless;
     engine::Runtime runtime(opt);
     if (window && !args.fullscreen && engine::PlayerPrefs::GetInt("Fullscreen", 0) == 1) window->SetFullscreen(true);
+#if WM_DEVELOPER_BUILD
+    // F1 opens the cheat panel over any scene; the bot and scripted runs leave it closed.
+    if (window && !args.autoplay && args.script.empty()) Assets::Scripts::DevTools::CheatPanel::Install();
+#endif
     auto screenshot = [&]() -> bool {
         std::string why;
         auto* rs = engine::RenderSystem::Current();
@@ -245,6 +292,29 @@ int main(int argc, char** argv) {
         if (!args.screenshot.empty() && !screenshot()) rc = 1;
         runtime.Quit();
         return error.empty() ? rc : 1;
+    }
+
+    if (args.autoplay) {
+        Assets::Scripts::DevTools::AutoPlayer::Options ao;
+        ao.mode = args.mode;
+        ao.until = args.until;
+        ao.resume = args.resume;
+        ao.dt = dt;
+        ao.out = &std::cout;
+        ao.story = !args.quiet;
+        ao.walkthroughFile = args.walkthrough;
+        ao.shotsDir = args.shots;
+        ao.pace = args.shots.empty();  // a person watches; pictures for files need no waiting
+        // Info lines would bury the bot's own; errors still reach stderr.
+        engine::Debug::SetStderrEnabled(false);
+        const int errSink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", text.c_str());
+        });
+        Assets::Scripts::DevTools::AutoPlayer bot(runtime, ao);
+        const int rc = window ? bot.RunWindowed(*window) : bot.Run();
+        runtime.Quit();
+        engine::Debug::RemoveSink(errSink);
+        return rc;
     }
 
     if (window) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Content.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -49,7 +50,7 @@ void BM_HeadlessFrame_MovementLab(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrame_MovementLab)->Unit(benchmark::kMicrosecond);
 
 // Loading a shipped scene in a running process (the previous copy unloads first).
-void BM_SceneLoad(benchmark::State& state, const char* scene) {
+void BM_SceneLoad(benchmark::State& state, const std::string& scene) {
     Headless h;
     std::string err;
     if (!h.rt->scenes().LoadNow(scene, &err)) return state.SkipWithError(err.c_str());
@@ -57,11 +58,16 @@ void BM_SceneLoad(benchmark::State& state, const char* scene) {
         if (!h.rt->scenes().LoadNow(scene, &err)) return state.SkipWithError(err.c_str());
     }
 }
-BENCHMARK_CAPTURE(BM_SceneLoad, Startup, "Startup")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, MovementLab, "MovementLab")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, NavigationLab, "NavigationLab")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneLoad, RenderLab, "RenderLab")->Unit(benchmark::kMillisecond);
+
+// Every scene the game ships, in name order: each gets its load and first-frame figures.
+std::vector<std::string> ShippedScenes() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(engine::Content::Path("scenes"), ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // ---- separate processes of the game ----
 
@@ -177,10 +183,21 @@ void BM_ProcessFirstFrame(benchmark::State& state, const char* scene) {
     state.counters["wholeProcess_ms"] = whole / n * 1000;
     fs::remove(shot);
 }
-BENCHMARK_CAPTURE(BM_ProcessFirstFrame, Startup, "Startup")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProcessFirstFrame, MainMenu, "MainMenu")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProcessFirstFrame, MovementLab, "MovementLab")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProcessFirstFrame, RenderLab, "RenderLab")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kPerSceneRegistered = [] {
+    const std::vector<std::string> scenes = ShippedScenes();
+    for (const std::string& scene : scenes)
+        benchmark::RegisterBenchmark(("BM_SceneLoad/" + scene).c_str(),
+                                     [scene](benchmark::State& st) { BM_SceneLoad(st, scene); })
+            ->Unit(benchmark::kMillisecond);
+    for (const std::string& scene : scenes)
+        benchmark::RegisterBenchmark(("BM_ProcessFirstFrame/" + scene).c_str(),
+                                     [scene](benchmark::State& st) { BM_ProcessFirstFrame(st, scene.c_str()); })
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // Peak resident memory of a whole run: the first scene (start-up, then the menu)
 // for five seconds of game time, headless and drawn offscreen.

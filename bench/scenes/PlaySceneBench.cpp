@@ -14,7 +14,10 @@
 
 #include <sys/resource.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -160,6 +163,59 @@ void BM_PlaySceneRooms(benchmark::State& state) {
     state.counters["worstFps"] = 1000.0 / worst.ms;
     state.SetLabel(std::string(scene) + " q" + std::to_string(quality) + " worst " + worst.id + ", by cpu " + cpuWorstId);
 }
+// The shadow maps of a room at High, kept (nothing moves) or drawn again every frame
+// (a piece of furniture in the lamp's reach nudged back and forth, as the boss walking
+// through would): the difference is what a redraw costs.
+void BM_PlaySceneShadowRedraw(benchmark::State& state) {
+    const bool moving = state.range(0) != 0;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Window::Options o;
+    o.hidden = true;
+    o.width = 1280;
+    o.height = 720;
+    std::string why;
+    auto window = engine::Window::Open(o, &why);
+    if (!window) return state.SkipWithError(("no offscreen GL: " + why).c_str());
+    engine::Runtime::Options ro;
+    ro.home = "/tmp/wraithmoor-bench-home";
+    ro.headless = false;
+    auto rt = std::make_unique<engine::Runtime>(ro);
+    auto* rs = rt->Get<engine::RenderSystem>();
+    std::string err;
+    if (!rs || !rs->drawing() || !rt->scenes().LoadNow("GamePlay", &err)) return state.SkipWithError("no GamePlay");
+    engine::QualitySettings::SetQualityLevel(2);
+    rs->uiVisible = false;
+    auto* pc = Assets::Scripts::PlayerController::Instance();
+    if (!pc) return state.SkipWithError("no player");
+    pc->SetEnabled(false);
+    wmtest::PlayScene design = wmtest::PlayScene::Load("GamePlay");
+    pc->transform()->SetPositionAndRotation(design.RoomCentre("g_kitchen", 1.02f), engine::Quaternion::identity());
+    engine::GameObject* piece = nullptr;
+    if (auto* room = engine::GameObject::Find("Level house-ground/Rooms/g_kitchen"))
+        for (size_t i = 0; i < room->transform()->childCount() && !piece; ++i)
+            if (engine::Transform* t = room->transform()->GetChild(i); t->gameObject()->GetComponent<engine::BoxCollider>() && t->gameObject()->name.rfind("Floor", 0) != 0 &&
+                t->gameObject()->name.rfind("Ceiling", 0) != 0)
+                piece = t->gameObject();
+    if (!piece) return state.SkipWithError("no furniture in the kitchen");
+    const engine::Vector3 at = piece->transform()->position();
+    auto& dev = rs->device();
+    for (int i = 0; i < 5; ++i) rt->Step(1.0f / 90), window->Swap(), dev.Finish();
+    const double c0 = ProcessCpuMs();
+    int frames = 0, drawn = 0;
+    for (auto _ : state) {
+        if (moving) piece->transform()->SetPosition(at + engine::Vector3{(frames & 1) ? 0.02f : 0.0f, 0, 0});
+        rt->Step(1.0f / 90);
+        window->Swap();
+        dev.Finish();
+        drawn += dev.stats().shadowViewsDrawn;
+        ++frames;
+    }
+    state.counters["cpuMs"] = (ProcessCpuMs() - c0) / std::max(1, frames);
+    state.counters["viewsDrawn"] = static_cast<double>(drawn) / std::max(1, frames);
+    state.SetLabel(moving ? "a caster moves every frame" : "still");
+}
+BENCHMARK(BM_PlaySceneShadowRedraw)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The render lab measured the same way, as a yardstick when the machine is busy: the
 // ratio of CPU per frame does not depend on how many cores are free.
 void BM_RenderLabCpu(benchmark::State& state) {

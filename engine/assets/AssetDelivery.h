@@ -7,7 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 namespace engine {
+
+class Fields;
 
 enum class AssetDeliveryStatus { Pending, Retrieving, Available, Loading, Loaded, Failed, WaitingForWifi };
 enum class AssetDeliveryError {
@@ -94,16 +98,34 @@ public:
     static void SetProvider(std::unique_ptr<IAssetDelivery> provider);
 };
 
+// Where fast-follow and on-demand packs come from (content/config/AssetPackSource.json):
+// a folder or an http(s) address holding the packs' files, and how hard to try.
+struct AssetPackSourceConfig {
+    static constexpr const char* kAssetType = "AssetPackSource";
+    std::string url;           // empty: the "source" folder beside the install-time packs
+    int attempts = 4;          // tries per download before it is reported failed
+    float retryDelay = 0.5f;   // seconds before the second try, doubled after each
+    int connectTimeout = 10;   // seconds
+    int stallTimeout = 30;     // seconds without a byte before a connection is dropped
+    void Describe(Fields& f);
+};
+
 // Packs listed in a "packs.json" manifest: {"packs": [{"name", "file", "size", "sha256"}]}.
-// Install-time packs sit in the install folder beside the game; the others are copied
-// from the source folder into the download folder (data/packs) with progress, then
-// verified and mounted. Desktops have no metered network, so no request waits for Wi-Fi.
+// Install-time packs sit in the install folder beside the game; the others are fetched
+// from the source (a folder, or an http(s) address) into the download folder (data/packs)
+// with progress, then verified and mounted. The install manifest's "remote" list names
+// the fetched packs with their checksums, so a server cannot swap one; without it the
+// source folder's own packs.json is used. Desktops have no metered network, so no
+// request waits for Wi-Fi.
 class LocalAssetDelivery : public IAssetDelivery {
 public:
     struct Entry {
         std::string name, file, sha256;
+        std::string mode;  // "install-time", "fast-follow", "on-demand" (may be empty)
         int64_t size = 0;
     };
+    // An empty sourceDir is looked up when first needed (SourceDir), so a source
+    // named by a config asset inside an install-time pack is found once that is mounted.
     LocalAssetDelivery(std::string installDir, std::string sourceDir, std::string downloadDir);
     ~LocalAssetDelivery() override;
 
@@ -115,28 +137,49 @@ public:
 
     // Mounts every pack already on this machine (install folder and fetched copies), so
     // the first scene's reads find them; a damaged one is logged by name and skipped.
+    // Fast-follow packs not yet here start downloading in the background, as they would
+    // right after an install; each is mounted when it arrives.
     int MountPresent();
 
     // Waits for every copy in flight (tests, shutdown).
     void Join();
     // Bytes copied per step; small values make progress visible in tests.
     void SetChunkSize(size_t bytes) { chunk_ = bytes; }
+    // Tries and timeouts for downloads; a source looked up from the config asset takes its values.
+    void SetSourceConfig(const AssetPackSourceConfig& c) { config_ = c; }
+    // The folder or http(s) address fetched packs come from (empty: none).
+    const std::string& SourceDir();
 
-    static std::vector<Entry> ReadManifest(const std::string& dir);
+    // The "packs" list (or another key's) of DIR/packs.json.
+    static std::vector<Entry> ReadManifest(const std::string& dir, const char* key = "packs");
+    // The entries of a manifest's text; malformed ones are logged (naming origin) and left out.
+    static std::vector<Entry> ParseManifest(const std::string& text, const char* key, const std::string& origin);
     static std::string DefaultInstallDir();
-    static std::string DefaultSourceDir();
 
 private:
+    void CopyFromFolder(AssetDeliveryRequest& req, const Entry& src, const std::string& pack);
+    void Download(AssetDeliveryRequest& req, const Entry& src, const std::string& pack);
     const Entry* Find(const std::vector<Entry>& list, const std::string& pack) const;
     std::string LocalPath(const std::string& pack, const Entry** entry);
     void Fetch(std::shared_ptr<AssetDeliveryRequest> req, std::string pack, bool mount);
     // Mounts, hashing the file only when it changed since it last matched its listing.
-    bool MountChecked(const std::string& pack, const std::string& path, const std::string& sha256, std::string* why);
+    bool MountChecked(const std::string& pack, const std::string& path, const std::string& sha256, std::string* why,
+                      bool justHashed = false);
+    void SaveStampsLocked();
     std::mutex stampMutex_;
+    Value stamps_;
+    bool stampsLoaded_ = false, stampsDirty_ = false, deferStamps_ = false;
     std::string installDir_, sourceDir_, downloadDir_;
     std::vector<Entry> installed_, source_;
+    bool sourceResolved_ = false, pinned_ = false;
+    AssetPackSourceConfig config_;
+    std::atomic<bool> stopping_{false};
     std::mutex m_;
-    std::vector<std::thread> threads_;
+    struct Job {
+        std::thread thread;
+        std::shared_ptr<AssetDeliveryRequest> request;
+    };
+    std::vector<Job> threads_;
     std::vector<std::pair<std::string, std::shared_ptr<AssetDeliveryRequest>>> active_;
     size_t chunk_ = 1 << 20;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <unordered_set>
@@ -81,16 +82,31 @@ bool AssetPacks::IsSafeEntry(const std::string& e) {
     return true;
 }
 
-bool AssetPacks::ReadZipNames(const std::string& zipPath, std::vector<std::string>& names, std::string* error) {
-    std::ifstream in(zipPath, std::ios::binary);
-    if (!in) return Fail(error, "cannot read " + zipPath);
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<int64_t>(in.tellg());
+namespace {
+
+constexpr size_t kMaxEntryName = 1024;  // far past any content path; longer is a forged archive
+constexpr size_t kMaxSegment = 255;     // no file system holds a longer file name
+
+bool NameTooLong(const std::string& name) {
+    if (name.size() > kMaxEntryName) return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (end - start > kMaxSegment) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+using ReadAt = std::function<bool(int64_t offset, size_t length, std::string& out)>;
+
+// The central directory of an archive of `size` bytes, read through `read`.
+bool ReadZipDirectory(int64_t size, const ReadAt& read, std::vector<std::string>& names, std::string* error) {
     if (size < 22) return Fail(error, "not a zip archive (too short)");
     const int64_t tail = std::min<int64_t>(size, 22 + 65535);
-    std::string buf(size_t(tail), '\0');
-    in.seekg(size - tail);
-    in.read(buf.data(), tail);
+    std::string buf;
+    if (!read(size - tail, size_t(tail), buf)) return Fail(error, "cannot read the archive");
     auto* b = reinterpret_cast<const unsigned char*>(buf.data());
     int64_t eocd = -1;
     for (int64_t i = tail - 22; i >= 0; --i)
@@ -102,24 +118,62 @@ bool AssetPacks::ReadZipNames(const std::string& zipPath, std::vector<std::strin
     const uint16_t count = Le16(b + eocd + 10);
     const uint32_t cdSize = Le32(b + eocd + 12), cdOffset = Le32(b + eocd + 16);
     if (cdOffset == 0xFFFFFFFFu || count == 0xFFFF) return Fail(error, "zip64 archives are not supported");
-    if (int64_t(cdOffset) + cdSize > size) return Fail(error, "damaged zip archive (central directory out of range)");
-    std::string cd(cdSize, '\0');
-    in.seekg(cdOffset);
-    in.read(cd.data(), cdSize);
-    if (!in) return Fail(error, "damaged zip archive (central directory unreadable)");
+    const int64_t eocdAt = size - tail + eocd;
+    if (int64_t(cdOffset) + cdSize > eocdAt) return Fail(error, "damaged zip archive (central directory out of range)");
+    if (uint64_t(count) * 46 > cdSize) return Fail(error, "damaged zip archive (more entries than room)");
+    std::string cd;
+    if (!read(cdOffset, cdSize, cd)) return Fail(error, "damaged zip archive (central directory unreadable)");
     auto* c = reinterpret_cast<const unsigned char*>(cd.data());
     size_t at = 0;
     names.clear();
     for (uint16_t i = 0; i < count; ++i) {
         if (at + 46 > cd.size() || Le32(c + at) != 0x02014b50) return Fail(error, "damaged zip archive (bad entry)");
+        const uint16_t method = Le16(c + at + 10);
+        const uint32_t packed = Le32(c + at + 20);
         const size_t nameLen = Le16(c + at + 28), extra = Le16(c + at + 30), comment = Le16(c + at + 32);
+        const uint32_t local = Le32(c + at + 42);
         if (at + 46 + nameLen > cd.size()) return Fail(error, "damaged zip archive (entry name out of range)");
         std::string name(cd.data() + at + 46, nameLen);
-        if (!IsSafeEntry(name)) return Fail(error, "entry \"" + name + "\" would reach outside the pack");
+        if (NameTooLong(name)) return Fail(error, "entry name too long (" + std::to_string(nameLen) + " bytes)");
+        if (!AssetPacks::IsSafeEntry(name)) return Fail(error, "entry \"" + name + "\" would reach outside the pack");
+        // A cut-off archive: the entry's data must lie before the directory.
+        if (int64_t(local) + 30 + int64_t(nameLen) + int64_t(packed) > int64_t(cdOffset))
+            return Fail(error, "damaged zip archive (entry \"" + name + "\" out of range)");
+        if (method != 0 && method != 8)
+            return Fail(error, "entry \"" + name + "\" uses compression method " + std::to_string(method));
         if (name.back() != '/') names.push_back(std::move(name));
         at += 46 + nameLen + extra + comment;
     }
     return true;
+}
+
+}  // namespace
+
+bool AssetPacks::ReadZipNames(const std::string& zipPath, std::vector<std::string>& names, std::string* error) {
+    std::ifstream in(zipPath, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + zipPath);
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<int64_t>(in.tellg());
+    return ReadZipDirectory(
+        size,
+        [&](int64_t offset, size_t length, std::string& out) {
+            out.assign(length, '\0');
+            in.seekg(offset);
+            in.read(out.data(), std::streamsize(length));
+            return bool(in);
+        },
+        names, error);
+}
+
+bool AssetPacks::ReadZipNamesFromMemory(std::string_view zip, std::vector<std::string>& names, std::string* error) {
+    return ReadZipDirectory(
+        int64_t(zip.size()),
+        [&](int64_t offset, size_t length, std::string& out) {
+            if (offset < 0 || uint64_t(offset) + length > zip.size()) return false;
+            out.assign(zip.substr(size_t(offset), length));
+            return true;
+        },
+        names, error);
 }
 
 bool AssetPacks::Mount(const std::string& name, const std::string& zipPath, const std::string& expectedSha256,
@@ -197,21 +251,31 @@ bool AssetPacks::Contains(const std::string& name, const std::string& file) {
     return it != g_packs.end() && it->second.index.count(file) > 0;
 }
 
+// The lookups hold the lock, the reads do not (PhysFS locks itself): a video copied out of
+// a pack on a worker must not hold up the frame's small reads.
 bool AssetPacks::Read(const std::string& name, const std::string& file, std::string& bytes) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_packs.find(name);
-    if (it == g_packs.end() || !it->second.index.count(file)) return false;
-    return ReadPhys(it->second.mountPoint + "/" + file, bytes);
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_packs.find(name);
+        if (it == g_packs.end() || !it->second.index.count(file)) return false;
+        path = it->second.mountPoint + "/" + file;
+    }
+    return ReadPhys(path, bytes);
 }
 
 bool AssetPacks::ReadContent(const std::string& relative, std::string& bytes) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_packs.empty()) return false;
-    for (const Pack* p : InMountOrder())
-        if (p->index.count(relative)) {
-            if (ReadPhys(p->mountPoint + "/" + relative, bytes)) return true;
-            Debug::LogError("asset pack " + p->path + ": cannot read " + relative);
-        }
+    std::vector<std::pair<std::string, std::string>> holders;  // PhysFS path, archive
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_packs.empty()) return false;
+        for (const Pack* p : InMountOrder())
+            if (p->index.count(relative)) holders.emplace_back(p->mountPoint + "/" + relative, p->path);
+    }
+    for (const auto& [path, archive] : holders) {
+        if (ReadPhys(path, bytes)) return true;
+        Debug::LogError("asset pack " + archive + ": cannot read " + relative);
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,8 +29,11 @@ public:
     static bool AnyMounted();
 
     // Reads a zip's central directory. Refuses entries that could reach outside the
-    // mount: "..", ".", absolute paths, drive names and backslashes.
+    // mount ("..", ".", absolute paths, drive names, backslashes), names longer than a
+    // file system allows, entries whose data would lie past the end (a cut-off archive),
+    // compression PhysFS cannot read, and zip64.
     static bool ReadZipNames(const std::string& zipPath, std::vector<std::string>& names, std::string* error);
+    static bool ReadZipNamesFromMemory(std::string_view zip, std::vector<std::string>& names, std::string* error);
     static bool IsSafeEntry(const std::string& entry);
 };
 

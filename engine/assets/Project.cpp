@@ -22,7 +22,7 @@ ProjectSettings& ProjectSettings::Load() {
     p.collisionMatrix.assign(32, 0xFFFFFFFFu);
     std::string path = Content::Path("project.json");
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (!Content::Read("project.json", text)) {
         Debug::LogError("Project settings not found: " + path);
         return p;
     }

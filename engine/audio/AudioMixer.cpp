@@ -71,7 +71,7 @@ void AudioMixer::Reload() {
     std::string path = Content::Path("audio/mixer.json");
     std::string text;
     std::unique_ptr<AudioMixer> m;
-    if (ReadTextFile(path, text)) {
+    if (Content::Read("audio/mixer.json", text)) {
         m = FromText(text, path);
     } else {
         m = std::make_unique<AudioMixer>();

@@ -56,9 +56,21 @@ public:
     Component* AddComponent(const std::string& typeName);
     template <class T>
     T* GetComponent() const {
+        // Widgets and bodies ask for the same few types every frame: the last answers are
+        // kept per object until the hierarchy (components, pending destroys) changes.
+        const void* key = &LookupKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key && l.version == hierarchyVersion_) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentPending(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentPending(c.get())) {
+                found = t;
+                break;
+            }
+        Lookup& slot = lookups_[nextLookup_];
+        nextLookup_ = (nextLookup_ + 1) % kLookups;
+        slot = {key, static_cast<void*>(found), hierarchyVersion_};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -133,6 +145,17 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     inline static uint64_t hierarchyVersion_ = 1;
+
+    template <class T>
+    static constexpr char LookupKey = 0;  // one address per looked-up type
+    struct Lookup {
+        const void* key = nullptr;
+        void* found = nullptr;  // a T* for key's T, or null
+        uint64_t version = 0;
+    };
+    static constexpr int kLookups = 3;
+    mutable Lookup lookups_[kLookups];
+    mutable int nextLookup_ = 0;
 };
 
 }  // namespace engine

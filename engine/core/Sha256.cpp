@@ -5,6 +5,11 @@
 #include <fstream>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace engine {
 namespace {
 constexpr uint32_t K[64] = {
@@ -17,7 +22,73 @@ constexpr uint32_t K[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 inline uint32_t Rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+bool g_portable = false;
+
+#if defined(__x86_64__)
+// The CPU's SHA extensions: several times the portable speed, so checking a pack at
+// first start or after a download costs milliseconds, not tens of them.
+bool HasShaExtensions() {
+    static const bool has = [] {
+        unsigned a, b, c, d;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+        const bool sse41 = c & (1u << 19), ssse3 = c & (1u << 9);
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+        return sse41 && ssse3 && (b & (1u << 29));
+    }();
+    return has;
+}
+
+__attribute__((target("sha,sse4.1,ssse3"))) void BlocksSha(uint32_t* state, const uint8_t* p, size_t blocks) {
+    const __m128i swap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));       // DCBA
+    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));    // HGFE
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);                                           // CDAB
+    s1 = _mm_shuffle_epi32(s1, 0x1B);                                             // EFGH
+    __m128i s0 = _mm_alignr_epi8(tmp, s1, 8);                                     // ABEF
+    s1 = _mm_blend_epi16(s1, tmp, 0xF0);                                          // CDGH
+    for (; blocks > 0; --blocks, p += 64) {
+        const __m128i abef = s0, cdgh = s1;
+        __m128i w[4];
+        for (int i = 0; i < 16; ++i) {
+            __m128i& m = w[i & 3];
+            if (i < 4) {
+                m = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), swap);
+            } else {
+                // w[i] from w[i-4..i-1]: the schedule four words at a time.
+                __m128i t = _mm_sha256msg1_epu32(m, w[(i - 3) & 3]);
+                t = _mm_add_epi32(t, _mm_alignr_epi8(w[(i - 1) & 3], w[(i - 2) & 3], 4));
+                m = _mm_sha256msg2_epu32(t, w[(i - 1) & 3]);
+            }
+            __m128i k = _mm_add_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(K + 4 * i)));
+            s1 = _mm_sha256rnds2_epu32(s1, s0, k);
+            k = _mm_shuffle_epi32(k, 0x0E);
+            s0 = _mm_sha256rnds2_epu32(s0, s1, k);
+        }
+        s0 = _mm_add_epi32(s0, abef);
+        s1 = _mm_add_epi32(s1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(s0, 0x1B);        // FEBA
+    s1 = _mm_shuffle_epi32(s1, 0xB1);         // DCHG
+    s0 = _mm_blend_epi16(tmp, s1, 0xF0);      // DCBA
+    s1 = _mm_alignr_epi8(s1, tmp, 8);         // HGFE
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), s0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), s1);
+}
+#endif
 }  // namespace
+
+void Sha256::SetPortableOnly(bool portable) { g_portable = portable; }
+
+void Sha256::Blocks(const uint8_t* p, size_t blocks) {
+#if defined(__x86_64__)
+    if (!g_portable && HasShaExtensions()) {
+        BlocksSha(h_, p, blocks);
+        return;
+    }
+#endif
+    for (; blocks > 0; --blocks, p += 64) Block(p);
+}
 
 Sha256::Sha256() {
     const uint32_t init[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
@@ -51,10 +122,12 @@ void Sha256::Update(const void* data, size_t size) {
         std::memcpy(buf_ + bufLen_, p, take);
         bufLen_ += take; p += take; size -= take;
         if (bufLen_ < 64) return;
-        Block(buf_);
+        Blocks(buf_, 1);
         bufLen_ = 0;
     }
-    for (; size >= 64; p += 64, size -= 64) Block(p);
+    Blocks(p, size / 64);
+    p += size / 64 * 64;
+    size %= 64;
     std::memcpy(buf_, p, size);
     bufLen_ = size;
 }
@@ -84,7 +157,7 @@ std::string Sha256::HexOfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     Sha256 s;
-    std::vector<char> chunk(1 << 16);
+    std::vector<char> chunk(1 << 20);
     while (in) {
         in.read(chunk.data(), std::streamsize(chunk.size()));
         if (in.gcount() > 0) s.Update(chunk.data(), size_t(in.gcount()));

@@ -17,9 +17,12 @@ public:
     static std::string Hex(std::string_view data);
     // Empty when the file cannot be read.
     static std::string HexOfFile(const std::string& path);
+    // Tests check the portable code on machines with SHA instructions too.
+    static void SetPortableOnly(bool portable);
 
 private:
     void Block(const uint8_t* p);
+    void Blocks(const uint8_t* p, size_t blocks);
     uint32_t h_[8];
     uint8_t buf_[64];
     size_t bufLen_ = 0;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-static const Value kNull;
+static const Value kNull{};
 
 bool Value::AsBool() const {
     if (type_ == Type::Bool) return b_;
@@ -162,7 +162,7 @@ void AppendNumber(std::string& out, const Value& v) {
     if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
-void AppendString(std::string& out, const std::string& s) {
+void AppendString(std::string& out, std::string_view s) {
     // Most keys and values are plain printable ASCII: no escaping needed.
     bool plain = true;
     for (unsigned char ch : s)
@@ -176,7 +176,7 @@ void AppendString(std::string& out, const std::string& s) {
         out += '"';
         return;
     }
-    out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void DumpTo(std::string& out, const Value& v, int indent, int depth) {
@@ -329,6 +329,10 @@ std::string Value::Dump(int indent) const {
 }
 
 void Value::DumpTo(std::string& out, int indent) const { engine::DumpTo(out, *this, indent, 0); }
+
+void Value::DumpTo(std::string& out, int indent, int depth) const { engine::DumpTo(out, *this, indent, depth); }
+
+void Value::AppendQuoted(std::string& out, std::string_view s) { AppendString(out, s); }
 
 Value Value::Parse(std::string_view text) {
     ValueBuilder builder;

@@ -81,6 +81,11 @@ public:
     std::string Dump(int indent = -1) const;
     // Appends the same text to out (lets a caller reuse one buffer).
     void DumpTo(std::string& out, int indent = -1) const;
+    // The same text as if this value sat depth levels down in a document (a writer that
+    // prints the outer levels itself).
+    void DumpTo(std::string& out, int indent, int depth) const;
+    // A string as Dump writes it: quoted, escaped where it must be.
+    static void AppendQuoted(std::string& out, std::string_view s);
     // Throws std::runtime_error with a position on malformed text.
     static Value Parse(std::string_view text);
     const char* TypeName() const;

@@ -275,17 +275,15 @@ bool Localization::LoadTermsFromText(const std::string& csv, std::string* error)
 
 bool Localization::LoadTerms() {
     std::string path = Content::Path("i18n/terms.csv");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!Content::Read("i18n/terms.csv", text)) {
         T() = Table{};
         T().loaded = true;
         Debug::LogError("Localization: cannot read " + path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string err;
-    if (!LoadTermsFromText(ss.str(), &err)) {
+    if (!LoadTermsFromText(text, &err)) {
         T() = Table{};
         T().loaded = true;
         Debug::LogError("Localization: " + path + ": " + err);

@@ -140,11 +140,16 @@ void NavSystem::Load() {
     const uint64_t key = geometry.Key(s->settings);
     const std::string stem = s->FileStem();
     if (!stem.empty()) {
+        // The shipped bake may sit in an asset pack; the cache is always a loose file.
         const std::pair<std::string, Source> candidates[] = {{BakePath(stem), Source::Bake},
                                                              {CachePath(stem), Source::Cache}};
         for (const auto& [path, source] : candidates) {
             std::string bytes;
-            if (!std::filesystem::exists(path) || !ReadFile(path, bytes)) continue;
+            if (source == Source::Bake) {
+                if (!Content::Read("scenes/" + stem + ".nav", bytes)) continue;
+            } else if (!std::filesystem::exists(path) || !ReadFile(path, bytes)) {
+                continue;
+            }
             std::string err;
             bool stale = false;
             if (auto data = NavMeshData::Load(bytes, key, &err, &stale)) {

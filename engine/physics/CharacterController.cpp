@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ClosedForm.h"
 #include "engine/physics/PhysicsInternal.h"
 
 namespace engine {
@@ -65,6 +66,57 @@ struct PushOut : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Bullet's convex sweep with the controller's upright capsule against boxes that stand
+// upright too (floors, walls, steps: most of a level) done in closed form: the general
+// convex cast iterates towards the surface and is most of what a move costs. Anything
+// else, and a capsule that starts within reach of a box, goes to Bullet as before.
+struct SweepWalk : btBroadphaseRayCallback {
+    const btCapsuleShape* capsule;
+    btTransform fromT, toT;
+    btCollisionWorld::ConvexResultCallback& result;
+    SweepWalk(const btCapsuleShape* c, const btTransform& f, const btTransform& t, btCollisionWorld::ConvexResultCallback& r)
+        : capsule(c), fromT(f), toT(t), result(r) {
+        const btVector3 dir = (t.getOrigin() - f.getOrigin()).normalized();
+        m_rayDirectionInverse.setValue(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
+                                       dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                                       dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = dir.dot(t.getOrigin() - f.getOrigin());
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && Box(o, static_cast<const btBoxShape*>(shape))) return true;
+        btCollisionWorld::objectQuerySingle(capsule, fromT, toT, o, shape, o->getWorldTransform(), result, 0);
+        return true;
+    }
+    bool Box(const btCollisionObject* o, const btBoxShape* box) {
+        const btTransform& w = o->getWorldTransform();
+        const btMatrix3x3& basis = w.getBasis();
+        // Upright: the box's own up is the world's, so the capsule's segment stays along it.
+        if (std::fabs(basis[1][1] - 1) > 1e-6f || std::fabs(basis[0][1]) > 1e-6f || std::fabs(basis[2][1]) > 1e-6f)
+            return false;
+        const btVector3 a = w.invXform(fromT.getOrigin()), b = w.invXform(toT.getOrigin());
+        // The capsule's segment stretches the box's core along Y; both margins round it.
+        btVector3 core = box->getHalfExtentsWithoutMargin();
+        core.setY(core.y() + capsule->getHalfHeight());
+        detail::BoxContact c;
+        switch (detail::SphereBoxSweep(a, b - a, core, capsule->getRadius() + box->getMargin(), c)) {
+            case detail::BoxSweep::Undecided: return false;
+            case detail::BoxSweep::Miss: return true;
+            case detail::BoxSweep::Hit: break;
+        }
+        if (c.t >= result.m_closestHitFraction) return true;
+        btCollisionWorld::LocalConvexResult hit(o, nullptr, basis * c.normal, w * c.onCore, c.t);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+};
+
 struct Mover {
     btDiscreteDynamicsWorld* world;
     btConvexShape* shape;
@@ -79,7 +131,14 @@ struct Mover {
         if (len < 1e-6f) return 0;
         btTransform a(btQuaternion::getIdentity(), pos), b(btQuaternion::getIdentity(), pos + delta);
         SweepCallback cb(a.getOrigin(), b.getOrigin(), self);
-        world->convexSweepTest(shape, a, b, cb, 0);
+        if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && static_cast<btCapsuleShape*>(shape)->getUpAxis() == 1) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            SweepWalk walk(static_cast<btCapsuleShape*>(shape), a, b, cb);
+            world->getBroadphase()->rayTest(a.getOrigin(), b.getOrigin(), walk, lo, hi);
+        } else {
+            world->convexSweepTest(shape, a, b, cb, 0);
+        }
         if (!cb.hasHit()) return len;
         hit = true;
         n = cb.m_hitNormalWorld.normalized();

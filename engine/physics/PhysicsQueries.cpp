@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ClosedForm.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -113,6 +114,61 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Bullet's ray test with boxes, most of every scene, in closed form: its general convex
+// cast iterates towards the surface and is several times slower. A ray that starts inside a
+// box or close to one goes to Bullet as before.
+struct RayWalk : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& result;
+    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setIdentity();
+        toT.setOrigin(t);
+        btVector3 dir = (t - f).normalized();
+        m_rayDirectionInverse.setValue(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
+                                       dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                                       dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = dir.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && Box(o, static_cast<const btBoxShape*>(shape))) return true;
+        btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), result);
+        return true;
+    }
+    // True when the box was dealt with here (hit or missed). Bullet's box is its core rounded
+    // by the margin: a ray meets it as a sphere of that radius meets the core.
+    bool Box(const btCollisionObject* o, const btBoxShape* box) {
+        const btTransform& w = o->getWorldTransform();
+        const btVector3 a = w.invXform(from), b = w.invXform(to);
+        detail::BoxContact c;
+        switch (detail::SphereBoxSweep(a, b - a, box->getHalfExtentsWithoutMargin(), box->getMargin(), c)) {
+            case detail::BoxSweep::Undecided: return false;
+            case detail::BoxSweep::Miss: return true;
+            case detail::BoxSweep::Hit: break;
+        }
+        if (c.t >= result.m_closestHitFraction) return true;
+        btCollisionWorld::LocalRayResult hit(o, nullptr, w.getBasis() * c.normal, c.t);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+};
+
+void RayTest(PhysicsWorld::Impl* impl, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+    RayWalk walk(from, to, cb);
+    impl->broadphase->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
 bool RaySetup(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from, btVector3& to) {
     const float len = direction.magnitude();
     if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
@@ -129,7 +185,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     btVector3 from, to;
     if (!impl || !RaySetup(origin, direction, maxDistance, from, to)) return false;
     ClosestRay cb(from, to, layerMask, HitTriggers(q));
-    impl->world->rayTest(from, to, cb);
+    RayTest(impl, from, to, cb);
     if (!cb.hasHit()) return false;
     auto* b = detail::BodyOf(cb.m_collisionObject);
     if (!b) return false;
@@ -153,7 +209,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     btVector3 from, to;
     if (!impl || !RaySetup(origin, direction, maxDistance, from, to)) return hits;
     MultiRay cb(from, to, layerMask, HitTriggers(q), nullptr, 0, &hits);
-    impl->world->rayTest(from, to, cb);
+    RayTest(impl, from, to, cb);
     std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
     return hits;
 }
@@ -164,7 +220,7 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, Ra
     btVector3 from, to;
     if (!impl || !results || capacity <= 0 || !RaySetup(origin, direction, maxDistance, from, to)) return 0;
     MultiRay cb(from, to, layerMask, HitTriggers(q), results, capacity, nullptr);
-    impl->world->rayTest(from, to, cb);
+    RayTest(impl, from, to, cb);
     std::sort(results, results + cb.count, [](auto& a, auto& b) { return a.distance < b.distance; });
     return cb.count;
 }

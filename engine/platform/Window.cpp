@@ -356,6 +356,7 @@ void RunWindowed(Runtime& runtime, Window& window, const WindowedRunOptions& opt
         float dt = opt.fixedDt > 0 ? opt.fixedDt
                                    : static_cast<float>(static_cast<double>(frameStart - last) / freq);
         last = frameStart;
+        if (opt.beforeStep && !opt.beforeStep()) break;
         runtime.Step(dt);
         window.Swap();
         // Fixed-step runs (pictures for files and tests) keep the level's own scale.
@@ -365,7 +366,7 @@ void RunWindowed(Runtime& runtime, Window& window, const WindowedRunOptions& opt
             if (opt.onStop) opt.onStop();
             break;
         }
-        if (opt.fixedDt > 0) continue;
+        if (opt.fixedDt > 0 && !opt.pace) continue;
         int target = Application::targetFrameRate;
         if (target <= 0) continue;
         const double budget = 1.0 / target;

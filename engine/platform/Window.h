@@ -87,6 +87,10 @@ struct WindowedRunOptions {
     float fixedDt = 0;
     // Called after the frame that reached stopAt, before quitting (e.g. a screenshot).
     std::function<void()> onStop;
+    // Called before each frame's step (a bot setting its input); false ends the run.
+    std::function<bool()> beforeStep;
+    // Keep to the target frame rate even with a fixed frame time (a bot a person watches).
+    bool pace = false;
 };
 void RunWindowed(Runtime& runtime, Window& window, const WindowedRunOptions& opt = {});
 

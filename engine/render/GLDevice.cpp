@@ -106,7 +106,73 @@ uniform sampler2D uMainTex;
 uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
+#if SHADOWS
+// The shadowing lights have slots of their own: their values are read at fixed places,
+// which software GL does once, not per pixel as for the list. SHADOWS is the mask of
+// the slots whose light reaches the meshes drawn with this build: software GL runs
+// both sides of a branch, so a mesh pays only for the shadows that fall on it.
+uniform vec4 uShadowPos[2];    // like uLightPos
+uniform vec4 uShadowDir[2];    // like uLightDir
+uniform vec4 uShadowColor[2];  // like uLightColor
+// First layer, 1 for a lamp's cube, and how far to push the looked-up point off its
+// surface (per metre from the light, and in metres).
+uniform vec4 uShadowInfo[2];
+uniform vec2 uShadowDepth[2];  // a cube's depth: a - b / distance along the face's axis
+uniform mat4 uShadowVP[2];     // a spot's or the moon's view
+uniform sampler2DArrayShadow uShadowMap;
+// 0 in shadow, 1 lit, softened by the filtered compare.
+float Shadow(int s, vec3 N, float dist) {
+    vec4 info = uShadowInfo[s];
+    vec3 p = vWorld + N * (info.z * dist + info.w);
+    // A cube face picked by the major axis (+x, -x, +y, -y, +z, -z), its texel at
+    // (right, up) / that axis.
+    vec3 d = p - uShadowPos[s].xyz;
+    vec3 a = abs(d);
+    bool xm = a.x >= a.y && a.x >= a.z;
+    bool ym = !xm && a.y >= a.z;
+    float ma = max(xm ? a.x : (ym ? a.y : a.z), 1e-4);
+    float sg = (xm ? d.x : (ym ? d.y : d.z)) >= 0.0 ? 1.0 : -1.0;
+    vec2 uv = xm ? vec2(-sg * d.z, d.y) : (ym ? vec2(d.x, -sg * d.z) : vec2(sg * d.x, d.y));
+    float face = (xm ? 0.0 : (ym ? 2.0 : 4.0)) + (sg > 0.0 ? 0.0 : 1.0);
+    vec3 cube = vec3(uv / ma, uShadowDepth[s].x - uShadowDepth[s].y / ma);
+    vec4 c = uShadowVP[s] * vec4(p, 1.0);
+    vec3 q = (info.y > 0.5 ? cube : c.xyz / c.w) * 0.5 + 0.5;
+    return texture(uShadowMap, vec4(q.xy, info.x + (info.y > 0.5 ? face : 0.0), q.z));
+}
+vec3 ShadowLight(int s, vec3 N, vec3 V, vec3 base) {
+    vec4 P = uShadowPos[s];
+    vec3 d = P.xyz - vWorld * P.w;
+    float dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float q = clamp(dist * uShadowColor[s].w, 0.0, 1.0);
+    q = 1.0 - q * q;
+    float att = q * q;
+    float edge = uShadowDir[s].w;
+    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uShadowDir[s].xyz));
+    float diff = max(dot(N, L), 0.0);
+    float sp = max(dot(N, normalize(L + V)), 0.0);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
+    return (base * diff + vec3(sp * 0.12 * diff)) * uShadowColor[s].rgb * att * Shadow(s, N, dist);
+}
+#endif
 out vec4 oColor;
+vec3 LightFrom(int i, vec3 N, vec3 V, vec3 base) {
+    vec4 P = uLightPos[i];
+    vec3 d = P.xyz - vWorld * P.w;
+    float dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
+    q = 1.0 - q * q;
+    float att = q * q;
+    float edge = uLightDir[i].w;
+    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
+    float diff = max(dot(N, L), 0.0);
+    // x^32 by squaring: far cheaper than pow on software GL.
+    float s = max(dot(N, normalize(L + V)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float spec = s * 0.12;
+    return (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+}
 void main() {
     vec3 base = vColor.rgb;
 #if TEXTURED
@@ -123,26 +189,18 @@ void main() {
         vec3 V = normalize(uCamPos - vWorld);
         if (dot(N, V) < 0.0) N = -N;  // two-sided: walls and quads seen from behind
         col = base * uAmbient;
-        // Only the lights that reach this mesh (listed on the CPU).
-        int count = int(vLights.x);
+        // The shadowing lights that reach this mesh, then the others that do (listed on the CPU).
+#if (SHADOWS & 1) != 0
+        col += ShadowLight(0, N, V, base);
+#endif
+#if (SHADOWS & 2) != 0
+        col += ShadowLight(1, N, V, base);
+#endif
+        int count = int(vLights.x & 255u);
         for (int k = 0; k < count; ++k) {
             uint word = k < 8 ? vLights.y : vLights.z;
             int i = int((word >> uint((k & 7) * 4)) & 15u);
-            vec4 P = uLightPos[i];
-            vec3 d = P.xyz - vWorld * P.w;
-            float dist = length(d);
-            vec3 L = d / max(dist, 1e-4);
-            float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
-            q = 1.0 - q * q;
-            float att = q * q;
-            float edge = uLightDir[i].w;
-            att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
-            float diff = max(dot(N, L), 0.0);
-            // x^32 by squaring: far cheaper than pow on software GL.
-            float s = max(dot(N, normalize(L + V)), 0.0);
-            s *= s; s *= s; s *= s; s *= s; s *= s;
-            float spec = s * 0.12;
-            col += (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+            col += LightFrom(i, N, V, base);
         }
     }
     col += vExtra.rgb;
@@ -345,10 +403,13 @@ struct Instance {
 struct LitProgram {
     GLuint program = 0;
     GLint viewProj = -1, outline = -1, cam = -1, fog = -1, fogColor = -1, ambient = -1, pos = -1, dir = -1,
-          color = -1, mainTex = -1;
+          color = -1, mainTex = -1, shadowPos = -1, shadowDir = -1, shadowColor = -1, shadowInfo = -1, shadowDepth = -1,
+          shadowVP = -1, shadowMap = -1;
 };
 
 constexpr int kMaxLights = kMaxFrameLights;
+constexpr int kMaxShadowViews = kMaxFrameShadowViews;
+constexpr int kMaxShadowLights = kMaxFrameShadowLights;
 // Above this many opaque triangles the frame skips the depth-only pass (see DrawOpaque).
 constexpr size_t kDepthPrepassTriangles = 20000;
 
@@ -368,10 +429,8 @@ public:
         for (int mode = 0; mode < kFogModes; ++mode) {
             const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
             // Untextured surfaces get a build without the texture fetch: software GL pays for it on every pixel.
-            for (int textured = 0; textured < 2; ++textured) {
-                const std::string def = std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n";
-                if (!LinkLit(litProg_[mode][textured], Link(kLitVS, head + def + kCommonFS + kLitFS, error))) return false;
-            }
+            for (int textured = 0; textured < 2; ++textured)
+                if (!LinkLitBuild(mode, textured, 0, error)) return false;
             blendProg_[mode] = Link(kBlendVS, head + kCommonFS + kBlendFS, error);
             if (!blendProg_[mode]) return false;
         }
@@ -427,10 +486,14 @@ public:
         glDeleteVertexArrays(1, &blendVao_);
         glDeleteVertexArrays(1, &postVao_);
         DeleteTarget();
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowInstanceVbo_) glDeleteBuffers(1, &shadowInstanceVbo_);
         if (depthOnly_) glDeleteProgram(depthOnly_);
         for (int mode = 0; mode < kFogModes; ++mode) {
-            for (auto& lp : litProg_[mode])
-                if (lp.program) glDeleteProgram(lp.program);
+            for (auto& byTexture : litProg_[mode])
+                for (auto& lp : byTexture)
+                    if (lp.program) glDeleteProgram(lp.program);
             if (blendProg_[mode]) glDeleteProgram(blendProg_[mode]);
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
@@ -462,8 +525,20 @@ public:
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
+        culling_ = kNoCulling;
+        const bool shadows = f.hasCamera && f.shadowMapSize > 0 && !f.shadowViews.empty() && DrawShadows(f);
+        if (shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glViewport(0, 0, sw, sh);
+        }
         if (f.hasCamera) {
             Matrix4x4 vp = f.projection * f.view;
+            ++frameNo_;
+            shadowSlots_ = 0;
+            if (shadows)
+                for (size_t i = 0; i < f.lights.size() && shadowSlots_ < kMaxShadowLights; ++i)
+                    if (f.lights[i].shadowView >= 0) shadowSlot_[shadowSlots_++] = static_cast<int>(i);
+            shadowsOn_ = shadowSlots_ > 0;
             UseFogMode(f.fog ? f.fogMode : 0);
             DrawOpaque(f, vp);
             DrawBlended(f, vp);
@@ -492,14 +567,43 @@ public:
     }
 
 private:
-    // Picks the lit and blend shaders built for this fog mode.
+    bool LinkLitBuild(int mode, int textured, int shadows, std::string& error) {
+        const std::string src = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n#define TEXTURED " +
+                                (textured ? "1" : "0") + "\n#define SHADOWS " + std::to_string(shadows) + "\n" + kCommonFS + kLitFS;
+        return LinkLit(litProg_[mode][textured][shadows], Link(kLitVS, src, error));
+    }
+
+    // Picks the blend shader and the plain lit builds for this fog mode.
     void UseFogMode(int mode) {
         mode = std::clamp(mode, 0, kFogModes - 1);
-        if (lit_ == &litProg_[mode][0] && blend_) return;
-        lit_ = &litProg_[mode][0];
-        litTex_ = &litProg_[mode][1];
+        fogMode_ = mode;
+        if (lit_ == &litProg_[mode][0][0] && blend_) return;
+        lit_ = &litProg_[mode][0][0];
+        litTex_ = &litProg_[mode][1][0];
         blend_ = blendProg_[mode];
         Locate();
+    }
+
+    // The lit build for a run: textured or not, with the shadows of these slots. The
+    // shadowed builds are made the first time they are needed; one that does not build
+    // is drawn without shadows.
+    const LitProgram& LitFor(bool textured, int mask) {
+        const int t = textured ? 1 : 0;
+        mask &= kShadowMasks - 1;
+        if (mask && !litProg_[fogMode_][t][mask].program && !litFailed_[fogMode_][t][mask]) {
+            std::string why;
+            if (!LinkLitBuild(fogMode_, t, mask, why)) {
+                litFailed_[fogMode_][t][mask] = true;
+                Debug::LogError("renderer: " + why + "; drawn without shadows");
+            }
+        }
+        if (!litProg_[fogMode_][t][mask].program) mask = 0;
+        LitProgram& lp = litProg_[fogMode_][t][mask];
+        if (litFrame_[fogMode_][t][mask] != frameNo_) {
+            litFrame_[fogMode_][t][mask] = frameNo_;
+            SetLitValues(lp);
+        }
+        return lp;
     }
 
     static bool LinkLit(LitProgram& lp, GLuint program) {
@@ -516,6 +620,13 @@ private:
         lp.dir = u("uLightDir");
         lp.color = u("uLightColor");
         lp.mainTex = u("uMainTex");
+        lp.shadowPos = u("uShadowPos");
+        lp.shadowDir = u("uShadowDir");
+        lp.shadowColor = u("uShadowColor");
+        lp.shadowInfo = u("uShadowInfo");
+        lp.shadowDepth = u("uShadowDepth");
+        lp.shadowVP = u("uShadowVP");
+        lp.shadowMap = u("uShadowMap");
         return true;
     }
 
@@ -635,6 +746,7 @@ private:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        culling_ = kNoCulling;
         glEnable(GL_SCISSOR_TEST);
         glUseProgram(ui_);
         glUniform2f(uiScreen_, data->DisplaySize.x, data->DisplaySize.y);
@@ -742,8 +854,161 @@ private:
         return meshes_.emplace(m.id, g).first->second;
     }
 
+    enum : uint8_t { kNoCulling = 0, kCullFrontCCW = 1, kCullFrontCW = 2 };
+    void SetCulling(uint8_t cull) {
+        if (cull == culling_) return;
+        if (cull == kNoCulling) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            if (culling_ == kNoCulling) glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(cull == kCullFrontCCW ? GL_CCW : GL_CW);
+        }
+        culling_ = cull;
+    }
+
+    // The frame's values of the lit shader, given to each build the first time it draws in a frame.
+    struct LitValues {
+        float pos[kMaxLights * 4], dir[kMaxLights * 4], col[kMaxLights * 4];
+        float sPos[kMaxShadowLights * 4], sDir[kMaxShadowLights * 4], sCol[kMaxShadowLights * 4];
+        float sInfo[kMaxShadowLights * 4], sDepth[kMaxShadowLights * 2], sVP[kMaxShadowLights * 16];
+        Color ambient;
+        Matrix4x4 viewProj;
+        const FrameData* frame;
+    };
+
+    void SetLitValues(const LitProgram& lp) {
+        const LitValues& v = litValues_;
+        glUseProgram(lp.program);
+        current_ = lp.program;
+        glUniformMatrix4fv(lp.viewProj, 1, GL_FALSE, v.viewProj.m);
+        glUniform1i(lp.outline, 0);
+        SetCommon(lp.cam, lp.fog, lp.fogColor, *v.frame);
+        glUniform3f(lp.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+        glUniform4fv(lp.pos, kMaxLights, v.pos);
+        glUniform4fv(lp.dir, kMaxLights, v.dir);
+        glUniform4fv(lp.color, kMaxLights, v.col);
+        glUniform1i(lp.mainTex, 0);
+        if (lp.shadowMap >= 0) {
+            glUniform4fv(lp.shadowPos, kMaxShadowLights, v.sPos);
+            glUniform4fv(lp.shadowDir, kMaxShadowLights, v.sDir);
+            glUniform4fv(lp.shadowColor, kMaxShadowLights, v.sCol);
+            glUniform4fv(lp.shadowInfo, kMaxShadowLights, v.sInfo);
+            glUniform2fv(lp.shadowDepth, kMaxShadowLights, v.sDepth);
+            glUniformMatrix4fv(lp.shadowVP, kMaxShadowLights, GL_FALSE, v.sVP);
+            glUniform1i(lp.shadowMap, 1);
+        }
+    }
+
+    // Points a mesh's instance attributes at `base` in an instance buffer.
+    static void BindInstances(const GpuMesh& g, GLuint vbo, size_t base) {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        auto off = [&](size_t field) { return reinterpret_cast<void*>(base * sizeof(Instance) + field * sizeof(float)); };
+        for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
+        glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(28));
+    }
+
+    // The depth views of the shadowing lights, one layer of the shadow maps each. A
+    // layer whose view and casters are what it was drawn with stays as it is: on
+    // software GL drawing six cube faces every frame would cost more than the room.
+    bool DrawShadows(const FrameData& f) {
+        const int size = f.shadowMapSize;
+        const int views = std::min<int>(static_cast<int>(f.shadowViews.size()), kMaxShadowViews);
+        if (!EnsureShadowMaps(size)) return false;
+        bool any = false;
+        for (int v = 0; v < views && !any; ++v) any = shadowKeys_[static_cast<size_t>(v)] != f.shadowViews[static_cast<size_t>(v)].key;
+        stats_.shadowViews = views;
+        if (!any) return true;
+        // The casters, by mesh within each light's share, so that each run is one draw.
+        const size_t n = f.shadowCasters.size();
+        casterOrder_.resize(n);
+        for (size_t i = 0; i < n; ++i) casterOrder_[i] = static_cast<uint32_t>(i);
+        for (int v = 0; v < views; ++v) {
+            const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
+            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster) continue;
+            auto b = casterOrder_.begin() + sv.firstCaster;
+            std::sort(b, b + sv.casterCount, [&](uint32_t x, uint32_t y) { return f.shadowCasters[x].mesh < f.shadowCasters[y].mesh; });
+        }
+        casterInstances_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Instance& in = casterInstances_[i];
+            std::memset(&in, 0, sizeof in);
+            std::memcpy(in.m, f.shadowCasters[casterOrder_[i]].model.m, sizeof in.m);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Instance)), casterInstances_.data(), GL_STREAM_DRAW);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, size, size);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depthOnly_);
+        current_ = depthOnly_;
+        for (int v = 0; v < views; ++v) {
+            const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
+            if (shadowKeys_[static_cast<size_t>(v)] == sv.key) continue;
+            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTex_, 0, v);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, sv.viewProj.m);
+            size_t i = sv.firstCaster;
+            const size_t end = std::min(n, static_cast<size_t>(sv.firstCaster) + sv.casterCount);
+            while (i < end) {
+                const Mesh* mesh = f.shadowCasters[casterOrder_[i]].mesh;
+                size_t j = i;
+                while (j < end && f.shadowCasters[casterOrder_[j]].mesh == mesh) ++j;
+                GpuMesh& g = Upload(*mesh);
+                BindInstances(g, shadowInstanceVbo_, i);
+                glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+                ++stats_.drawCalls;
+                i = j;
+            }
+            shadowKeys_[static_cast<size_t>(v)] = sv.key;
+            ++stats_.shadowViewsDrawn;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    // Room for every view a level may ask for, at this size; false when the driver refuses.
+    bool EnsureShadowMaps(int size) {
+        if (shadowTex_ && size == shadowSize_) return !shadowBroken_;
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        if (!shadowInstanceVbo_) glGenBuffers(1, &shadowInstanceVbo_);
+        shadowSize_ = size;
+        shadowKeys_.assign(kMaxShadowViews, 0);
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, kMaxShadowViews, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Filtered compares soften the edge by a texel; outside a view there is no shadow.
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTex_, 0, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowBroken_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+        if (shadowBroken_) Debug::LogError("renderer: shadow maps of " + std::to_string(size) + " texels are not supported; no shadows");
+        return !shadowBroken_;
+    }
+
     // Count and four-bit indices of the lights that shade this item.
-    static void PackLights(const DrawItem& d, int frameLights, uint32_t (&out)[4]) {
+    static void PackLights(const FrameData& f, const DrawItem& d, int frameLights, bool shadows, const int* shadowSlot,
+                           int shadowSlots, uint32_t (&out)[4]) {
         out[0] = out[1] = out[2] = out[3] = 0;
         if (d.unlit) return;
         if (d.lightCount < 0) {
@@ -751,10 +1016,16 @@ private:
             for (int k = 0; k < frameLights; ++k) out[1 + k / 8] |= static_cast<uint32_t>(k) << ((k & 7) * 4);
             return;
         }
+        // A shadowing light in a slot is drawn by the build for that slot, not listed.
         int c = 0;
         for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k) {
             const int idx = d.lightIndex[k];
             if (idx >= frameLights) continue;
+            if (shadows && f.lights[static_cast<size_t>(idx)].shadowView >= 0) {
+                int slot = 0;
+                while (slot < shadowSlots && shadowSlot[slot] != idx) ++slot;
+                if (slot < shadowSlots) continue;
+            }
             out[1 + c / 8] |= static_cast<uint32_t>(idx) << ((c & 7) * 4);
             ++c;
         }
@@ -775,10 +1046,15 @@ private:
         while (i < end) {
             const Mesh* mesh = f.opaque[order_[i]].mesh;
             const Texture2D* tex = outlinePass ? nullptr : f.opaque[order_[i]].texture;
+            const uint8_t mask = outlinePass ? 0 : mask_[order_[i]];
+            const uint8_t cull = outlinePass ? 0 : cull_[order_[i]];
             size_t j = i;
-            while (j < end && f.opaque[order_[j]].mesh == mesh && (outlinePass || f.opaque[order_[j]].texture == tex)) ++j;
+            while (j < end && f.opaque[order_[j]].mesh == mesh &&
+                   (outlinePass || (f.opaque[order_[j]].texture == tex && mask_[order_[j]] == mask && cull_[order_[j]] == cull)))
+                ++j;
+            SetCulling(cull);
             if (shade) {
-                const LitProgram& lp = tex ? *litTex_ : *lit_;
+                const LitProgram& lp = LitFor(tex != nullptr, mask);
                 if (current_ != lp.program) {
                     glUseProgram(lp.program);
                     current_ = lp.program;
@@ -789,15 +1065,8 @@ private:
                 }
             }
             GpuMesh& g = Upload(*mesh);
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             size_t base = (outlinePass ? outlineBase_ : 0) + (i - begin) + (outlinePass ? 0 : begin);
-            auto off = [&](size_t field) { return reinterpret_cast<void*>(base * sizeof(Instance) + field * sizeof(float)); };
-            for (GLuint a = 0; a < 4; ++a) glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(a * 4));
-            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(16));
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(20));
-            glVertexAttribIPointer(8, 4, GL_UNSIGNED_INT, sizeof(Instance), off(24));
-            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), off(28));
+            BindInstances(g, instanceVbo_, base);
             glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
             ++stats_.drawCalls;
             i = j;
@@ -813,12 +1082,38 @@ private:
             order_[i] = static_cast<uint32_t>(i);
             depth_[i] = (f.opaque[i].center - f.cameraPosition).sqrMagnitude();
         }
-        // Plain items first, outlined ones after (they mark the stencil), each run by mesh,
-        // and near to far within a run so the depth test rejects hidden pixels before
-        // they are shaded.
+        // Which shadow slots' lights reach each item (the build it is drawn with).
+        mask_.assign(n, 0);
+        if (shadowsOn_)
+            for (size_t i = 0; i < n; ++i) {
+                const DrawItem& d = f.opaque[i];
+                if (d.unlit) continue;
+                for (int k = 0; k < std::min(d.lightCount, kMaxLights); ++k)
+                    for (int slot = 0; slot < shadowSlots_; ++slot)
+                        if (shadowSlot_[slot] == d.lightIndex[k]) mask_[i] |= static_cast<uint8_t>(1u << slot);
+            }
+        // Closed meshes skip the triangles facing away (software GL would still set
+        // them up and test their pixels in both passes). Which turn faces the camera
+        // follows the mesh's winding and whether the item is mirrored; the world is
+        // left-handed, so triangles clockwise about their normals show counter-clockwise.
+        cull_.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const DrawItem& d = f.opaque[i];
+            if (!d.mesh->closed || d.mesh->winding == 0) continue;
+            const float* m = d.model.m;
+            const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                              m[8] * (m[1] * m[6] - m[5] * m[2]);
+            if (det == 0) continue;
+            cull_[i] = d.mesh->winding * (det > 0 ? 1 : -1) < 0 ? kCullFrontCCW : kCullFrontCW;
+        }
+        // Plain items first, outlined ones after (they mark the stencil), each run by
+        // build, culling and mesh, and near to far within a run so the depth test rejects
+        // hidden pixels before they are shaded.
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
             const DrawItem &x = f.opaque[a], &y = f.opaque[b];
             if (x.outlined != y.outlined) return !x.outlined;
+            if (mask_[a] != mask_[b]) return mask_[a] < mask_[b];
+            if (cull_[a] != cull_[b]) return cull_[a] < cull_[b];
             if (x.texture != y.texture) return x.texture < y.texture;
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             return depth_[a] < depth_[b];
@@ -841,7 +1136,7 @@ private:
             in.extra[0] = e.r, in.extra[1] = e.g, in.extra[2] = e.b;
             in.extra[3] = d.unlit ? 1.0f : 0.0f;
             in.uv[0] = d.tiling.x, in.uv[1] = d.tiling.y, in.uv[2] = d.offset.x, in.uv[3] = d.offset.y;
-            PackLights(d, frameLights, in.lights);
+            PackLights(f, d, frameLights, shadowsOn_, shadowSlot_, shadowSlots_, in.lights);
         }
         outlineBase_ = n;
         for (size_t i = firstOutlined; i < n; ++i) {
@@ -878,7 +1173,9 @@ private:
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
 
-        float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+        LitValues& v = litValues_;
+        v = {};
+        float *pos = v.pos, *dir = v.dir, *col = v.col;
         int count = std::min<int>(kMaxLights, static_cast<int>(f.lights.size()));
         for (int i = 0; i < count; ++i) {
             const LightItem& l = f.lights[static_cast<size_t>(i)];
@@ -894,22 +1191,36 @@ private:
             k[3] = directional ? 0.0f : 1.0f / Mathf::Max(0.01f, l.range);
         }
         stats_.lights = count;
-        const Color amb = Linear(f.ambient);
-        bool textured = false;
-        for (size_t i = 0; i < n && !textured; ++i) textured = f.opaque[i].texture != nullptr;
-        for (const LitProgram* lp : {litTex_, lit_}) {
-            if (lp == litTex_ && !textured) continue;
-            glUseProgram(lp->program);
-            glUniformMatrix4fv(lp->viewProj, 1, GL_FALSE, vp.m);
-            glUniform1i(lp->outline, 0);
-            SetCommon(lp->cam, lp->fog, lp->fogColor, f);
-            glUniform3f(lp->ambient, amb.r, amb.g, amb.b);
-            glUniform4fv(lp->pos, kMaxLights, pos);
-            glUniform4fv(lp->dir, kMaxLights, dir);
-            glUniform4fv(lp->color, kMaxLights, col);
-            glUniform1i(lp->mainTex, 0);
+        // The shadowing lights' slots: the light itself, where its views are, and how
+        // far to push points off their surface.
+        float *sPos = v.sPos, *sDir = v.sDir, *sCol = v.sCol, *sInfo = v.sInfo, *sDepth = v.sDepth, *sVP = v.sVP;
+        for (int k = 0; k < shadowSlots_; ++k) {
+            const int i = shadowSlot_[k];
+            const LightItem& l = f.lights[static_cast<size_t>(i)];
+            std::memcpy(sPos + k * 4, pos + i * 4, sizeof(float) * 4);
+            std::memcpy(sDir + k * 4, dir + i * 4, sizeof(float) * 4);
+            std::memcpy(sCol + k * 4, col + i * 4, sizeof(float) * 4);
+            float* info = sInfo + k * 4;
+            info[0] = static_cast<float>(l.shadowView);
+            info[1] = l.type == 2 ? 1.0f : 0.0f;
+            info[2] = l.type == 1 ? 0.0f : l.shadowBias;
+            info[3] = l.type == 1 ? l.shadowBias : 0.01f;
+            if (l.type == 2) {
+                const float n = l.shadowNear, fa = Mathf::Max(l.shadowFar, n + 0.01f);
+                sDepth[k * 2] = (fa + n) / (fa - n);
+                sDepth[k * 2 + 1] = 2 * fa * n / (fa - n);
+            } else if (l.shadowView >= 0 && l.shadowView < static_cast<int>(f.shadowViews.size())) {
+                std::memcpy(sVP + k * 16, f.shadowViews[static_cast<size_t>(l.shadowView)].viewProj.m, sizeof(float) * 16);
+            }
         }
-        current_ = lit_->program;  // the last one bound
+        if (shadowsOn_) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex_);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        v.ambient = Linear(f.ambient);
+        v.viewProj = vp;
+        v.frame = &f;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -926,6 +1237,7 @@ private:
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
             glStencilMask(0x00);
             glDepthMask(GL_FALSE);
+            LitFor(false, 0);
             glUseProgram(lit_->program);
             current_ = lit_->program;
             glUniform1i(lit_->outline, 1);
@@ -934,6 +1246,7 @@ private:
             glStencilMask(0xFF);
             glDepthMask(GL_TRUE);
         }
+        SetCulling(kNoCulling);
         glDisable(GL_STENCIL_TEST);
     }
 
@@ -999,7 +1312,12 @@ private:
     }
 
     static constexpr int kFogModes = 4;
-    LitProgram litProg_[kFogModes][2];  // [fog mode][textured]
+    static constexpr int kShadowMasks = 1 << kMaxShadowLights;
+    LitProgram litProg_[kFogModes][2][kShadowMasks];  // [fog mode][textured][mask of shadow slots]
+    bool litFailed_[kFogModes][2][kShadowMasks] = {};
+    uint64_t litFrame_[kFogModes][2][kShadowMasks] = {};  // the frame whose values a build holds
+    uint64_t frameNo_ = 0;
+    int fogMode_ = 0;
     GLuint blendProg_[kFogModes] = {};
     const LitProgram* lit_ = nullptr;
     const LitProgram* litTex_ = nullptr;
@@ -1022,6 +1340,18 @@ private:
     std::vector<float> depth_;
     std::vector<Instance> instances_;
     size_t outlineBase_ = 0;
+    // Shadow maps: one depth layer per view, and what each layer was last drawn with.
+    GLuint shadowTex_ = 0, shadowFbo_ = 0, shadowInstanceVbo_ = 0;
+    int shadowSize_ = 0;
+    bool shadowBroken_ = false, shadowsOn_ = false;
+    std::vector<uint64_t> shadowKeys_;
+    std::vector<uint32_t> casterOrder_;
+    std::vector<Instance> casterInstances_;
+    LitValues litValues_ = {};
+    std::vector<uint8_t> mask_, cull_;
+    uint8_t culling_ = kNoCulling;
+    int shadowSlot_[kMaxShadowLights] = {};  // the frame lights in the shader's shadow slots
+    int shadowSlots_ = 0;
 };
 
 }  // namespace

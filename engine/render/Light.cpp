@@ -33,6 +33,7 @@ void Light::Describe(Fields& f) {
         });
     f.Field("color", color);
     f.Field("intensity", intensity);
+    f.Field("shadows", shadows);
     f.Field("range", range);
     f.Field("spotAngle", spotAngle);
 }

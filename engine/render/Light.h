@@ -15,6 +15,8 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
+    // Whether it may cast shadows (the quality level picks the few that do).
+    bool shadows = true;
 
     static const char* TypeName(LightType t);
     void OnEnable() override;

@@ -23,6 +23,20 @@ void Finish(Mesh& m) {
     m.RecalculateBounds();
 }
 
+// +1 when every triangle turns counter-clockwise about its normals, -1 when every one
+// turns clockwise, 0 otherwise (degenerate triangles do not count).
+int Winding(const Mesh& m) {
+    int ccw = 0, cw = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        const Vector3 n = Vector3::Cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (n.sqrMagnitude() < 1e-12f) continue;
+        const float d = Vector3::Dot(n, m.normals[a] + m.normals[b] + m.normals[c]);
+        (d > 0 ? ccw : cw)++;
+    }
+    return cw == 0 && ccw > 0 ? 1 : (ccw == 0 && cw > 0 ? -1 : 0);
+}
+
 void AddQuad(Mesh& m, Vector3 c, Vector3 u, Vector3 v, Vector3 n) {
     uint32_t b = static_cast<uint32_t>(m.positions.size());
     m.positions.insert(m.positions.end(), {c - u - v, c + u - v, c + u + v, c - u + v});
@@ -130,6 +144,8 @@ void Mesh::RecalculateBounds() {
 std::shared_ptr<const Mesh> MeshLibrary::Primitive(const std::string& name) {
     static const auto make = [](Mesh m) {
         Finish(m);
+        m.closed = m.name != "Plane" && m.name != "Quad";
+        m.winding = Winding(m);
         return std::make_shared<const Mesh>(std::move(m));
     };
     static const std::shared_ptr<const Mesh> box = make(MakeBox());

@@ -20,6 +20,11 @@ struct Mesh {
     std::vector<uint32_t> indices;
     uint64_t id = 0;
     Bounds bounds;
+    // A closed surface (the solid primitives): its inside is never seen, so the GL device
+    // may skip the triangles that face away. Which way its triangles turn seen from
+    // outside: +1 counter-clockwise, -1 clockwise (about the normals), 0 mixed.
+    bool closed = false;
+    int winding = 0;
 
     void RecalculateBounds();
 };

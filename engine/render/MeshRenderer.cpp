@@ -21,6 +21,7 @@ void MeshRenderer::SetMesh(const std::string& name) {
 
 void MeshRenderer::Describe(Fields& f) {
     f.Property("mesh", [this] { return meshName_; }, [this](const std::string& n) { SetMesh(n); });
+    f.Field("castShadows", castShadows);
     DescribeMaterial(f);
 }
 

@@ -25,6 +25,9 @@ public:
         return placeholder_;
     }
 
+    // Whether it blocks light in the shadow maps (glass, bulbs and flames do not).
+    bool castShadows = true;
+
     void OnEnable() override;
     void OnDisable() override;
     void Describe(Fields& f) override;

@@ -24,6 +24,9 @@ QualityLevel Defaults(int index, int count) {
     q.particleFraction = t < 0.34f ? 0.5f : 1.0f;
     q.fog = true;
     q.outlines = true;
+    q.shadowLights = t < 0.34f ? 0 : (t < 0.67f ? 2 : 3);
+    q.shadowViews = t < 0.34f ? 0 : (t < 0.67f ? 7 : 13);
+    q.shadowMapSize = t < 0.34f ? 0 : (t < 0.67f ? 256 : 512);
     return q;
 }
 
@@ -69,6 +72,13 @@ void QualitySettings::Reload() {
         if (auto* x = v.Find("particleFraction"); x && x->IsNumber()) q.particleFraction = static_cast<float>(x->AsDouble());
         if (auto* x = v.Find("fog"); x && x->IsBool()) q.fog = x->AsBool();
         if (auto* x = v.Find("outlines"); x && x->IsBool()) q.outlines = x->AsBool();
+        if (auto* x = v.Find("shadowLights"); x && x->IsNumber()) q.shadowLights = static_cast<int>(x->AsDouble());
+        if (auto* x = v.Find("shadowViews"); x && x->IsNumber()) q.shadowViews = static_cast<int>(x->AsDouble());
+        if (auto* x = v.Find("shadowMapSize"); x && x->IsNumber()) q.shadowMapSize = static_cast<int>(x->AsDouble());
+        q.shadowLights = std::clamp(q.shadowLights, 0, 2);  // the renderer's kMaxFrameShadowLights
+        q.shadowViews = std::clamp(q.shadowViews, 0, 16);  // the renderer's kMaxFrameShadowViews
+        q.shadowMapSize = std::clamp(q.shadowMapSize, 0, 4096);
+        if (q.shadowLights == 0 || q.shadowViews == 0 || q.shadowMapSize < 16) q.shadowLights = q.shadowViews = q.shadowMapSize = 0;
         q.pixelLightCount = std::clamp(q.pixelLightCount, 0, 16);
         q.renderScale = Mathf::Clamp(q.renderScale, 0.25f, 2.0f);
         if (!hasFloor) q.minRenderScale = q.renderScale * 0.7f;

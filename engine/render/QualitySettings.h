@@ -19,6 +19,12 @@ struct QualityLevel {
     float particleFraction = 1.0f;
     bool fog = true;
     bool outlines = true;
+    // Shadow maps: how many lights cast them (the strongest near the camera), how many
+    // depth views they may take in all (a spot or the moon takes one, a point lamp six,
+    // which only fit at the richer levels) and the size of each view in texels. 0: none.
+    int shadowLights = 0;
+    int shadowViews = 0;
+    int shadowMapSize = 0;
 };
 
 class QualitySettings {

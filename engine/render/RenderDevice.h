@@ -17,6 +17,11 @@ class Texture2D;
 
 // Lights one frame can carry (the lit shader's arrays).
 constexpr int kMaxFrameLights = 16;
+// Shadow views (depth layers) one frame can carry, and lights casting them: each of
+// those has a fixed slot in the lit shader, so software GL fetches its values once
+// rather than per pixel.
+constexpr int kMaxFrameShadowViews = 16;
+constexpr int kMaxFrameShadowLights = 2;
 
 // One mesh drawn once: where, and with which surface.
 struct DrawItem {
@@ -48,6 +53,30 @@ struct LightItem {
     float intensity = 1;
     float range = 10;
     float spotCos = 0.9f;  // cosine of half the cone
+    // Its shadow: the first of its views in FrameData::shadowViews (six for a point
+    // lamp, one cube face each), or -1 for none.
+    int shadowView = -1;
+    // How far to push a lit point off its surface, per metre from the light (or in
+    // metres for the moon): about one and a half texels, so surfaces do not shadow themselves.
+    float shadowBias = 0;
+    // A lamp's cube map: the depth range of its faces.
+    float shadowNear = 0, shadowFar = 0;
+};
+
+// Something drawn into the shadow maps.
+struct ShadowCaster {
+    const Mesh* mesh = nullptr;
+    Matrix4x4 model;
+};
+
+// One depth view of a shadowing light: its layer of the shadow maps is its index.
+struct ShadowView {
+    Matrix4x4 viewProj;
+    // What it sees (the view and every caster with its pose): the device keeps the
+    // layer drawn while this stays the same.
+    uint64_t key = 0;
+    // Its casters in FrameData::shadowCasters.
+    uint32_t firstCaster = 0, casterCount = 0;
 };
 
 // Blended, unlit triangles built on the CPU (lines and particles), in world space.
@@ -66,6 +95,10 @@ struct FrameData {
     Color ambient;
     std::vector<DrawItem> opaque;
     std::vector<LightItem> lights;
+    // Shadow maps: square views of shadowMapSize texels (0: no shadows this frame).
+    int shadowMapSize = 0;
+    std::vector<ShadowView> shadowViews;
+    std::vector<ShadowCaster> shadowCasters;
     bool fog = false;
     int fogMode = 3;  // 1 linear, 2 exp, 3 exp2
     Color fogColor;
@@ -89,6 +122,8 @@ struct DeviceStats {
     int drawCalls = 0;
     int instances = 0;
     int lights = 0;
+    int shadowViews = 0;       // shadow views used this frame
+    int shadowViewsDrawn = 0;  // of which drawn again (the others were kept)
     int blendedTriangles = 0;
     int uiTriangles = 0;
 };

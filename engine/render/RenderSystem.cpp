@@ -101,6 +101,157 @@ void AssignLights(FrameData& f, int perObject) {
     }
 }
 
+// FNV-1a over raw bytes: the cache keys of the shadow views.
+uint64_t Hash(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+constexpr uint64_t kHashSeed = 14695981039346656037ull;
+
+// A light chosen to cast shadows this frame, with the casters it reaches.
+struct ShadowLight {
+    Light* light = nullptr;
+    size_t item = 0;  // in FrameData::lights
+    // Point lamps and spots: the sphere of their range; the moon: its box around the camera.
+    Matrix4x4 boxView;  // the moon's view (rotation only) and half its box
+    float boxHalf = 0;
+    std::vector<ShadowCaster> casters;
+    uint64_t castersKey = kHashSeed;
+};
+
+// This frame's shadowing lights (the first shadowCount_; the vector keeps its casters' storage).
+thread_local std::vector<ShadowLight> shadowLights_;
+thread_local size_t shadowCount_ = 0;
+
+// The moon's shadow box is this many metres across, and follows the camera in steps
+// of whole texels so that the map does not crawl (nor need drawing again) as one walks.
+constexpr float kMoonShadowBox = 40.0f;
+constexpr float kShadowNear = 0.05f;
+
+// Whether the casters of a shadowing light include this mesh: it must reach the
+// light's volume and not hold the light itself (a lamp's cord or shade would darken
+// the whole room).
+bool ReachesShadow(const ShadowLight& s, const LightItem& l, const Vector3& center, float radius, Transform* t,
+                   const Mesh& mesh) {
+    if (l.type == 1) {
+        const Vector3 v = s.boxView.MultiplyPoint3x4(center);
+        return std::abs(v.x) < s.boxHalf + radius && std::abs(v.y) < s.boxHalf + radius;
+    }
+    const float dist2 = (center - l.position).sqrMagnitude();
+    const float reach = l.range + radius;
+    if (dist2 >= reach * reach) return false;
+    if (l.type == 0 && Vector3::Dot(center - l.position, l.direction) < -radius) return false;
+    if (dist2 < radius * radius) {
+        Bounds b = mesh.bounds;
+        const Vector3 local = t->InverseTransformPoint(l.position);
+        b.Expand(0.1f);
+        if (b.Contains(local)) return false;
+    }
+    return true;
+}
+
+// The lights that cast shadows: the strongest near the camera (the frame's order),
+// as many as the level's budget of lights and depth views allows.
+void ChooseShadowLights(FrameData& f, const QualityLevel& q, const std::vector<Light*>& lightOf, const Vector3& camPos) {
+    if (q.shadowMapSize <= 0 || q.shadowLights <= 0) return;
+    int views = 0;
+    for (size_t i = 0; i < f.lights.size() && static_cast<int>(shadowCount_) < q.shadowLights; ++i) {
+        LightItem& l = f.lights[i];
+        if (!lightOf[i]->shadows) continue;
+        const int need = l.type == 2 ? 6 : 1;
+        if (views + need > q.shadowViews) continue;
+        // A lamp far from the camera lights little of what is seen up close.
+        if (l.type != 1 && (l.position - camPos).magnitude() > l.range * 1.5f) continue;
+        views += need;
+        if (shadowLights_.size() <= shadowCount_) shadowLights_.emplace_back();
+        ShadowLight& s = shadowLights_[shadowCount_++];
+        s.light = lightOf[i];
+        s.item = i;
+        s.casters.clear();
+        s.castersKey = kHashSeed;
+        if (l.type == 1) {
+            // Turned like the moon, centred on the camera snapped to whole texels.
+            const Vector3 up = std::abs(l.direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
+            const Matrix4x4 turn = Matrix4x4::LookAtView(Vector3::zero(), l.direction, up);
+            const float texel = kMoonShadowBox / static_cast<float>(q.shadowMapSize);
+            Vector3 c = turn.MultiplyPoint3x4(camPos);
+            c.x = std::round(c.x / texel) * texel;
+            c.y = std::round(c.y / texel) * texel;
+            const Vector3 centre = turn.inverse().MultiplyPoint3x4(c);
+            s.boxHalf = kMoonShadowBox * 0.5f;
+            s.boxView = Matrix4x4::LookAtView(centre, centre + l.direction, up);
+        }
+    }
+    // In a steady order (not the frame's), so the same lights keep the same layers of
+    // the shadow maps and the device can keep what it drew.
+    std::sort(shadowLights_.begin(), shadowLights_.begin() + static_cast<std::ptrdiff_t>(shadowCount_),
+              [](const ShadowLight& a, const ShadowLight& b) { return a.light->GetInstanceID() < b.light->GetInstanceID(); });
+    f.shadowMapSize = shadowCount_ > 0 ? q.shadowMapSize : 0;
+}
+
+// The view of one face of a lamp's cube map. The shader picks the face by the major
+// axis of the way from the lamp and reads its texel at (right, up) / that axis.
+Matrix4x4 CubeFaceView(int face, const Vector3& at) {
+    static const Vector3 kForward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const Vector3 kRight[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {-1, 0, 0}};
+    static const Vector3 kUp[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
+    const Vector3 rows[3] = {kRight[face], kUp[face], -kForward[face]};
+    Matrix4x4 v = Matrix4x4::identity();
+    for (int r = 0; r < 3; ++r) {
+        v(r, 0) = rows[r].x;
+        v(r, 1) = rows[r].y;
+        v(r, 2) = rows[r].z;
+        v(r, 3) = -Vector3::Dot(rows[r], at);
+    }
+    return v;
+}
+
+// Every view of each shadowing light (six cube faces for a point lamp), their casters
+// and the keys that tell the device whether a layer must be drawn again.
+void BuildShadowViews(FrameData& f) {
+    if (shadowCount_ == 0) return;
+    const float size = static_cast<float>(std::max(1, f.shadowMapSize));
+    for (size_t k = 0; k < shadowCount_; ++k) {
+        ShadowLight& s = shadowLights_[k];
+        LightItem& l = f.lights[s.item];
+        const uint32_t first = static_cast<uint32_t>(f.shadowCasters.size());
+        const uint32_t count = static_cast<uint32_t>(s.casters.size());
+        f.shadowCasters.insert(f.shadowCasters.end(), s.casters.begin(), s.casters.end());
+        l.shadowView = static_cast<int>(f.shadowViews.size());
+        auto add = [&](const Matrix4x4& viewProj) {
+            ShadowView v;
+            v.viewProj = viewProj;
+            v.key = Hash(Hash(s.castersKey, viewProj.m, sizeof viewProj.m), &f.shadowMapSize, sizeof f.shadowMapSize);
+            v.firstCaster = first;
+            v.casterCount = count;
+            f.shadowViews.push_back(v);
+        };
+        const float range = Mathf::Max(l.range, kShadowNear * 4);
+        if (l.type == 2) {
+            // Faces in the order and with the axes the shader works out for itself (no
+            // matrix to fetch per pixel): +x, -x, +y, -y, +z, -z.
+            const Matrix4x4 proj = Matrix4x4::Perspective(90.0f, 1.0f, kShadowNear, range);
+            for (int face = 0; face < 6; ++face) add(proj * CubeFaceView(face, l.position));
+            l.shadowBias = 1.5f * 2.0f / size;  // a texel at one metre is 2 / size wide at 90 degrees
+            l.shadowNear = kShadowNear;
+            l.shadowFar = range;
+        } else if (l.type == 0) {
+            const float fov = Mathf::Min(170.0f, Mathf::Acos(l.spotCos) * 2.0f * Mathf::Rad2Deg + 8.0f);
+            const Vector3 up = std::abs(l.direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
+            add(Matrix4x4::Perspective(fov, 1.0f, kShadowNear, range) *
+                Matrix4x4::LookAtView(l.position, l.position + l.direction, up));
+            l.shadowBias = 1.5f * 2.0f * std::tan(fov * 0.5f * Mathf::Deg2Rad) / size;
+        } else {
+            // The moon: a box around the camera, deep enough for the whole scene behind it.
+            const float h = s.boxHalf, depth = 80.0f;
+            const Matrix4x4 back = Matrix4x4::Translate(Vector3(0, 0, -depth * 0.5f)) * s.boxView;
+            add(Matrix4x4::Ortho(-h, h, -h, h, 0.0f, depth) * back);
+            l.shadowBias = 1.5f * kMoonShadowBox / size;
+        }
+    }
+}
+
 void AddQuad(std::vector<BlendVertex>& out, const Vector3 (&p)[4], const Vector2 (&uv)[4], const Color (&c)[4]) {
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) out.push_back({p[i], uv[i], c[i]});
@@ -196,6 +347,10 @@ void RenderSystem::BuildFrame(FrameData& f) {
     f.time = Time::unscaledTime;
     f.opaque.clear();
     f.lights.clear();
+    f.shadowMapSize = 0;
+    f.shadowViews.clear();
+    f.shadowCasters.clear();
+    shadowCount_ = 0;
     f.blended.clear();
     f.additive.clear();
     Camera* cam = Camera::main();
@@ -224,6 +379,46 @@ void RenderSystem::BuildFrame(FrameData& f) {
         f.fogEnd = rs->fogEndDistance;
     }
 
+    static thread_local std::vector<Light*> lightOf;
+    static thread_local std::vector<size_t> lightOrder;
+    lightOf.clear();
+    // Lights: directional ones first, then those that light the most of what we see.
+    for (Light* l : EnabledList<Light>::Items()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        Transform* t = l->transform();
+        LightItem li;
+        li.type = static_cast<int>(l->type);
+        li.position = t->position();
+        li.direction = t->forward();
+        li.color = l->color;
+        li.intensity = l->intensity;
+        li.range = l->range;
+        li.spotCos = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+        if (l->type != LightType::Directional && !frustum.Sphere(li.position, l->range)) continue;
+        f.lights.push_back(li);
+        lightOf.push_back(l);
+    }
+    auto score = [&](const LightItem& l) {
+        if (l.type == 1) return 1e9f;
+        float d = (l.position - camPos).magnitude();
+        return l.intensity * l.range / (1.0f + d);
+    };
+    lightOrder.resize(f.lights.size());
+    for (size_t i = 0; i < lightOrder.size(); ++i) lightOrder[i] = i;
+    std::stable_sort(lightOrder.begin(), lightOrder.end(), [&](size_t a, size_t b) { return score(f.lights[a]) > score(f.lights[b]); });
+    const int frameLights = q.pixelLightCount > 0 ? kMaxFrameLights : 0;
+    if (static_cast<int>(lightOrder.size()) > frameLights) lightOrder.resize(static_cast<size_t>(frameLights));
+    {
+        std::vector<LightItem> sorted;
+        sorted.reserve(lightOrder.size());
+        for (size_t i : lightOrder) sorted.push_back(f.lights[i]);
+        std::vector<Light*> sortedOf;
+        for (size_t i : lightOrder) sortedOf.push_back(lightOf[i]);
+        f.lights.swap(sorted);
+        lightOf.swap(sortedOf);
+    }
+    ChooseShadowLights(f, q, lightOf, camPos);
+
     // Outlined renderers: everything under an enabled outline.
     static thread_local std::unordered_set<const MeshRenderer*> outlined;
     static thread_local std::vector<std::pair<const MeshRenderer*, const Outline*>> outlineOf;
@@ -247,6 +442,16 @@ void RenderSystem::BuildFrame(FrameData& f) {
         float scale = Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
         Vector3 center = d.model.MultiplyPoint3x4(mesh->bounds.center);
         const float radius = mesh->bounds.extents.magnitude() * scale;
+        if (shadowCount_ > 0 && r->castShadows && !r->placeholder()) {
+            const Material& m = r->drawnMaterial();
+            const Color e = m.emissionColor();
+            if (!m.unlit && e.r + e.g + e.b <= 0.0f)
+                for (size_t k = 0; k < shadowCount_; ++k)
+                    if (ShadowLight& sl = shadowLights_[k]; ReachesShadow(sl, f.lights[sl.item], center, radius, t, *mesh)) {
+                        sl.casters.push_back({mesh, d.model});
+                        sl.castersKey = Hash(Hash(sl.castersKey, &mesh->id, sizeof mesh->id), d.model.m, sizeof d.model.m);
+                    }
+        }
         if (!frustum.Sphere(center, radius)) continue;
         d.center = center;
         d.radius = radius;
@@ -276,29 +481,7 @@ void RenderSystem::BuildFrame(FrameData& f) {
         f.opaque.push_back(d);
     }
 
-    // Lights: directional ones first, then those that light the most of what we see.
-    for (Light* l : EnabledList<Light>::Items()) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
-        Transform* t = l->transform();
-        LightItem li;
-        li.type = static_cast<int>(l->type);
-        li.position = t->position();
-        li.direction = t->forward();
-        li.color = l->color;
-        li.intensity = l->intensity;
-        li.range = l->range;
-        li.spotCos = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
-        if (l->type != LightType::Directional && !frustum.Sphere(li.position, l->range)) continue;
-        f.lights.push_back(li);
-    }
-    auto score = [&](const LightItem& l) {
-        if (l.type == 1) return 1e9f;
-        float d = (l.position - camPos).magnitude();
-        return l.intensity * l.range / (1.0f + d);
-    };
-    std::stable_sort(f.lights.begin(), f.lights.end(), [&](auto& a, auto& b) { return score(a) > score(b); });
-    const int frameLights = q.pixelLightCount > 0 ? kMaxFrameLights : 0;
-    if (static_cast<int>(f.lights.size()) > frameLights) f.lights.resize(static_cast<size_t>(frameLights));
+    BuildShadowViews(f);
     AssignLights(f, q.pixelLightCount);
 
     // Lines: a band per segment, turned to face the camera.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
@@ -56,8 +57,11 @@ private:
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
         Vector2 screen, reference;  // top of a tree only
         float match = 0;
-        bool operator==(const Inputs&) const = default;
+        // Exact, bit for bit: a kept result must follow every change (Vector2's own == is
+        // approximate), and comparing the words is far cheaper.
+        bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof(Inputs)) == 0; }
     };
+    static_assert(sizeof(Inputs) == 17 * sizeof(float), "Inputs is compared as plain words");
     struct Layout {
         uint64_t hierarchy = 0;  // GameObject::HierarchyVersion when resolved
         uint64_t version = 0;    // bumped whenever the result changes

@@ -52,11 +52,8 @@ const ImWchar* ChineseRanges() {
     b.AddRanges(probe.GetGlyphRangesChineseSimplifiedCommon());
     static const ImWchar kCjkPunctuation[] = {0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
     b.AddRanges(kCjkPunctuation);
-    std::ifstream in(terms, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        b.AddText(text.str().c_str());
+    if (std::string text; Content::Read("i18n/terms.csv", text)) {
+        b.AddText(text.c_str());
     } else {
         Debug::LogError("ui: terms table " + terms + " is missing; its characters may not render");
     }

@@ -127,6 +127,11 @@ void AssetPackInfoController::UpdateDownloading() {
             break;
         case AssetDeliveryStatus::Failed:
             SetStatusText(std::string("Error : ") + engine::AssetDeliveryErrorName(pack_->GetError()));
+            if (!failureLogged_) {
+                failureLogged_ = true;
+                const std::string why = pack_->GetErrorText();
+                engine::Debug::LogError(why.empty() ? "asset pack \"" + pack_->assetPackName + "\" failed" : why);
+            }
             // A failed request can be tried again from the button.
             ShowButton(true);
             break;
@@ -147,6 +152,7 @@ void AssetPackInfoController::StartDownload() {
         pack_->FinishBundleDownload();
         pack_->FinishPackDownload();
         pack_->StartDownload();
+        failureLogged_ = false;
         ShowDownloading();
     } else if (infoStatus == S::PACKSTATUS_NEEDS_PERMISSION && !waitingOnPermissionResult) {
         waitingOnPermissionResult = true;

@@ -56,6 +56,7 @@ private:
     std::unique_ptr<GameAssetPack> pack_;
     engine::Ref<GameAssetManager> manager_;
     bool downloadingShown_ = false;
+    bool failureLogged_ = false;
 };
 
 }  // namespace Assets::Scripts

@@ -30,6 +30,8 @@ void AssetPackListController::Start() {
         engine::GameObject* row = engine::Instantiate(assetPackInfoPrefab, parent);
         if (!row) continue;
         row->transform()->SetLocalScale({1, 1, 1});
+        // One path per row, so the console and tests can reach each pack's button.
+        row->name = assetPackInfoPrefab + "_" + name;
         // Rows stack downwards, a small gap between them.
         if (auto* rt = row->GetComponent<engine::RectTransform>())
             rt->anchoredPosition.y -= float(index) * (rt->sizeDelta.y + 12.f);

@@ -69,6 +69,11 @@ float GameAssetPack::GetDownloadProgress() const {
     return r ? r->progress() : 0.f;
 }
 
+std::string GameAssetPack::GetErrorText() const {
+    auto* r = Current();
+    return r ? r->errorText() : std::string();
+}
+
 std::shared_ptr<engine::AssetBundle> GameAssetPack::FinishBundleDownload() {
     auto b = bundleRequest_ ? bundleRequest_->bundle() : nullptr;
     bundleRequest_.reset();

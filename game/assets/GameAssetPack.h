@@ -24,6 +24,8 @@ public:
     engine::AssetDeliveryStatus GetStatus() const;
     engine::AssetDeliveryError GetError() const;
     float GetDownloadProgress() const;
+    // The service's own words on a failure (names the pack and the cause).
+    std::string GetErrorText() const;
     std::shared_ptr<engine::AssetBundle> FinishBundleDownload();
     std::shared_ptr<engine::AssetDeliveryRequest> FinishPackDownload();
     void RequestCellularDataDownload();

@@ -1,6 +1,8 @@
 #include "game/assets/LoadingSceneTransition.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 
 #include "engine/assets/AssetDelivery.h"
@@ -132,7 +134,18 @@ void LoadingSceneTransition::EnterAssets() {
 engine::Routine LoadingSceneTransition::LoadAssetReferences() {
     const auto refs = assetReferences;
     for (const auto& ref : refs) {
-        LoadAssetReference(ref);
+        if (ref.bundle && ref.bundle->name() == kVideoBundle) {
+            // A video is tens of megabytes: copied off the frame, the loading screen keeps drawing.
+            auto copy = std::async(std::launch::async, [bundle = ref.bundle, name = ref.assetName,
+                                                        dir = engine::Paths::PersistentDataPath()] {
+                return CopyVideoAsset(*bundle, name, dir);
+            });
+            co_await engine::WaitUntil{
+                [&copy] { return copy.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+            copy.get();
+        } else {
+            LoadAssetReference(ref);
+        }
         ++currentItemsLoaded;
         if (currentItemsLoaded == totalItemsToLoad) {
             SetState(S::LOADING_COMPLETE);

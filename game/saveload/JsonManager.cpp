@@ -138,8 +138,29 @@ void JsonManager::MoveAside(const std::string& path) {
         Debug::LogError("Moved the unreadable save file to " + target);
 }
 
+const Value& JsonManager::GetCurrentData() {
+    if (documentPending_) TakeBuiltDocument();
+    return JObjectData;
+}
+
+// The document of the last save, as soon as the writer has built it: it is the
+// document until a failed write is reported (then the one the file still holds).
+void JsonManager::TakeBuiltDocument() {
+    Value doc;
+    {
+        std::unique_lock lock(writerMutex_);
+        writerIdle_.wait(lock, [&] { return builtSequence_ >= lastSequenceIssued_; });
+        if (builtSequence_ == lastSequenceIssued_ && !builtDocument_.IsNull()) doc = builtDocument_;
+        for (const WriteResult& r : results_)
+            if (r.sequence == lastSequenceIssued_) doc = r.document;
+    }
+    documentPending_ = false;
+    Dispose(std::exchange(JObjectData, std::move(doc)));
+    ++documentVersion_;
+}
+
 const Value* JsonManager::FindRecord(const std::string& sceneName, const std::string& key) {
-    const Value& document = JObjectData;
+    const Value& document = GetCurrentData();
     const Value* sectionValue = document.Find(sceneName);
     if (!sectionValue || !sectionValue->IsObject()) return nullptr;
     const Value::Object& section = sectionValue->AsObject();
@@ -169,10 +190,12 @@ void JsonManager::ClearArray(const std::string& sceneName) {
         if (name == sceneName) {
             // The scene is saved again with about as many records: room for them up front.
             // The old section may still be the document's or the writer's: it is left to them.
-            Value::Object fresh;
-            fresh.reserve(scene.records.size());
-            Dispose(std::exchange(scene.records, Value(std::move(fresh))));
-            scene.index.clear();  // keeps its buckets
+            auto fresh = std::make_shared<SceneRecords::List>();
+            fresh->reserve(scene.records->size());
+            Dispose(std::exchange(scene.records, std::move(fresh)));
+            // Index entries left from the last save are stale, not wrong: they are
+            // overwritten as the same keys come back, with no node allocated or freed.
+            if (scene.index.size() > 2 * scene.records->capacity() + 64) scene.index.clear();
             return;
         }
     JObjectArray.emplace_back(sceneName, SceneRecords{});
@@ -184,50 +207,102 @@ void JsonManager::Add(const std::string& sceneName, const std::string& key, Save
         for (auto& [name, s] : JObjectArray)
             if (name == sceneName) scene = &s;
         if (!scene) throw std::runtime_error("scene \"" + sceneName + "\" was not cleared for saving");
-        Value::Object& records = scene->records.AsObject();
+        // The writer may still hold the list: change a copy.
+        if (scene->records.use_count() > 1) scene->records = std::make_shared<SceneRecords::List>(*scene->records);
+        SceneRecords::List& records = *scene->records;
         auto [it, added] = scene->index.try_emplace(key, records.size());
-        if (added)
-            records.emplace_back(key, std::move(value).TakeValue());
-        else
-            records[it->second].second = std::move(value).TakeValue();
+        if (!added && it->second < records.size() && records[it->second].first == key) {
+            records[it->second].second = std::move(value);
+            return;
+        }
+        it->second = records.size();
+        records.emplace_back(key, std::move(value));
     } catch (const std::exception& e) {
         Debug::LogError("Cannot add the save record \"" + key + "\": " + e.what());
     }
 }
 
-Value JsonManager::BuildDocument() const {
+JsonManager::SavedScenes JsonManager::Snapshot() const {
+    SavedScenes scenes;
+    scenes.reserve(JObjectArray.size());
+    for (auto& [name, scene] : JObjectArray) scenes.emplace_back(name, scene.records);
+    return scenes;
+}
+
+Value JsonManager::BuildDocument(const SavedScenes& scenes) {
     Value::Object top;
-    top.reserve(JObjectArray.size());
-    for (auto& [name, scene] : JObjectArray) {
-        top.emplace_back(name, scene.records);
+    top.reserve(scenes.size());
+    for (auto& [name, records] : scenes) {
+        Value::Object section;
+        section.reserve(records->size());
+        for (auto& [key, record] : *records) section.emplace_back(key, record.ToValue());
+        top.emplace_back(name, Value(std::move(section)));
     }
     return Value(std::move(top));
 }
 
-std::string JsonManager::SerializeRecords() const { return BuildDocument().Dump(2); }
+// The document's text with two-space indents, written straight from the records:
+// the same bytes as BuildDocument(scenes).Dump(2).
+void JsonManager::WriteText(const SavedScenes& scenes, std::string& out) {
+    if (scenes.empty()) {
+        out += "{}";
+        return;
+    }
+    out += '{';
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        out += i ? ",\n  " : "\n  ";
+        Value::AppendQuoted(out, scenes[i].first);
+        out += ": ";
+        const SceneRecords::List& records = *scenes[i].second;
+        if (records.empty()) {
+            out += "{}";
+            continue;
+        }
+        out += '{';
+        for (size_t r = 0; r < records.size(); ++r) {
+            out += r ? ",\n    " : "\n    ";
+            Value::AppendQuoted(out, records[r].first);
+            out += ": ";
+            if (records[r].second.IsNull())
+                out += "null";
+            else
+                records[r].second.WriteJson(out, 2, 2);
+        }
+        out += "\n  }";
+    }
+    out += "\n}";
+}
+
+Value JsonManager::BuildDocument() const { return BuildDocument(Snapshot()); }
+
+std::string JsonManager::SerializeRecords() const {
+    std::string out;
+    WriteText(Snapshot(), out);
+    return out;
+}
 
 void JsonManager::SaveGameDataAsync() {
     CompletePendingRead();  // a damaged file is moved aside before it could be replaced
     if (folderPath.empty()) throw std::runtime_error("Cannot save: no save folder");
-    // The records' values are shared, not copied: building the document is cheap, and the
-    // writer thread only reads it (a later change to a record copies it first).
+    // The records are shared, not copied: the writer thread only reads them (a later
+    // change to a scene's records copies them first), writes the text straight from
+    // them and builds the document the store then holds.
     WriteJob job;
     job.sequence = ++nextSequence_;
     job.folder = folderPath;
     job.path = folderPath + GameConstant::NAME_FILE_SAVE;
-    job.document = BuildDocument();
+    job.scenes = Snapshot();
     lastSequenceIssued_ = job.sequence;
     // Named now, as the file it will be: stored settings reach the disk at the end of
     // this frame, and a restart must find the save even if the writer finishes later.
     if (!hasWritten_ && !nameBeforeFirstWrite_) nameBeforeFirstWrite_ = Prefs::GetSaveGameName();
     Prefs::SetSaveGameName(GameConstant::NAME_FILE_SAVE);
-    Dispose(std::exchange(JObjectData, job.document));
-    ++documentVersion_;
+    documentPending_ = true;
     StartWriter();
     {
         std::lock_guard lock(writerMutex_);
         // A save still waiting holds less than this one: this one replaces it.
-        if (queued_) garbage_.push_back(std::move(queued_->document));
+        if (queued_) garbage_.push_back(std::make_shared<const SavedScenes>(std::move(queued_->scenes)));
         queued_ = std::move(job);
     }
     writerWake_.notify_one();
@@ -264,17 +339,24 @@ void JsonManager::DeliverWriteResults() {
         resultPosted_ = false;
     }
     for (WriteResult& r : done) {
+        const bool last = r.sequence == lastSequenceIssued_;
         if (r.ok) {
             hasWritten_ = true;
             nameBeforeFirstWrite_.reset();
             Dispose(std::exchange(lastWritten_, std::move(r.document)));
+            if (last && documentPending_) {
+                documentPending_ = false;
+                Dispose(std::exchange(JObjectData, lastWritten_));
+                ++documentVersion_;
+            }
             continue;
         }
         Debug::LogError("Cannot write the save file: " + r.error);
         // With no later save on its way, the document is again the one the file holds.
-        if (r.sequence == lastSequenceIssued_) {
+        if (last) {
             Dispose(std::exchange(JObjectData, lastWritten_));
             ++documentVersion_;
+            documentPending_ = false;
             if (nameBeforeFirstWrite_) Prefs::SetSaveGameName(*std::exchange(nameBeforeFirstWrite_, std::nullopt));
         }
         SaveGameDataFailed.Invoke(r.error);
@@ -309,9 +391,14 @@ void JsonManager::StopWriter() {
 // work (freeing while the frame allocates would make both wait on the allocator).
 void JsonManager::Dispose(Value v) {
     if (v.IsNull()) return;
+    Dispose(std::make_shared<const Value>(std::move(v)));
+}
+
+void JsonManager::Dispose(std::shared_ptr<const void> p) {
+    if (!p) return;
     StartWriter();
     std::unique_lock lock(writerMutex_);
-    garbage_.push_back(std::move(v));
+    garbage_.push_back(std::move(p));
     // Without frames (tools, tests, a loop of loads) nothing ends the frame: never let
     // old documents pile up waiting for it.
     if (garbage_.size() >= kMaxGarbage) {
@@ -342,7 +429,7 @@ void JsonManager::WriterLoop() {
         writerWake_.wait(lock, [&] { return queued_ || freeNow_ || stopWriter_; });
         std::optional<WriteJob> job = std::exchange(queued_, std::nullopt);
         // Whatever waits to be freed goes too, after the write.
-        std::vector<Value> trash = std::exchange(garbage_, {});
+        std::vector<std::shared_ptr<const void>> trash = std::exchange(garbage_, {});
         freeNow_ = false;
         const bool wrote = job.has_value();
         if (!wrote && trash.empty()) {
@@ -356,22 +443,31 @@ void JsonManager::WriterLoop() {
         WriteResult r;
         if (job) {
             r.sequence = job->sequence;
+            // The document first: the main thread may be waiting for it, and need not
+            // wait for the disk as well.
+            r.document = BuildDocument(job->scenes);
+            {
+                std::lock_guard built(writerMutex_);
+                builtSequence_ = r.sequence;
+                builtDocument_ = r.document;
+            }
+            writerIdle_.notify_all();
             if (!engine::MakeDirectories(job->folder)) {
                 r.error = "cannot create the save folder " + job->folder;
             } else {
                 textBuffer_.clear();
-                job->document.DumpTo(textBuffer_, 2);
+                WriteText(job->scenes, textBuffer_);
                 engine::AtomicWriteOptions options;
                 options.backupPath = job->path + ".bak";
                 r.ok = engine::WriteFileAtomic(job->path, textBuffer_, &r.error, options);
             }
-            if (r.ok) r.document = std::move(job->document);
             job.reset();
             // A large save leaves a large buffer; keep about one save's worth.
             if (textBuffer_.capacity() > 4 * textBuffer_.size() + (1 << 20)) std::string().swap(textBuffer_);
         }
         if (wrote) {
             std::lock_guard done(writerMutex_);
+            if (builtSequence_ == r.sequence) builtDocument_ = Value();  // the result carries it now
             results_.push_back(std::move(r));
             writing_ = false;
             if (!resultPosted_ && !stopWriter_) {
@@ -398,6 +494,7 @@ void JsonManager::Reset() {
     ++generation_;
     JObjectArray.clear();
     JObjectData = Value();
+    documentPending_ = false;
     ++documentVersion_;
     sectionIndex_ = SectionIndex{};
     folderPath.clear();

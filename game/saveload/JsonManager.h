@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,14 +27,19 @@ public:
     // The records of one scene, in the order they were first added: already the
     // scene's section of the document, so a save shares it instead of copying it.
     struct SceneRecords {
-        engine::Value records = engine::Value::MakeObject();  // key -> record
+        using List = std::vector<std::pair<std::string, SaveRecord>>;  // key -> record
+        // Shared with the writer once saved; changed only when nobody else holds it.
+        std::shared_ptr<List> records = std::make_shared<List>();
+        // Key -> place in records, kept across saves (the same objects come back in the
+        // same order); an entry that points elsewhere is stale.
         std::unordered_map<std::string, size_t> index;
     };
 
     // Scene name -> its records, scenes in the order they were first saved.
     // Never filled from the file.
     std::vector<std::pair<std::string, SceneRecords>> JObjectArray;
-    // The document last read or written; null until one of these happened.
+    // The document last read or written; null until one of these happened. The
+    // writer builds it after a save: read it through GetCurrentData(), which waits.
     engine::Value JObjectData;
     std::string folderPath;
     bool enableDebug = false;
@@ -73,7 +79,8 @@ public:
     void WaitUntilIdle();
     // A save waiting for or being written.
     bool IsWriting() const;
-    const engine::Value& GetCurrentData() const { return JObjectData; }
+    // The document (after a save, once the writer has built it: this waits for it).
+    const engine::Value& GetCurrentData();
     // The record under key in the scene's section of the document, or nullptr.
     // Indexed, so restoring a scene of many objects stays linear.
     const engine::Value* FindRecord(const std::string& sceneName, const std::string& key);
@@ -95,12 +102,16 @@ private:
     friend class Singleton<JsonManager>;
     JsonManager() = default;
 
+    using SavedScenes = std::vector<std::pair<std::string, std::shared_ptr<const SceneRecords::List>>>;
     struct WriteJob {
         uint64_t sequence = 0;
         std::string folder;
         std::string path;
-        engine::Value document;
+        SavedScenes scenes;
     };
+    static void WriteText(const SavedScenes& scenes, std::string& out);
+    static engine::Value BuildDocument(const SavedScenes& scenes);
+    SavedScenes Snapshot() const;
     struct WriteResult {
         uint64_t sequence = 0;
         bool ok = false;
@@ -114,6 +125,7 @@ private:
     // Hands a value to the writer thread to be freed there: dropping a large document
     // is thousands of frees the frame need not wait for.
     void Dispose(engine::Value v);
+    void Dispose(std::shared_ptr<const void> p);
     void ScheduleWakeLocked();
 
     struct ReadResult {
@@ -152,15 +164,19 @@ private:
     bool wakePosted_ = false;
     bool stopWriter_ = false;
     std::vector<WriteResult> results_;
-    std::vector<engine::Value> garbage_;
+    std::vector<std::shared_ptr<const void>> garbage_;
     static constexpr size_t kMaxGarbage = 8;
     bool resultPosted_ = false;
+    uint64_t builtSequence_ = 0;   // the last save whose document the writer has built
+    engine::Value builtDocument_;  // that document, until its result carries it
     std::string textBuffer_;  // the writer's, kept between saves so the text is not regrown each time
 
     // Main thread: the order of saves and the document the file holds.
     uint64_t nextSequence_ = 0;
     uint64_t lastSequenceIssued_ = 0;
     engine::Value lastWritten_;  // the document of the last successful write or read
+    bool documentPending_ = false;  // JObjectData waits for the last save's document
+    void TakeBuiltDocument();
     bool hasWritten_ = false;
     std::optional<std::string> nameBeforeFirstWrite_;  // the stored file name to go back to if the first write fails
 };

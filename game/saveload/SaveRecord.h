@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -23,21 +25,28 @@ public:
     // A record read from the save file; a non-object becomes a null record.
     explicit SaveRecord(engine::Value v);
     static SaveRecord Null();
+    SaveRecord(const SaveRecord& o) : built_(o.built_), fields_(o.fields_), value_(o.value_) {}
+    SaveRecord(SaveRecord&&) noexcept = default;
+    SaveRecord& operator=(const SaveRecord& o) {
+        if (this != &o) *this = SaveRecord(o);
+        return *this;
+    }
+    SaveRecord& operator=(SaveRecord&&) noexcept = default;
 
-    bool IsNull() const { return !value_.IsObject(); }
-    bool Empty() const { return value_.size() == 0; }
-    size_t size() const { return value_.size(); }
+    bool IsNull() const { return !built_ && !value_.IsObject(); }
+    bool Empty() const { return size() == 0; }
+    size_t size() const { return built_ ? fields_.size() : value_.size(); }
 
-    SaveRecord& Set(std::string_view key, bool v) { return SetValue(key, engine::Value(v)); }
-    SaveRecord& Set(std::string_view key, int v) { return SetValue(key, engine::Value(v)); }
+    SaveRecord& Set(std::string_view key, bool v) { return Put(key, FieldValue(v)); }
+    SaveRecord& Set(std::string_view key, int v) { return Put(key, FieldValue(v)); }
     SaveRecord& Set(std::string_view key, float v);
     SaveRecord& Set(std::string_view key, double v) { return Set(key, static_cast<float>(v)); }  // kept as 32-bit
-    SaveRecord& Set(std::string_view key, const char* v) { return SetValue(key, engine::Value(v)); }
-    SaveRecord& Set(std::string_view key, const std::string& v) { return SetValue(key, engine::Value(v)); }
+    SaveRecord& Set(std::string_view key, const char* v) { return Put(key, FieldValue(std::string(v))); }
+    SaveRecord& Set(std::string_view key, const std::string& v) { return Put(key, FieldValue(v)); }
     SaveRecord& Set(std::string_view key, const std::optional<std::string>& v);
-    SaveRecord& Set(std::string_view key, std::nullptr_t) { return SetValue(key, engine::Value()); }
-    SaveRecord& Set(std::string_view key, const engine::Vector3& v);
-    SaveRecord& Set(std::string_view key, const engine::DateTime& v) { return SetValue(key, engine::Value(v.ToIso8601())); }
+    SaveRecord& Set(std::string_view key, std::nullptr_t) { return Put(key, FieldValue()); }
+    SaveRecord& Set(std::string_view key, const engine::Vector3& v) { return Put(key, FieldValue(v)); }
+    SaveRecord& Set(std::string_view key, const engine::DateTime& v) { return Put(key, FieldValue(v.ToIso8601())); }
     SaveRecord& Set(std::string_view key, const std::vector<std::string>& v);
     SaveRecord& Set(std::string_view key, const std::vector<int>& v);
     template <class E>
@@ -47,11 +56,11 @@ public:
     }
     // A name that may be unset: empty is written as null.
     SaveRecord& SetStringOrNull(std::string_view key, const std::string& v);
-    SaveRecord& SetValue(std::string_view key, engine::Value v);
+    SaveRecord& SetValue(std::string_view key, engine::Value v) { return Put(key, FieldValue(std::move(v))); }
 
-    bool Has(std::string_view key) const { return value_.Find(key) != nullptr; }
+    bool Has(std::string_view key) const;
     // The raw value, null when absent.
-    const engine::Value& Raw(std::string_view key) const { return value_[key]; }
+    const engine::Value& Raw(std::string_view key) const { return value()[key]; }
 
     // Typed reads. Get<T>(key) throws std::runtime_error naming the key when the
     // field is absent, null or does not convert; Get<T>(key, fallback) gives the
@@ -60,22 +69,42 @@ public:
     // std::vector<std::string>, std::vector<int>, or an enumeration.
     template <class T>
     T Get(std::string_view key) const {
-        const engine::Value* v = value_.Find(key);
+        engine::Value scratch;
+        const engine::Value* v = Lookup(key, scratch);
         if (!v || v->IsNull()) MissingField(key);
         return Convert<T>(key, *v);
     }
     template <class T>
     T Get(std::string_view key, T fallback) const {
-        const engine::Value* v = value_.Find(key);
+        engine::Value scratch;
+        const engine::Value* v = Lookup(key, scratch);
         if (!v || v->IsNull()) return fallback;
         return Convert<T>(key, *v);
     }
 
-    const engine::Value& value() const { return value_; }
-    // The record's value, moved out (the store keeps records as values).
-    engine::Value TakeValue() && { return std::exchange(value_, engine::Value()); }
+    // The record as a value (built on first use for a record made field by field).
+    const engine::Value& value() const;
+    // The record's value, moved out.
+    engine::Value TakeValue() &&;
+    // A new value equal to value(), leaving this record untouched (safe to call from
+    // another thread while nobody changes the record).
+    engine::Value ToValue() const;
+    // Appends the record's JSON text as Value::DumpTo would at that depth, straight
+    // from the fields (the save writer uses it; nothing is built on the way).
+    void WriteJson(std::string& out, int indent, int depth) const;
 
 private:
+    // A record built by a saveable object keeps its fields flat: scalars, vectors and
+    // short strings need no allocation of their own, which is most of what a save costs.
+    using FieldValue = std::variant<std::monostate, bool, int, float, engine::Vector3, std::string, engine::Value>;
+    struct Field {
+        std::string key;
+        FieldValue value;
+    };
+    SaveRecord& Put(std::string_view key, FieldValue v);
+    const engine::Value* Lookup(std::string_view key, engine::Value& scratch) const;
+    static engine::Value ToValue(const FieldValue& v);
+
     [[noreturn]] static void MissingField(std::string_view key);
     template <class T>
     static T Convert(std::string_view key, const engine::Value& v) {
@@ -87,7 +116,10 @@ private:
     template <class T>
     static T ConvertTo(std::string_view key, const engine::Value& v);
 
+    bool built_ = false;          // fields_ holds the record; otherwise value_ does
+    std::vector<Field> fields_;
     engine::Value value_;
+    mutable std::unique_ptr<engine::Value> view_;  // value() of a built record, until it changes
 };
 
 template <> bool SaveRecord::ConvertTo<bool>(std::string_view, const engine::Value&);

@@ -83,7 +83,7 @@ void UIGameMode::Awake() {
     for (auto [t, handler] : modes)
         if (t)
             subs_.push_back(
-                t->onValueChanged.AddListener([this, handler](bool on) { (this->*handler)(on); }));
+                t->onValueChanged.AddListener([this, handler = handler](bool on) { (this->*handler)(on); }));
     // The rules text follows the language.
     langSub_ = SetLanguage::OnSetCurrentLanguage().Subscribe([this](SetLanguage*) {
         if (isInit) SetMode(currentGameModeId);

@@ -5,8 +5,8 @@ them, in the west strip of the room (x from -15 to -5).
 The beam runs hand -> mirror_1 -> mirror_2 -> mirror_3 -> mirror_4 -> mirror_5 ->
 the statue's breast; mirror_2 also splits a dead-end beam onto a ceiling sigil.
 The items every repair needs lie on a table near the player. Items other families
-hand over in the house (the quartz, the flask, the moon disc, the picture glass, the
-axe) carry a "lab_" name here so they never clash with theirs.
+hand over or use in the house (the red ruby, the quartz, the flask, the moon disc, the
+picture glass, the axe) carry a "lab_" name here so they never clash with theirs.
 """
 
 WOOD = [0.3, 0.22, 0.1, 1]
@@ -77,7 +77,7 @@ def objects(shell):
     # The statue: the raised hand west of the body, facing the room.
     out.append(target("baphomet_hand", (-10.5, 0, 12), [
         {"type": "BaphometHand", "fields": {
-            "redRuby": "ruby_red", "quartzObj": "baphomet_hand/Model/QuartzInHand", "boxCollider": "baphomet_hand#BoxCollider",
+            "redRuby": "lab_ruby_red", "quartzObj": "baphomet_hand/Model/QuartzInHand", "boxCollider": "baphomet_hand#BoxCollider",
             "lightFirst": "beam_first", "lightFinal": "beam_final", "lightBeamCondition": "light_condition",
             "lightBeamMaterial": "LightBeam"}}], [
         mesh("Arm", (0.35, 1.75, 0), (0.18, 1.1, 0.18), STONE),
@@ -99,7 +99,7 @@ def objects(shell):
     head = item(shell, "baphomet_head", "BaphometSculptureItem", (-9.5, 2.35, 12), 0, "Item_BaphometHead", color=STONE)
     head["components"][-1]["fields"]["mBoxCollider"] = "baphomet_head#BoxCollider"
     out.append(head)
-    out.append(item(shell, "ruby_red", "RubyStone", (-10.2, 2.47, 12), 50, "Item_RubyRed", {"partID": 1},
+    out.append(item(shell, "lab_ruby_red", "RubyStone", (-10.2, 2.47, 12), 50, "Item_RubyRed", {"partID": 1},
                     color=(0.8, 0.08, 0.05, 1)))
 
     # The five mirrors; each turns itself to halve the angle of its beams.

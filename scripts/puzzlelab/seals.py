@@ -91,7 +91,10 @@ def shown(item_obj, at, comps=(), tag=None):
     d = {"name": "show_" + item_obj["name"], "active": False, "transform": {"position": list(at)},
          "components": list(comps), "children": [json.loads(json.dumps(c)) for c in item_obj["children"][0]["children"]]}
     if tag:
+        # A model that can be taken back is named like its item when looked at.
         d["tag"] = d["layer"] = tag
+        key = next(c["fields"]["itemNameKey"] for c in item_obj["components"] if c["type"] == "ItemName")
+        d["components"].append({"type": "ItemName", "fields": {"itemNameKey": key}})
     return d
 
 
@@ -230,11 +233,11 @@ def frames():
         maps, shows = [], []
         for p in pics:
             maps.append({"PictureItem": path(p["name"]), "itemName": p["name"], "itemDisplay": path(n, "show_" + p["name"])})
-            s = shown(p, (0, 1.6, -0.87), [{"type": "BoxCollider", "fields": {"size": [0.5, 0.62, 0.06]}},
+            s = shown(p, (0, 1.6, 0.03), [{"type": "BoxCollider", "fields": {"size": [0.5, 0.62, 0.06]}},
                                           {"type": "PictureOwnedMapping", "fields": {"pictureFrame": path(n) + "#PictureFrame"}}], tag="Item")
             s["children"][0]["transform"]["scale"] = [0.5, 0.62, 0.03]
             shows.append(s)
-        out.append(target(n, "SealFrame", (x, 0, 6), [{"type": "PictureFrame", "fields": {
+        out.append(target(n, "SealFrame", (x, 0, 6.9), [{"type": "PictureFrame", "fields": {
             "listDataRequiredMapping": maps, "boxCollider": path(n) + "#BoxCollider", "pictureNameCorrect": correct,
             "pictureControl": path("frames_control") + "#PictureControl:frames"}}], quest=53, children=shows))
     out.append({"name": "frames_control", "transform": {"position": [-2, 0, 5.2], "rotation": [0, 180, 0]},
@@ -250,8 +253,9 @@ def frames():
 
 def objects(shell):
     children = bodies() + scales() + hands_and_necklace() + frames()
+    # It reports to the altar's end-game check (altar.py's "end_condition"), as in the dark floors.
     children.append({"name": "blood_condition", "transform": {"position": [3, 0, 6]}, "components": [
-        {"type": "BloodListCondition", "fields": {"lstBloodObjectConditions": [
+        {"type": "BloodListCondition", "fields": {"endGameCondition": "end_condition", "lstBloodObjectConditions": [
             path("blood_bodies", "blood_bodies_pool") + "#BloodObjectCondition",
             path("cellbars_scales", "blood_scales") + "#BloodObjectCondition",
             path("seal_hand_stone", "blood_hand") + "#BloodObjectCondition",

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Timeline.h"
+#include "engine/assets/AssetDelivery.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneBuilder.h"
@@ -31,6 +32,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SavePointLevelConfig.h"
 #include "game/cutscenes/SubData.h"
+#include "game/devtools/CheatList.h"
 #include "game/quests/HintItem.h"
 #include "game/saveload/SerializationSettings.h"
 #include "support/Harness.h"
@@ -61,10 +63,12 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
         {"Material", Loads<engine::Material>},
         {"ReachabilityConfig", Loads<engine::ReachabilityConfig>},
         {"AnalyticsConfig", Loads<engine::AnalyticsConfig>},
+        {"AssetPackSource", Loads<engine::AssetPackSourceConfig>},
         {"RewardedPlacements", Loads<engine::RewardedPlacements>},
         {"SubData", Loads<SubData>},
         {"DataForHint", Loads<DataForHint>},
         {"GameLinks", Loads<GameLinks>},
+        {"CheatList", Loads<Assets::Scripts::DevTools::CheatList>},
     };
     return m;
 }

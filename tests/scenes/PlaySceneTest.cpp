@@ -18,7 +18,12 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/player/PlayerController.h"
+#include "game/world/JumpScareHeat.h"
+#include "game/world/LockPassWheel.h"
+#include "game/world/LockUsePass.h"
 #include "scenes/PlaySceneSupport.h"
 #include "support/Harness.h"
 
@@ -112,19 +117,55 @@ TEST(PlayScenes, CommittedFilesAreWhatTheToolBuilds) {
     EXPECT_EQ(out.find("out of date"), std::string::npos) << out;
 }
 
+// The boss of each play scene has a solid body tagged "Boss": the player's attack ray
+// (which passes through triggers) hits her, not the room behind her.
+TEST(PlayScenes, TheBossCanBeShot) {
+    for (const char* scene : {"GamePlay", "DARKFLOORS"}) {
+        SCOPED_TRACE(scene);
+        Harness h;
+        h.LoadScene(scene);
+        h.Step(1);
+        engine::GameObject* boss = Harness::Find("Boss/boss_agatha");
+        auto* p = Assets::Scripts::PlayerController::Instance();
+        ASSERT_TRUE(boss && p);
+        boss->SetActive(true);
+        p->SetEnabled(false);  // the view is aimed by hand
+        engine::Transform* cam = p->cameraMain.Get();
+        // Along a way from the start with 3 m of open floor.
+        engine::Vector3 way;
+        for (const engine::Vector3 d : {engine::Vector3::forward(), engine::Vector3::right(), engine::Vector3::back(),
+                                        engine::Vector3::left()}) {
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(cam->position(), d, hit, 3.2f, engine::Physics::DefaultRaycastLayers,
+                                          engine::QueryTriggerInteraction::Ignore)) {
+                way = d;
+                break;
+            }
+        }
+        ASSERT_GT(way.sqrMagnitude(), 0.5f) << "no open way from the start";
+        const engine::Vector3 feet = p->transform()->position() - engine::Vector3{0, 1.02f, 0};
+        boss->transform()->SetPosition(feet + way * 2.5f);
+        cam->SetRotation(engine::Quaternion::LookRotation(boss->transform()->position() + engine::Vector3{0, 1.2f, 0} -
+                                                          cam->position()));
+        engine::Physics::SyncTransforms();
+        EXPECT_TRUE(p->RaycastBossToAttack());
+        EXPECT_EQ(p->hitBoss.object.Get(), boss) << (p->hitBoss.object ? p->hitBoss.object.Get()->Path() : "nothing");
+    }
+}
+
 TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
     for (const auto& o : design.design["objects"]) {
         const std::string name = o["name"], cls = BaseClass(o["class"]);
         engine::GameObject* g = FindNamed(name);
         ASSERT_NE(g, nullptr) << name << " is missing from " << GetParam();
         bool hasClass = g->GetComponentByTypeName(cls) != nullptr;
-        // A variant may be a class of its own, under the design's name ("PictureControl:frames")
-        // or as one word ("PictureControl" "loose" is PictureControlLoose).
+        // A variant the game builds as a class of its own ("PictureControl:frames", or
+        // "PictureControl" "loose" as PictureControlLoose).
         if (!hasClass && o.contains("variant")) {
-            const std::string variant = o["variant"].get<std::string>();
+            const std::string variant = o["variant"];
             std::string own = cls + variant;
             own[cls.size()] = static_cast<char>(std::toupper(static_cast<unsigned char>(own[cls.size()])));
-            hasClass = g->GetComponentByTypeName(cls + ":" + variant) != nullptr || g->GetComponentByTypeName(own) != nullptr;
+            hasClass = g->GetComponentByTypeName(cls + ":" + variant) || g->GetComponentByTypeName(own);
         }
         if (!hasClass)
             if (auto* m = g->GetComponentByTypeName("DesignMarker")) {
@@ -141,6 +182,40 @@ TEST_P(PlaySceneLoaded, EveryDesignObjectStandsInItsRoomWithItsClass) {
         ASSERT_NE(level, nullptr) << o["room"];
         EXPECT_EQ(design.RoomAt(*level, g->transform()->position()), o["room"].get<std::string>())
             << name << " stands outside its room";
+    }
+}
+
+// What the design names but does not list is built too: each scare's figure stands
+// hidden in the scare's room until the scare shows it; each code lock sits on its
+// chest, and turning its wheels as the design says opens it.
+TEST_P(PlaySceneLoaded, ScareFiguresAndCodeLocksStandWhereTheDesignMeansThem) {
+    for (const auto& o : design.design["objects"]) {
+        const json cfg = o.value("config", json::object());
+        SCOPED_TRACE(o["name"].get<std::string>());
+        if (cfg.contains("heatObj")) {
+            const std::string fig = cfg["heatObj"];
+            engine::GameObject* go = Harness::Find("ScareFigures/" + fig);
+            ASSERT_NE(go, nullptr) << fig;
+            EXPECT_FALSE(go->activeSelf()) << "shown before the scare";
+            const std::string room = o["room"];
+            EXPECT_EQ(design.RoomAt(*design.LevelOfRoom(room), go->transform()->position()), room);
+            auto* scare = Harness::Find("Objects/" + o["name"].get<std::string>())->GetComponent<Assets::Scripts::JumpScareHeat>();
+            ASSERT_NE(scare, nullptr);
+            EXPECT_EQ(scare->heatObj.Get(), go);
+            scare->JumpScare();
+            EXPECT_TRUE(go->activeSelf()) << "the scare shows its figure";
+        }
+        if (cfg.contains("wheels")) {
+            engine::GameObject* lockGo = Harness::Find("Objects/" + o["name"].get<std::string>() + "/" + cfg["itemLock"].get<std::string>());
+            ASSERT_NE(lockGo, nullptr);
+            auto* lock = lockGo->GetComponent<Assets::Scripts::LockUsePass>();
+            ASSERT_NE(lock, nullptr);
+            ASSERT_EQ(lock->lockPassWheel.size(), cfg["wheels"].size());
+            for (size_t i = 0; i < lock->lockPassWheel.size(); ++i)
+                for (int t = 0; t < cfg["turnsFromStart"][i].get<int>(); ++t) lock->lockPassWheel[i]->Use(nullptr, nullptr, nullptr);
+            EXPECT_EQ(lock->CurrentCode(), cfg["passsword"].get<std::string>());
+            EXPECT_FALSE(lock->IsLock()) << "the right code opens the chest";
+        }
     }
 }
 
@@ -245,6 +320,9 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
     PlayerController* pc = PlayerController::Instance();
     ASSERT_NE(pc, nullptr);
     engine::Transform* body = pc->transform();
+    // The plan's rooms are what is walked here, not the locks: the doors are out of the way.
+    for (engine::GameObject* door : engine::GameObject::FindGameObjectsWithTag("Door"))
+        for (engine::Collider* c : door->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
     const float dt = 0.02f;
     const std::map<std::string, int> groups = WalkGroups(design);
     std::set<std::string> crawlRooms;

@@ -1,5 +1,6 @@
 // Packs content/ folders into zip asset packs with their checksums.
-//   packbuild --out DIR [--content DIR] [--pack NAME=MODE:folder[,folder...]]...
+//   packbuild --out DIR [--content DIR] [--pack NAME=MODE:path[,path...]]...
+// A path is a folder or a file of the content root.
 // MODE is install-time, fast-follow or on-demand. Install-time packs and their
 // packs.json go to DIR; the others go to DIR/source, the folder the game fetches
 // them from. Without --pack the default layout is used (see kDefaultPacks).
@@ -27,7 +28,13 @@ struct PackSpec {
     std::vector<std::string> folders;
 };
 
-const char* kDefaultPacks[] = {"sounds=install-time:audio", "meshes=install-time:meshes,textures"};
+// Everything the game reads at run time, so it runs from the packs alone. design/ and
+// templates/ feed the scene builder at build time and are not shipped.
+const char* kDefaultPacks[] = {
+    "base=install-time:project.json,config,i18n,prefabs,scenes,anim,animators,timelines",
+    "sounds=install-time:audio",
+    "meshes=install-time:meshes,textures",
+};
 
 bool ParseSpec(const std::string& s, PackSpec& out) {
     auto eq = s.find('='), colon = s.find(':');
@@ -66,21 +73,29 @@ int main(int argc, char** argv) {
     if (out.empty()) return Fail("--out DIR is required");
     if (specs.empty()) specs.assign(std::begin(kDefaultPacks), std::end(kDefaultPacks));
 
-    engine::Value installed = engine::Value::Parse(R"({"packs": []})");
-    engine::Value source = installed;
+    // The install manifest also lists the fetched packs ("remote") with their checksums,
+    // so what a server sends is checked against what shipped with the game.
+    engine::Value installed = engine::Value::Parse(R"({"packs": [], "remote": []})");
+    engine::Value source = engine::Value::Parse(R"({"packs": []})");
     for (const auto& text : specs) {
         PackSpec spec;
         if (!ParseSpec(text, spec)) return Fail("bad --pack \"" + text + "\" (NAME=MODE:folder[,folder...])");
         std::vector<std::string> files;
         for (const auto& folder : spec.folders) {
+            if (!engine::AssetPacks::IsSafeEntry(folder)) return Fail("not a content path: " + folder);
             const fs::path root = fs::path(content) / folder;
             std::error_code ec;
-            if (!fs::is_directory(root, ec)) return Fail("no folder " + root.string());
+            if (fs::is_regular_file(root, ec)) {
+                files.push_back(folder);
+                continue;
+            }
+            if (!fs::is_directory(root, ec)) return Fail("no folder or file " + root.string());
             for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
                  it.increment(ec))
                 if (it->is_regular_file()) files.push_back(fs::relative(it->path(), content).generic_string());
         }
         std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
         if (files.size() > 0xFFFF) return Fail("pack " + spec.name + " has too many files");
         engine::ZipWriter zip;
         for (const auto& f : files) {
@@ -103,7 +118,11 @@ int main(int argc, char** argv) {
         e.Set("file", engine::Value(spec.name + ".zip"));
         e.Set("size", engine::Value(int64_t(bytes.size())));
         e.Set("sha256", engine::Value(engine::Sha256::Hex(bytes)));
-        (local ? installed : source).Find("packs")->Append(e);
+        if (local) installed.Find("packs")->Append(e);
+        else {
+            installed.Find("remote")->Append(e);
+            source.Find("packs")->Append(e);
+        }
         std::printf("%s: %zu files, %zu bytes (%s)\n", spec.name.c_str(), files.size(), bytes.size(),
                     spec.mode.c_str());
     }

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
+#include "game/world/IUse.h"
 
 namespace scenebuild {
 namespace {
@@ -727,11 +728,23 @@ struct Builder {
                       {"transform", {{"position", V3(cx, L.floorY + h / 2, cz)}}},
                       {"components", Json::array({{{"type", "BoxCollider"},
                                                    {"fields", {{"isTrigger", true}, {"size", V3(1.0, h, 0.6)}}}}})}};
+            // The climb is straight up one column inside the hole; it ends when the player comes
+            // within the stair's finishPointRange of a finish point. Each finish point stands 0.55 m
+            // off the column (on the floor beside the hole above, on the floor in front below) and each
+            // start point far enough along the column to be out of range of it.
+            double range = 0.6;
+            for (const auto& o : scene["objects"])
+                if (o.value("class", std::string()) == "WoodStair" && o.value("room", Json()) == l.value("room", Json()))
+                    range = o.value("config", Json::object()).value("finishPointRange", range);
+            const double off = 0.55, column = 0.05;
+            if (range <= off) warnings += sceneName + ": a ladder's finishPointRange " + std::to_string(range) + " never reaches its finish points\n";
+            const double rise = std::sqrt(std::max(0.0, range * range - off * off)) + 0.15;
+            const double standDown = -h / 2 + 1.02, standUp = h / 2 + 0.02;
             Json ch = Json::array();
-            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.1, -0.8)}}}});
-            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, h / 2 - 0.9, 0.3)}}}});
-            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, -h / 2 + 1.02, -1.2)}}}});
-            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, h / 2 - 1.0 + 1.02, 1.0)}}}});
+            ch.push_back({{"name", "CenterDown"}, {"transform", {{"position", V3(0, standDown + rise, column)}}}});
+            ch.push_back({{"name", "CenterUp"}, {"transform", {{"position", V3(0, standUp - rise, column)}}}});
+            ch.push_back({{"name", "FinishDown"}, {"transform", {{"position", V3(0, standDown, column - off)}}}});
+            ch.push_back({{"name", "FinishUp"}, {"transform", {{"position", V3(0, standUp, column + off)}}}});
             const Json wood = Json::array({0.32, 0.22, 0.13});
             for (int s = 0; s < 2; ++s)
                 ch.push_back({{"name", s ? "RailRight" : "RailLeft"},
@@ -1311,8 +1324,96 @@ struct Builder {
     const Level* pvsLevel_ = nullptr;
     std::vector<Json> randomItems;  // built with the slots, kept with the other objects
     std::vector<Json> statics;      // the parts of objects that stay put when the object is taken
+    std::set<std::string> designNames;  // the objects the design lists
 
     // Builds the object from its class's template: the look, and the class when the game has it.
+    // The drawn parts of a template.
+    static Json Parts(const Json& t) {
+        Json look = Json::array();
+        for (const auto& p : t.value("parts", Json::array())) {
+            Json part = {{"name", p.value("name", "Part")},
+                         {"transform", {{"position", p.value("position", Json::array({0, 0, 0}))},
+                                        {"scale", p.value("scale", Json::array({1, 1, 1}))}}}};
+            if (p.contains("rotation")) part["transform"]["rotation"] = p["rotation"];
+            part["components"] = Json::array({Renderer(p.value("mesh", "Cube"),
+                                                       Material(p.value("color", Json::array({0.5, 0.5, 0.5})),
+                                                                p.value("emission", Json()), p.value("unlit", false)))});
+            look.push_back(part);
+        }
+        return look;
+    }
+
+    // The figures the scares show for a moment (named by a scare, not objects of the
+    // design): where looks.json places them, with their template's look, hidden until
+    // the scare shows them.
+    Json ScareFigures() {
+        Json g = Group("ScareFigures");
+        const Json figures = in.looks.value("scareFigures", Json::object());
+        for (const auto& o : scene["objects"]) {
+            const std::string fig = o.value("config", Json::object()).value("heatObj", std::string());
+            if (fig.empty() || !figures.contains(fig) || designNames.count(fig)) continue;
+            const Json& f = figures[fig];
+            const std::string room = f.value("room", o.value("room", std::string()));
+            if (!roomLevel.count(room)) continue;
+            const Json& at = f["at"];
+            Json obj = {{"name", fig},
+                        {"active", false},
+                        {"transform", {{"position", CellCentre(LevelOf(room), at[0].get<double>(), at[1].get<double>(),
+                                                               f.value("height", 0.0))}}}};
+            if (f.value("yaw", 0.0) != 0) obj["transform"]["rotation"] = V3(0, f.value("yaw", 0.0), 0);
+            const Json* t = TemplateFor("", "target", fig);
+            obj["children"] = t ? Parts(*t) : Json::array();
+            g["children"].push_back(obj);
+        }
+        return g;
+    }
+
+    // A chest's wheel code lock, when the design names the lock and its wheels but lists
+    // neither as objects: a plate on the chest's front with the wheels in a row, read
+    // left to right.
+    void AddCodeLock(Json& obj, const Json& o, const std::string& path) {
+        const Json cfg = o.value("config", Json::object());
+        const std::string lock = cfg.value("itemLock", std::string());
+        if (lock.empty() || designNames.count(lock) || !cfg.value("wheels", Json()).is_array() ||
+            !Registered("LockUsePass") || !Registered("LockPassWheel"))
+            return;
+        const std::string lockPath = path + "/" + lock;
+        Json wheels = Json::array(), wheelRefs = Json::array();
+        const size_t n = cfg["wheels"].size();
+        for (size_t i = 0; i < n; ++i) {
+            const std::string w = cfg["wheels"][i];
+            wheelRefs.push_back(lockPath + "/" + w + "#LockPassWheel");
+            const double x = (static_cast<double>(i) - (n - 1) / 2.0) * 0.1;
+            wheels.push_back(
+                {{"name", w},
+                 {"tag", "Interact"},
+                 {"layer", "Interact"},
+                 {"transform", {{"position", V3(x, 0, 0.03)}}},
+                 {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", V3(0.08, 0.1, 0.06)}}}},
+                                             {{"type", "LockPassWheel"}, {"fields", {{"mLockUsePass", lockPath + "#LockUsePass"}}}}})},
+                 {"children", Json::array({{{"name", "Wheel"},
+                                            {"transform", {{"rotation", V3(0, 0, 90)}, {"scale", V3(0.09, 0.035, 0.09)}}},
+                                            {"components", Json::array({Renderer("Cylinder", Material(Json::array({0.62, 0.5, 0.22})))})}},
+                                           {{"name", "Mark"},
+                                            {"transform", {{"position", V3(0, 0.04, 0.035)}, {"scale", V3(0.015, 0.02, 0.01)}}},
+                                            {"components", Json::array({Renderer("Cube", Material(Json::array({0.08, 0.06, 0.04})))})}}})}});
+        }
+        Json fields = {{"lockPassWheel", wheelRefs}};
+        if (cfg.contains("passsword")) fields["passsword"] = cfg["passsword"];
+        if (o.value("class", std::string()) == "Chest") fields["chestObj"] = path + "#Chest";
+        Json plate = {{"name", "Plate"},
+                      {"transform", {{"scale", V3(0.1 * n + 0.06, 0.14, 0.02)}}},
+                      {"components", Json::array({Renderer("Cube", Material(Json::array({0.2, 0.2, 0.22})))})}};
+        wheels.insert(wheels.begin(), plate);
+        obj["children"].push_back({{"name", lock},
+                                   {"transform", {{"position", V3(0, 0.4, 0.13)}}},
+                                   {"components", Json::array({{{"type", "LockUsePass"}, {"fields", fields}}})},
+                                   {"children", wheels}});
+        // The chest opens only once the wheels show the code.
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == o.value("class", std::string())) c["fields"]["itemLock"] = lockPath + "#LockUsePass";
+    }
+
     Json FromTemplate(const std::string& name, const std::string& cls, const std::string& role, const Json& o,
                       const Json& position, double yaw, const std::string& room) {
         const Json* t = nullptr;
@@ -1357,7 +1458,6 @@ struct Builder {
                                  {"components", Json::array({light})}};
                     part["children"] = Json::array({glow});
                 }
-                if (p.contains("active")) part["active"] = p["active"];
                 if (p.contains("texture"))
                     part["components"][0]["fields"]["material"]["textures"] = {{"_MainTex", {{"file", p["texture"]}}}};
                 // A "static" part (the table a book lies on) stays in the world when the object is taken.
@@ -1429,10 +1529,117 @@ struct Builder {
             comps.push_back({{"type", "QuestObject"}, {"fields", {{"questID", o["quest"]}}}});
         if (o.value("itemLoad", Json()).is_string() && Registered("ItemLoad"))
             comps.push_back({{"type", "ItemLoad"}, {"fields", {{"modeLoadLevel", o["itemLoad"] == "Visiable" ? 1 : 0}}}});
+        // Something the look ray must find, or a volume the player walks into, needs a collider:
+        // a box around the template's look, unless the template brings its own.
+        if (t && !HasCollider(comps)) {
+            // An item is the thing on its stand: the stand is only there to be seen.
+            Json box = PartsBox(*t, role == "item");
+            const bool trigger = role == "trigger";
+            if (trigger) {
+                box["size"][1] = 2.0;
+                box["center"][1] = 1.0;
+            }
+            const bool wanted = trigger || role == "door" || role == "item" || Uses(cls);
+            if (wanted && !box.is_null()) {
+                Json f = {{"center", box["center"]}, {"size", box["size"]}};
+                if (trigger) f["isTrigger"] = true;
+                // A door's solid leaf is its model, which it switches off while open.
+                if (role == "door" && !children.empty())
+                    children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
+                else
+                    comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
+                // Doors swing and items are carried: a kinematic body keeps them out of the baked
+                // navigation mesh (an open door carves its own hole). A use target gets none: a body
+                // would make the look ray report it for the parts inside it (a chest's code wheels).
+                if ((role == "door" || role == "item") && !HasBody(comps))
+                    comps.insert(comps.begin() + 1,
+                                 Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}});
+                // A use target with no tag of its own is offered the Use button like any other.
+                // Its box is a stand-in look placed by cell, often in a passage: the look ray
+                // finds it, the player walks through it (the "Fixture" layer).
+                if (!trigger && !obj.contains("tag")) obj["tag"] = "Interact";
+                if (!trigger && !obj.contains("layer")) obj["layer"] = role == "target" ? "Fixture" : "Interact";
+            }
+        }
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
     }
+
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
+    void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
+        if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
+        const std::string room = o["unlockSide"];
+        const Level& L = LevelOf(room);
+        Json rec = RoomRecord(L, room);
+        if (rec.is_null()) return;
+        const Json c = CellCentre(L, rec["centre"][0].get<double>(), rec["centre"][1].get<double>());
+        const Json& at = obj["transform"]["position"];
+        const double a = yaw * 3.14159265358979 / 180.0;
+        // The room's centre in the door's own frame: in front is +z.
+        const double lz = (c[0].get<double>() - at[0].get<double>()) * std::sin(a) +
+                          (c[2].get<double>() - at[2].get<double>()) * std::cos(a);
+        for (auto& comp : obj["components"])
+            if (comp.value("type", std::string()) == cls && comp.contains("fields") && comp["fields"].contains("sideUnlock"))
+                comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
+    }
+
+    static bool HasField(const std::string& cls, const std::string& field) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        for (const std::string& n : engine::FieldNames(*probe))
+            if (n == field) return true;
+        return false;
+    }
+
+    static bool HasBody(const Json& comps) {
+        for (const auto& c : comps)
+            if (c.value("type", std::string()) == "Rigidbody") return true;
+        return false;
+    }
+
+    static bool HasCollider(const Json& comps) {
+        for (const auto& c : comps)
+            if (c.value("type", std::string()).find("Collider") != std::string::npos) return true;
+        return false;
+    }
+
+    // True for a registered class that answers a use (a door, a drawer, a puzzle target).
+    static bool Uses(const std::string& cls) {
+        const auto* e = engine::ComponentRegistry::Find(cls);
+        if (!e) return false;
+        std::unique_ptr<engine::Component> probe = e->create();
+        return dynamic_cast<Assets::Scripts::IUse*>(probe.get()) != nullptr;
+    }
+
+    // The box around a template's parts, in the object's own space; null without parts.
+    static Json PartsBox(const Json& t, bool lastPartOnly = false) {
+        bool any = false;
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        Json parts = t.value("parts", Json::array());
+        if (lastPartOnly && parts.size() > 1) parts = Json::array({parts.back()});
+        for (const auto& p : parts) {
+            Json pos = p.value("position", Json::array({0, 0, 0})), sc = p.value("scale", Json::array({1, 1, 1}));
+            for (int k = 0; k < 3; ++k) {
+                const double a = pos[k].get<double>() - std::abs(sc[k].get<double>()) / 2;
+                const double b = pos[k].get<double>() + std::abs(sc[k].get<double>()) / 2;
+                lo[k] = any ? std::min(lo[k], a) : a;
+                hi[k] = any ? std::max(hi[k], b) : b;
+            }
+            any = true;
+        }
+        if (!any) return Json();
+        Json size = Json::array(), centre = Json::array();
+        for (int k = 0; k < 3; ++k) {
+            // A thin leaf or plate still has to stop a ray.
+            size.push_back(std::max(hi[k] - lo[k], 0.1));
+            centre.push_back((hi[k] + lo[k]) / 2);
+        }
+        return {{"center", centre}, {"size", size}};
+    }
+
 
     // Where an object of the design stands: its mark, its door, its slot or a free spot.
     struct Spot {
@@ -1574,6 +1781,7 @@ struct Builder {
         // Paths first, so references between objects resolve.
         for (const auto& o : scene["objects"]) {
             const std::string name = o["name"], cls = o["class"];
+            designNames.insert(name);
             if (cls == "AmbienceZone") paths[name] = "Ambience/" + name;
             else if (Role(o) == "door") paths[name] = "Doors/" + name;
             else if (childOf.count(name)) paths[name] = "Objects/" + childOf[name] + "/" + name;
@@ -1590,6 +1798,16 @@ struct Builder {
                         paths[p["object"].get<std::string>()] = paths[name] + "/Model/" + p.value("name", "Part");
         }
         seals::AddPaths(scene["objects"], paths);
+        // What the design names without listing: a scare's figure, a chest's code lock.
+        const Json figures = in.looks.value("scareFigures", Json::object());
+        for (const auto& o : scene["objects"]) {
+            const Json cfg = o.value("config", Json::object());
+            const std::string fig = cfg.value("heatObj", std::string());
+            if (!fig.empty() && figures.contains(fig) && !designNames.count(fig)) paths[fig] = "ScareFigures/" + fig;
+            const std::string lock = cfg.value("itemLock", std::string());
+            if (!lock.empty() && !designNames.count(lock) && cfg.value("wheels", Json()).is_array())
+                paths[lock] = paths[o["name"].get<std::string>()] + "/" + lock;
+        }
         std::map<std::string, Json> built;
         std::vector<std::string> order, doorOrder;
         for (const auto& o : scene["objects"]) {
@@ -1604,18 +1822,47 @@ struct Builder {
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
+            // A container that switches its ray box off once opened is given the stand-in box.
+            if (HasField(baseCls, "mBoxCollider") && !obj["components"].empty() &&
+                obj["components"][0].value("type", std::string()) == "BoxCollider")
+                for (auto& c : obj["components"])
+                    if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
+            AddCodeLock(obj, o, paths[name]);
+            UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
             built[name] = obj;
             (Role(o) == "door" ? doorOrder : order).push_back(name);
         }
-        seals::Extend(scene["objects"], built, order, paths, [&](const std::string& n) -> const Json* {
-            if (built.count(n)) return &built.at(n);
-            for (const auto& r : randomItems)
-                if (r["name"] == n) return &r;
-            return nullptr;
-        });
+        auto awayFromWall = [&](const std::string& n, double& yaw, double& metres) {
+            auto sp = spots.find(n);
+            if (sp == spots.end() || !roomLevel.count(sp->second.room)) return false;
+            const Spot& s = sp->second;
+            const Level& L = LevelOf(s.room);
+            const int dcs[4] = {0, 0, 1, -1}, drs[4] = {-1, 1, 0, 0};
+            const double yaws[4] = {180, 0, 270, 90};  // wall north: face south, and so on
+            int best = -1, bestK = 4;
+            for (int d = 0; d < 4; ++d)
+                for (int k = 1; k < bestK; ++k)
+                    if (WallLike(L.Kind(s.c + dcs[d] * k, s.r + drs[d] * k))) {
+                        best = d, bestK = k;
+                        break;
+                    }
+            if (best < 0) return false;
+            yaw = yaws[best];
+            metres = (bestK - 0.5) * cell;
+            return true;
+        };
+        seals::Extend(
+            scene["objects"], built, order, paths,
+            [&](const std::string& n) -> const Json* {
+                if (built.count(n)) return &built.at(n);
+                for (const auto& r : randomItems)
+                    if (r["name"] == n) return &r;
+                return nullptr;
+            },
+            awayFromWall);
         for (const auto& name : doorOrder) doorsOut["children"].push_back(built[name]);
         for (const auto& name : order) {
             if (childOf.count(name) && built.count(childOf[name])) continue;
@@ -2079,6 +2326,8 @@ struct Builder {
         for (auto& item : randomItems) objs["children"].push_back(item);
         objects.push_back(doors);
         objects.push_back(objs);
+        Json figures = ScareFigures();
+        if (!figures["children"].empty()) objects.push_back(figures);
         objects.push_back(slots);
         objects.push_back(boss);
         objects.push_back(hiding);

@@ -15,8 +15,8 @@ Json V3(double x, double y, double z) {
 
 Json Rgba(const Json& c) { return Json::array({c[0], c[1], c[2], 1}); }
 
-Json Part(const std::string& name, const std::string& mesh, const Json& pos, const Json& scale, const Json& color,
-          const Json& emission = Json()) {
+Json Part(const std::string& name, const std::string& mesh, const Json& pos, const Json& scale,
+          const Json& color, const Json& emission = Json()) {
     Json m = {{"colors", {{"_MainColor", Rgba(color)}}}};
     if (!emission.is_null()) {
         m["colors"]["_EmissionColor"] = Rgba(emission);
@@ -24,7 +24,8 @@ Json Part(const std::string& name, const std::string& mesh, const Json& pos, con
     }
     return {{"name", name},
             {"transform", {{"position", pos}, {"scale", scale}}},
-            {"components", Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"material", m}}}}})}};
+            {"components",
+             Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"material", m}}}}})}};
 }
 
 const Json kStone = Json::array({0.3, 0.29, 0.28});
@@ -81,7 +82,8 @@ Json ShownLook(const Json* item) {
     const Json& model = (*item)["children"][0];
     double dy = 0;
     for (const auto& p : model.value("children", Json::array()))
-        if (p["name"] == "Stand") dy = p["transform"]["position"][1].get<double>() + p["transform"]["scale"][1].get<double>() / 2;
+        if (p["name"] == "Stand")
+            dy = p["transform"]["position"][1].get<double>() + p["transform"]["scale"][1].get<double>() / 2;
     for (auto p : model.value("children", Json::array())) {
         if (p["name"] == "Stand") continue;
         auto& pos = p["transform"]["position"];
@@ -92,33 +94,44 @@ Json ShownLook(const Json* item) {
 }
 
 // A seal's blood: a pool on the floor and a smear at `at`, glowing; it reports to the blood condition.
-Json BloodObject(const std::string& name, const Json& at, const Json& smear, const std::string& condition, bool ownFade) {
+Json BloodObject(const std::string& name, const Json& at, const Json& smear, const std::string& condition,
+                 bool ownFade) {
     Json comps = Json::array();
     if (!condition.empty())
-        comps.push_back({{"type", "BloodObjectCondition"}, {"fields", {{"bloodListCondition", condition + "#BloodListCondition"}}}});
+        comps.push_back({{"type", "BloodObjectCondition"},
+                         {"fields", {{"bloodListCondition", condition + "#BloodListCondition"}}}});
     if (ownFade) comps.push_back({{"type", "SealFade"}});
     return {{"name", name},
             {"transform", {{"position", at}}},
             {"components", comps},
-            {"children", Json::array({Part("Pool", "Cylinder", V3(0, 0.015, 0), V3(1.1, 0.015, 0.8), kBlood, kBloodGlow),
-                                      Part("Smear", "Cube", smear, V3(0.5, 0.7, 0.02), kBlood, kBloodGlow)})}};
+            {"children",
+             Json::array({Part("Pool", "Cylinder", V3(0, 0.015, 0), V3(1.1, 0.015, 0.8), kBlood, kBloodGlow),
+                          Part("Smear", "Cube", smear, V3(0.5, 0.7, 0.02), kBlood, kBloodGlow)})}};
 }
 
 // A stone that sinks into the floor when its seal opens.
 Json SinkingStone(const std::string& name, const Json& at, const Json& size) {
-    return {{"name", name},
-            {"transform", {{"position", at}}},
-            {"components", Json::array({{{"type", "BoxCollider"},
-                                         {"fields", {{"center", V3(0, size[1].get<double>() / 2, 0)}, {"size", size}}}},
-                                        {{"type", "Animator"}, {"fields", {{"controller", "SealStone"}}}}})},
-            {"children", Json::array({Part("Block", "Cube", V3(0, size[1].get<double>() / 2, 0), size, kStone),
-                                      Part("Sigil", "Cube", V3(0, size[1].get<double>() * 0.6, size[2].get<double>() / 2 + 0.01),
-                                           V3(0.3, 0.3, 0.01), Json::array({0.2, 0.05, 0.04}), Json::array({0.25, 0.02, 0.02}))})}};
+    return {
+        {"name", name},
+        {"transform", {{"position", at}}},
+        {"components",
+         Json::array({{{"type", "BoxCollider"},
+                       {"fields", {{"center", V3(0, size[1].get<double>() / 2, 0)}, {"size", size}}}},
+                      {{"type", "Animator"}, {"fields", {{"controller", "SealStone"}}}}})},
+        {"children",
+         Json::array(
+             {Part("Block", "Cube", V3(0, size[1].get<double>() / 2, 0), size, kStone),
+              Part("Sigil", "Cube", V3(0, size[1].get<double>() * 0.6, size[2].get<double>() / 2 + 0.01),
+                   V3(0.3, 0.3, 0.01), Json::array({0.2, 0.05, 0.04}), Json::array({0.25, 0.02, 0.02}))})}};
 }
 
 // A display of a statue or frame: hidden until the item is set there.
-Json Display(const std::string& item, const Json& at, const Json* itemObj, const Json& comps, const Json& tagLayer) {
-    Json d = {{"name", "show_" + item}, {"active", false}, {"transform", {{"position", at}}}, {"components", comps},
+Json Display(const std::string& item, const Json& at, const Json* itemObj, const Json& comps,
+             const Json& tagLayer) {
+    Json d = {{"name", "show_" + item},
+              {"active", false},
+              {"transform", {{"position", at}}},
+              {"components", comps},
               {"children", ShownLook(itemObj)}};
     if (!tagLayer.is_null()) d["tag"] = tagLayer[0], d["layer"] = tagLayer[1];
     return d;
@@ -135,8 +148,10 @@ void AddPaths(const Json& objects, std::map<std::string, std::string>& paths) {
             for (const auto& o : objects) {
                 const Json cfg = Config(o);
                 if (cfg.value("bloodObj", std::string()) != blood) continue;
-                if (TypeOf(o) == "DemonHand") where = "Objects/" + cfg.value("stoneBloodAnim", o["name"].get<std::string>() + "_stone");
-                else where = PathOf(paths, o["name"]);
+                if (TypeOf(o) == "DemonHand")
+                    where = "Objects/" + cfg.value("stoneBloodAnim", o["name"].get<std::string>() + "_stone");
+                else
+                    where = PathOf(paths, o["name"]);
             }
             if (where.empty())
                 if (const Json* seal = Owner(objects, "Blood1", "")) where = PathOf(paths, (*seal)["name"]);
@@ -145,14 +160,41 @@ void AddPaths(const Json& objects, std::map<std::string, std::string>& paths) {
     }
     for (const auto& o : objects) {
         const Json cfg = Config(o);
-        if (TypeOf(o) == "DemonHand" && cfg.contains("stoneBloodAnim")) paths[cfg["stoneBloodAnim"]] = "Objects/" + cfg["stoneBloodAnim"].get<std::string>();
+        if (TypeOf(o) == "DemonHand" && cfg.contains("stoneBloodAnim"))
+            paths[cfg["stoneBloodAnim"]] = "Objects/" + cfg["stoneBloodAnim"].get<std::string>();
         if (TypeOf(o) == "Necklace")
-            for (const auto& a : cfg.value("lstAnimators", Json::array())) paths[a] = "Objects/" + a.get<std::string>();
+            for (const auto& a : cfg.value("lstAnimators", Json::array()))
+                paths[a] = "Objects/" + a.get<std::string>();
+    }
+}
+
+// Seals the player walks up to face into their room: a statue or stone standing free turns its back
+// to the nearest wall, and a frame hangs on that wall.
+void FaceTheRoom(const Json& objects, std::map<std::string, Json>& built, const AwayFromWall& awayFromWall) {
+    for (const auto& o : objects) {
+        const std::string type = TypeOf(o);
+        // (The balance statues keep one bearing for the three: their notches line the same wall.)
+        if (type != "BodyStatue2" && type != "PictureFrame" && type != "Necklace" && type != "StatueHand" &&
+            type != "Blood1")
+            continue;
+        auto it = built.find(o["name"]);
+        if (it == built.end() || it->second["transform"].contains("rotation")) continue;
+        double yaw = 0, metres = 0;
+        if (!awayFromWall || !awayFromWall(o["name"], yaw, metres)) continue;
+        Json& t = it->second["transform"];
+        t["rotation"] = V3(0, yaw, 0);
+        if (type == "PictureFrame") {
+            const double rad = yaw * 3.14159265358979 / 180, back = metres - 0.05;
+            t["position"] = V3(t["position"][0].get<double>() - back * std::sin(rad), t["position"][1],
+                               t["position"][2].get<double>() - back * std::cos(rad));
+        }
     }
 }
 
 void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector<std::string>& order,
-            const std::map<std::string, std::string>& paths, const std::function<const Json*(const std::string&)>& item) {
+            const std::map<std::string, std::string>& paths,
+            const std::function<const Json*(const std::string&)>& item, const AwayFromWall& awayFromWall) {
+    FaceTheRoom(objects, built, awayFromWall);
     std::string condition;
     for (const auto& o : objects)
         if (TypeOf(o) == "BloodListCondition") condition = PathOf(paths, o["name"]);
@@ -176,14 +218,17 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
             // Every item the statue or frame accepts, each with the model it shows.
             std::vector<std::string> accepts;
             if (type == "BodyStatue2")
-                for (const auto& a : o.value("needsAny", Json::object()).value("of", Json::array())) accepts.push_back(a);
+                for (const auto& a : o.value("needsAny", Json::object()).value("of", Json::array()))
+                    accepts.push_back(a);
             if (type == "PictureFrame")
                 for (const auto& a : cfg.value("accepts", Json::array())) accepts.push_back(a);
             if (type == "BodyStatue")
                 for (const auto& w : objects)
                     if (Config(w).contains("Weight") && w.value("item", false)) accepts.push_back(w["name"]);
             Json list = Json::array();
-            const Json at = type == "PictureFrame" ? V3(0, 1.6, -0.87) : type == "BodyStatue" ? V3(0, 1.07, 0) : V3(0, 1.02, 0.2);
+            const Json at = type == "PictureFrame" ? V3(0, 1.6, 0.03)
+                            : type == "BodyStatue" ? V3(0, 1.07, 0)
+                                                   : V3(0, 1.02, 0.2);
             for (const auto& a : accepts) {
                 const Json* itemObj = item(a);
                 Json mapping = {{"itemName", a}, {"itemDisplay", self + "/show_" + a}};
@@ -192,16 +237,26 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 if (type == "BodyStatue") {
                     mapping["Statue"] = PathOf(paths, a);
                     const Json* w = Find(objects, a);
-                    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"center", V3(0, 0.15, 0)}, {"size", V3(0.45, 0.35, 0.45)}}}});
+                    comps.push_back(
+                        {{"type", "BoxCollider"},
+                         {"fields", {{"center", V3(0, 0.15, 0)}, {"size", V3(0.45, 0.35, 0.45)}}}});
                     comps.push_back({{"type", "StatueOwnedMapping"},
-                                     {"fields", {{"bodyStatue", self + "#BodyStatue"}, {"Weight", w ? Config(*w).value("Weight", 0.0) : 0.0}}}});
+                                     {"fields",
+                                      {{"bodyStatue", self + "#BodyStatue"},
+                                       {"Weight", w ? Config(*w).value("Weight", 0.0) : 0.0}}}});
                     tl = Json::array({"Item", "Item"});
                 } else if (type == "PictureFrame") {
                     mapping["PictureItem"] = PathOf(paths, a);
                     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", V3(0.5, 0.62, 0.06)}}}});
-                    comps.push_back({{"type", "PictureOwnedMapping"}, {"fields", {{"pictureFrame", self + "#PictureFrame"}}}});
+                    comps.push_back({{"type", "PictureOwnedMapping"},
+                                     {"fields", {{"pictureFrame", self + "#PictureFrame"}}}});
                     tl = Json::array({"Item", "Item"});
                 }
+                // A model that can be taken back is named like its item when looked at.
+                if (!tl.is_null())
+                    if (const Json* w = Find(objects, a); w && w->contains("nameKey"))
+                        comps.push_back(
+                            {{"type", "ItemName"}, {"fields", {{"itemNameKey", (*w)["nameKey"]}}}});
                 Json d = Display(a, at, itemObj, comps, tl);
                 if (type == "PictureFrame") {
                     // The canvas of the picture fills the frame, whatever stood under it.
@@ -210,7 +265,8 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                     Json colour = Json::array({0.4, 0.32, 0.22});
                     for (const auto& p : look)
                         if (p["name"] == "Canvas")
-                            colour = p["components"][0]["fields"]["material"]["colors"]["_MainColor"], colour.erase(3);
+                            colour = p["components"][0]["fields"]["material"]["colors"]["_MainColor"],
+                            colour.erase(3);
                     d["children"].push_back(Part("Canvas", "Cube", V3(0, 0, 0), V3(0.5, 0.62, 0.03), colour,
                                                  Json::array({0.04, 0.035, 0.03})));
                 }
@@ -224,7 +280,8 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 if (const Json* control = Owner(objects, "PictureControl:frames", name))
                     f["pictureControl"] = PathOf(paths, (*control)["name"]) + "#PictureControl:frames";
             if (type == "BodyStatue2")
-                if (const Json* seal = Owner(objects, "Blood1", name)) f["mBlood"] = PathOf(paths, (*seal)["name"]) + "#Blood1";
+                if (const Json* seal = Owner(objects, "Blood1", name))
+                    f["mBlood"] = PathOf(paths, (*seal)["name"]) + "#Blood1";
             if (type == "BodyStatue") {
                 if (const Json* bars = Owner(objects, "DoorCellBarNew", name))
                     f["doorCellBarNew"] = PathOf(paths, (*bars)["name"]) + "#DoorCellBarNew";
@@ -238,29 +295,36 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 }
                 const double notchY = 1.07 + 0.5 * total - 1.5 * mine;
                 const Json& pos = obj["transform"]["position"];
-                const double yaw = obj["transform"].contains("rotation") ? obj["transform"]["rotation"][1].get<double>() : 0;
+                const double yaw =
+                    obj["transform"].contains("rotation") ? obj["transform"]["rotation"][1].get<double>() : 0;
                 // Behind a statue turned away from its wall; north of one standing free (where
                 // the hall of scales has its wall and the candles under the notches).
                 const double rad = yaw * 3.14159265358979 / 180;
                 const double dx = yaw == 0 ? 0 : -std::sin(rad), dz = yaw == 0 ? 1 : -std::cos(rad);
                 const double postYaw = yaw == 0 ? 180 : yaw;
-                Json notch = {{"name", name + "_notch"},
-                              {"transform", {{"position", V3(pos[0].get<double>() + 0.6 * dx, pos[1], pos[2].get<double>() + 0.6 * dz)},
-                                             {"rotation", V3(0, postYaw, 0)}}},
-                              {"children", Json::array({Part("Post", "Cube", V3(0, 1.2, 0), V3(0.5, 2.4, 0.12), kStone),
-                                                        Part("Notch", "Cube", V3(0, notchY, 0.07), V3(0.5, 0.04, 0.03),
-                                                             Json::array({0.75, 0.6, 0.3}), Json::array({0.2, 0.15, 0.05})),
-                                                        Part("Symbol", "Sphere", V3(0, notchY + 0.14, 0.07), V3(0.12, 0.12, 0.02),
-                                                             Json::array({0.75, 0.6, 0.3}), Json::array({0.2, 0.15, 0.05}))})}};
+                Json notch = {
+                    {"name", name + "_notch"},
+                    {"transform",
+                     {{"position",
+                       V3(pos[0].get<double>() + 0.6 * dx, pos[1], pos[2].get<double>() + 0.6 * dz)},
+                      {"rotation", V3(0, postYaw, 0)}}},
+                    {"children",
+                     Json::array({Part("Post", "Cube", V3(0, 1.2, 0), V3(0.5, 2.4, 0.12), kStone),
+                                  Part("Notch", "Cube", V3(0, notchY, 0.07), V3(0.5, 0.04, 0.03),
+                                       Json::array({0.75, 0.6, 0.3}), Json::array({0.2, 0.15, 0.05})),
+                                  Part("Symbol", "Sphere", V3(0, notchY + 0.14, 0.07), V3(0.12, 0.12, 0.02),
+                                       Json::array({0.75, 0.6, 0.3}), Json::array({0.2, 0.15, 0.05}))})}};
                 built[notch["name"]] = notch;
                 order.push_back(notch["name"]);
             }
         } else if (type == "Blood1") {
             for (const auto& b : bloodFor(self))
-                obj["children"].push_back(BloodObject(b, V3(0, 0, 0.55), V3(0, 1.2, -0.38), condition, false));
+                obj["children"].push_back(
+                    BloodObject(b, V3(0, 0, 0.55), V3(0, 1.2, -0.38), condition, false));
             Fields(obj, "SealFade");
         } else if (type == "DoorCellBarNew") {
-            for (const auto& b : bloodFor(self)) obj["children"].push_back(BloodObject(b, V3(0.5, 0, 0), V3(0, 1.3, 0), condition, true));
+            for (const auto& b : bloodFor(self))
+                obj["children"].push_back(BloodObject(b, V3(0.5, 0, 0), V3(0, 1.3, 0), condition, true));
             Fields(obj, "SealFade")["glowAmount"] = 0;
         } else if (type == "PictureControl:frames") {
             const std::string stone = name + "_stone";
@@ -275,7 +339,8 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
             // the middle of the room.
             const Json& hp = obj["transform"]["position"];
             Json s = SinkingStone(stone, V3(hp[0].get<double>() + 1.3, hp[1], hp[2]), V3(0.6, 1.0, 0.5));
-            for (const auto& b : bloodFor("Objects/" + stone)) s["children"].push_back(BloodObject(b, V3(-1.3, 0, 0), V3(1.3, 0.6, 0.26), condition, true));
+            for (const auto& b : bloodFor("Objects/" + stone))
+                s["children"].push_back(BloodObject(b, V3(-1.3, 0, 0), V3(1.3, 0.6, 0.26), condition, true));
             built[stone] = s;
             order.push_back(stone);
         } else if (type == "StatueHand") {
@@ -299,10 +364,14 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 const double a = (i + 0.5) / count * 3.14159265358979;
                 const std::string n = "setting_" + std::to_string(i + 1);
                 Json c = colours[i % 4];
-                Json p = Part("Stone", "Sphere", V3(0, 0, 0), V3(0.09, 0.09, 0.06), c, Json::array({c[0].get<double>() * 0.6, c[1].get<double>() * 0.6, c[2].get<double>() * 0.6}));
-                obj["children"].push_back({{"name", n}, {"active", false},
-                                           {"transform", {{"position", V3(0.28 * std::cos(a), 1.45 - 0.22 * std::sin(a), 0.09)}}},
-                                           {"children", Json::array({p})}});
+                Json p = Part("Stone", "Sphere", V3(0, 0, 0), V3(0.09, 0.09, 0.06), c,
+                              Json::array({c[0].get<double>() * 0.6, c[1].get<double>() * 0.6,
+                                           c[2].get<double>() * 0.6}));
+                obj["children"].push_back(
+                    {{"name", n},
+                     {"active", false},
+                     {"transform", {{"position", V3(0.28 * std::cos(a), 1.45 - 0.22 * std::sin(a), 0.09)}}},
+                     {"children", Json::array({p})}});
                 parts.push_back(self + "/" + n);
             }
             Json anims = Json::array();
@@ -310,7 +379,8 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
             for (const auto& an : cfg.value("lstAnimators", Json::array())) {
                 // The niche stands over what the seal reveals.
                 Json at = obj["transform"]["position"];
-                if (!reveals.empty() && built.count(reveals[0])) at = built[reveals[0]]["transform"]["position"];
+                if (!reveals.empty() && built.count(reveals[0]))
+                    at = built[reveals[0]]["transform"]["position"];
                 built[an] = SinkingStone(an, at, V3(0.8, 1.3, 0.8));
                 order.push_back(an);
                 anims.push_back(PathOf(paths, an) + "#Animator");
@@ -321,7 +391,8 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
             f["mBoxCollider"] = self + "#BoxCollider";
             f["assignAudio"] = self + "#AssignAudio";
             Fields(obj, "AssignAudio")["audioSource"] = self + "#AudioSource";
-            for (const auto& b : bloodFor(self)) obj["children"].push_back(BloodObject(b, V3(0, 0, 0.6), V3(0, 0.75, 0.2), condition, true));
+            for (const auto& b : bloodFor(self))
+                obj["children"].push_back(BloodObject(b, V3(0, 0, 0.6), V3(0, 0.75, 0.2), condition, true));
         } else if (type == "BloodListCondition") {
             Json list = Json::array();
             for (const auto& b : cfg.value("lstBloodObjectConditions", Json::array()))

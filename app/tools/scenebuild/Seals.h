@@ -18,7 +18,11 @@ void AddPaths(const Json& objects, std::map<std::string, std::string>& paths);
 // Adds the seals' parts to the built objects (name -> object) and the objects they stand
 // beside (the stone of the hand, the niche); `item` finds any built item by name,
 // random ones included.
+// `awayFromWall` gives, for an object standing free of the walls, the yaw that turns it away from the
+// nearest wall a few cells off and the metres from its place to that wall's face (false: none near).
+using AwayFromWall = std::function<bool(const std::string& name, double& yaw, double& metres)>;
 void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector<std::string>& order,
-            const std::map<std::string, std::string>& paths, const std::function<const Json*(const std::string&)>& item);
+            const std::map<std::string, std::string>& paths,
+            const std::function<const Json*(const std::string&)>& item, const AwayFromWall& awayFromWall);
 
 }  // namespace scenebuild::seals

@@ -39,12 +39,17 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::Sha256::Hex(c.in), c.hex) << c.in.size() << " bytes";
-    // Fed in uneven pieces it gives the same answer.
-    engine::Sha256 s;
-    const std::string text(1000, 'x');
-    for (size_t at = 0; at < text.size(); at += 7) s.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
-    EXPECT_EQ(s.HexDigest(), engine::Sha256::Hex(text));
+    // Both the portable code and the CPU's SHA instructions, where it has them.
+    for (bool portable : {true, false}) {
+        engine::Sha256::SetPortableOnly(portable);
+        for (const auto& c : cases) EXPECT_EQ(engine::Sha256::Hex(c.in), c.hex) << c.in.size() << " bytes";
+        // Fed in uneven pieces it gives the same answer.
+        engine::Sha256 s;
+        const std::string text(1000, 'x');
+        for (size_t at = 0; at < text.size(); at += 7) s.Update(text.data() + at, std::min<size_t>(7, text.size() - at));
+        EXPECT_EQ(s.HexDigest(), engine::Sha256::Hex(text)) << "portable " << portable;
+    }
+    engine::Sha256::SetPortableOnly(false);
 }
 
 TEST(AssetPacks, MountsListsAndReadsAPackWrittenByTheZipWriter) {
@@ -97,6 +102,59 @@ TEST(AssetPacks, UnsafeOrDamagedPacksAreRefusedAndNamed) {
     EXPECT_TRUE(AssetPacks::Mounted().empty());
 }
 
+std::string LongPath() {
+    std::string p;
+    while (p.size() < 1100) p += "abcdefghij/";
+    return p + "x";
+}
+
+// Archives made to trip the reader: refused with a reason, never read out of bounds.
+TEST(AssetPacks, ForgedDirectoriesAreRefusedFromMemoryAsFromAFile) {
+    auto zip = [](const std::string& name, const std::string& bytes) {
+        engine::ZipWriter z;
+        z.Add(name, bytes);
+        return z.Finish();
+    };
+    const std::string good = zip("audio/ok.wav", std::string(100, 'o'));
+    // The directory's entry sits right before the 22-byte end record.
+    const size_t entry = good.size() - 22 - (46 + std::string("audio/ok.wav").size());
+    std::string bigger = good;  // the entry claims more data than lies before the directory
+    bigger[entry + 20] = '\xff';
+    bigger[entry + 21] = '\xff';
+    std::string deflate64 = good;
+    deflate64[entry + 10] = 9;
+    std::string manyEntries = good;  // an end record promising more entries than fit
+    manyEntries[good.size() - 22 + 10] = '\xff';
+    manyEntries[good.size() - 22 + 8] = '\xff';
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"a segment longer than a file name", zip("audio/" + std::string(300, 'a') + ".wav", "x"), "too long"},
+        {"a path longer than any content path", zip(LongPath(), "x"), "too long"},
+        {"data past the directory", bigger, "out of range"},
+        {"an unknown compression", deflate64, "compression method 9"},
+        {"more entries than room", manyEntries, "damaged"},
+        {"cut before the end record", good.substr(0, good.size() - 5), "not a zip"},
+        {"cut in the directory", good.substr(0, entry + 10) + good.substr(good.size() - 22), "damaged"},
+    };
+    PackDir d;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> names;
+        std::string err;
+        EXPECT_FALSE(AssetPacks::ReadZipNamesFromMemory(c.bytes, names, &err));
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        std::ofstream(d.dir + "/forged.zip", std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_FALSE(AssetPacks::Mount("forged", d.dir + "/forged.zip", "", &err));
+    }
+    std::vector<std::string> names;
+    std::string err;
+    ASSERT_TRUE(AssetPacks::ReadZipNamesFromMemory(good, names, &err)) << err;
+    EXPECT_EQ(names, std::vector<std::string>{"audio/ok.wav"});
+}
+
 TEST(AssetPacks, ContentReadsComeFromAPackFirstThenTheLooseFolder) {
     wmtest::TempContent content(WM_TEST_TMP_DIR "/pack-content");
     content.Write("config/Fog.json", R"({"type": "FogSettings", "density": 1})");
@@ -113,6 +171,33 @@ TEST(AssetPacks, ContentReadsComeFromAPackFirstThenTheLooseFolder) {
     EXPECT_EQ(v["density"].AsInt(), 3) << "files the pack lacks still come from the folder";
     EXPECT_TRUE(engine::Content::Exists("config/Fog.json"));
     EXPECT_FALSE(engine::Content::Exists("config/None.json"));
+}
+
+TEST(PackManifest, MalformedEntriesAreSkippedWithAReasonAndTheRestKept) {
+    wmtest::Harness h;
+    const std::string sha(64, 'a');
+    const std::string text = R"({"packs": [
+      {"name": "good", "size": 10, "sha256": ")" + std::string(64, 'A') + R"("},
+      {"name": "../up"},
+      {"name": "f", "file": "../../etc/passwd"},
+      {"name": "g", "file": "sub/g.zip"},
+      {"name": "s", "sha256": "abc"},
+      {"name": "n", "size": -5},
+      {"name": "t", "size": "big"},
+      {"file": "nameless.zip"},
+      7,
+      {"name": "plain"}]})";
+    const auto got = engine::LocalAssetDelivery::ParseManifest(text, "packs", "test/packs.json");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name, "good");
+    EXPECT_EQ(got[0].sha256, sha) << "digests compare in lower case";
+    EXPECT_EQ(got[0].size, 10);
+    EXPECT_EQ(got[1].name, "plain");
+    EXPECT_EQ(got[1].file, "plain.zip");
+    EXPECT_TRUE(h.log().ContainsError("test/packs.json: pack 2 \"f\" file \"../../etc/passwd\""));
+    EXPECT_TRUE(h.log().ContainsError("pack 6 \"t\" has a size that is not a byte count"));
+    EXPECT_TRUE(engine::LocalAssetDelivery::ParseManifest("not json", "packs", "x").empty());
+    EXPECT_TRUE(engine::LocalAssetDelivery::ParseManifest(R"({"packs": 3})", "packs", "x").empty());
 }
 
 // Install-time packs beside the game, others copied from the source folder with progress.

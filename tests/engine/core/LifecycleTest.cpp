@@ -1,7 +1,12 @@
 // The frame order and life cycle that the game relies on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Lookup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "support/Harness.h"
@@ -178,3 +183,27 @@ TEST_F(Lifecycle, NextSceneUnloadsTheOldOne) {
 }
 
 }  // namespace
+
+// Lookups are kept per object between changes: every change of the component list, and a
+// destroy request, must show in the very next lookup, for more types than are kept at once.
+TEST_F(Lifecycle, ComponentLookupsFollowEveryChangeAtOnce) {
+    h->Step(1, 0.01f);
+    auto* a = wmtest::Harness::Find("A");
+    auto lookups = [&] {
+        return std::vector<bool>{a->GetComponent<wmtest::Recorder>() != nullptr, a->GetComponent<engine::Camera>() != nullptr,
+                                 a->GetComponent<engine::Light>() != nullptr, a->GetComponent<engine::AudioSource>() != nullptr,
+                                 a->GetComponent<engine::Transform>() != nullptr};
+    };
+    EXPECT_EQ(lookups(), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(lookups(), (std::vector<bool>{true, false, false, false, true}));  // answered from what was kept
+    auto* cam = a->AddComponent<engine::Camera>();
+    EXPECT_EQ(lookups(), (std::vector<bool>{true, true, false, false, true}));
+    auto* light = a->AddComponent<engine::Light>();
+    EXPECT_EQ(a->GetComponent<engine::Light>(), light);
+    engine::Object::Destroy(cam);  // gone from lookups at once, though it stays until the frame ends
+    EXPECT_EQ(lookups(), (std::vector<bool>{true, false, true, false, true}));
+    engine::Object::Destroy(a->GetComponent<wmtest::Recorder>());
+    EXPECT_EQ(lookups(), (std::vector<bool>{false, false, true, false, true}));
+    h->Step(1, 0.01f);
+    EXPECT_EQ(lookups(), (std::vector<bool>{false, false, true, false, true}));
+}

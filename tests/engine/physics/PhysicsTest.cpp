@@ -282,12 +282,13 @@ TEST(PhysicsBodies, QueriesStayExactAcrossBulkAddsAndRemovals) {
 }
 
 TEST(PhysicsBodies, TheCharacterControllerHonoursIgnoredLayerPairs) {
-    // "ItemHold" ignores "Player": a held item must never shove the player about.
+    // "ItemHold" ignores "Player": a held item must never shove the player about; nor does an
+    // item lying in a doorway stop the player (the walls and the rest do).
     struct Case {
         const char* wallLayer;
         bool passes;
     };
-    for (Case c : {Case{"ItemHold", true}, Case{"Wall", false}, Case{"Item", false}}) {
+    for (Case c : {Case{"ItemHold", true}, Case{"Item", true}, Case{"Wall", false}, Case{"Door", false}}) {
         SCOPED_TRACE(c.wallLayer);
         wmtest::Harness h;
         h.LoadSceneText("Layers", std::string(R"({"objects": [

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "game/assets/GameAssetManager.h"
 #include "game/assets/LoadingSceneTransition.h"
 #include "support/Harness.h"
+#include "support/HttpServer.h"
 
 namespace {
 
@@ -336,6 +339,73 @@ TEST_F(PacksOnDisk, ADamagedPackIsNamedNotMountedAndTheMenuIsStillReached) {
     EXPECT_FALSE(engine::AssetPacks::IsMounted("base"));
     EXPECT_TRUE(h.log().ContainsError("Couldn't load bundle base : ChecksumMismatch"));
     EXPECT_TRUE(h.log().ContainsError("asset pack \"base\""));
+}
+
+// A row over the real service fetching from a server on 127.0.0.1.
+TEST(AssetPackRowOverHttp, ShowsProgressRefusesOtherBytesAndTheButtonFetchesTheRightOnes) {
+    Harness h;
+    wmtest::HttpServer server;
+    const std::string install = h.home() + "/install";
+    std::filesystem::create_directories(install);
+    auto zip = [](char fill) {
+        engine::ZipWriter z;
+        z.Add("textures/extra.bin", std::string(300 << 10, fill));
+        return z.Finish();
+    };
+    const std::string right = zip('r');
+    engine::Value m = engine::Value::Parse(R"({"packs": [], "remote": []})");
+    engine::Value e = engine::Value::Parse(R"({"name": "extra", "file": "extra.zip"})");
+    e.Set("size", engine::Value(int64_t(right.size())));
+    e.Set("sha256", engine::Value(engine::Sha256::Hex(right)));
+    m.Find("remote")->Append(e);
+    std::ofstream(install + "/packs.json") << m.Dump();
+    server.Serve("/extra.zip", zip('w'));
+    auto p = std::make_unique<engine::LocalAssetDelivery>(install, server.Url(), h.dataDir() + "/packs");
+    engine::AssetPackSourceConfig fast;
+    fast.retryDelay = 0.01f;
+    p->SetSourceConfig(fast);
+    engine::IAssetDelivery::SetProvider(std::move(p));
+
+    h.LoadSceneText("Packs", kRowScene);
+    h.Step(1);
+    auto* row = Harness::Find("Row")->GetComponent<AssetPackInfoController>();
+    row->SetAssetPack("extra", true);
+    h.Step(1);
+    auto label = [](const char* child) {
+        return Harness::Find(std::string("Row/") + child)->GetComponent<engine::Text>()->text;
+    };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            h.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    EXPECT_EQ(label("Status"), "Needs Download");
+    EXPECT_EQ(label("Size"), "Download 0.3 MB");
+    row->StartDownload();
+    runUntil([&] { return label("Status").rfind("Error", 0) == 0; });
+    EXPECT_EQ(label("Status"), "Error : ChecksumMismatch");
+    EXPECT_TRUE(Harness::Find("Row/Button")->activeSelf());
+    EXPECT_TRUE(h.log().ContainsError("asset pack \"extra\": checksum mismatch, not mounted"));
+    EXPECT_FALSE(engine::AssetPacks::IsMounted("extra"));
+
+    server.Serve("/extra.zip", right);
+    server.Pace(16 << 10, 4);
+    row->StartDownload();  // the button
+    std::set<std::string> shown;
+    runUntil([&] {
+        shown.insert(label("Status"));
+        return label("Status") == "Ready";
+    });
+    EXPECT_EQ(label("Status"), "Ready");
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& s) {
+        return s.rfind("Downloading ", 0) == 0 && s != "Downloading 0%" && s != "Downloading 100%";
+    })) << "a percentage between start and end was shown";
+    EXPECT_TRUE(GameAssetManager::Instance()->GetBundleForName("extra"));
+    std::string bytes;
+    EXPECT_TRUE(engine::Content::Read("textures/extra.bin", bytes));
+    engine::IAssetDelivery::SetProvider(nullptr);
+    engine::AssetPacks::UnmountAll();
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ TEST_F(QuestObjectTest, ABadRecordLeavesTheObjectAsItWas) {
     Enter("GamePlay", QuestCarrier("Knob"));
     handle->SaveGame();
     // A record damaged by hand: one field of the wrong type.
-    auto& doc = Assets::Scripts::JsonManager::Instance().JObjectData;
+    auto& store = Assets::Scripts::JsonManager::Instance();
+    store.GetCurrentData();  // the writer has built the saved document
+    auto& doc = store.JObjectData;
     engine::Value record = doc["GamePlay"]["QuestObject_Knob"];
     record.Set("isUsed", true);
     record.Set("TimeActive", "yesterday");

@@ -274,6 +274,32 @@ TEST_F(Menu, TheSettingsGrantALifePointAndOpenThePrivacyPolicy) {
     EXPECT_EQ(opened, std::vector<std::string>{Assets::Scripts::GameLinks::Load().privacyPolicy});
 }
 
+// The dynamic resolution switch: on for a new player, stored when pressed, read back
+// after a restart, and what the renderer follows.
+TEST_F(Menu, TheDynamicResolutionSwitchIsStoredAndSurvivesARestart) {
+    const std::string row = "MainMenuCanvas/MoreSettings/SafeArea/Panel/DynamicRenderScale";
+    Load();
+    ASSERT_TRUE(Press(kMenu + "Left/Settings"));
+    ASSERT_TRUE(Press(kSettings + "MoreSettings"));
+    ASSERT_TRUE(Active(row));
+    EXPECT_TRUE(ToggleOf(row)->isOn());
+    EXPECT_FALSE(PlayerPrefs::HasKey("DynamicRenderScale"));
+    ASSERT_TRUE(Press(row));
+    EXPECT_EQ(PlayerPrefs::GetInt("DynamicRenderScale", -1), 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // A restart in the same home: the store is read from the file again.
+    const std::string home = h->home();
+    h.reset();
+    h = std::make_unique<Harness>(true, home);
+    h->LoadScene("MainMenu");
+    h->Step(2);
+    ASSERT_TRUE(Press(kMenu + "Left/Settings"));
+    ASSERT_TRUE(Press(kSettings + "MoreSettings"));
+    EXPECT_FALSE(ToggleOf(row)->isOn());
+    ASSERT_TRUE(Press(row));
+    EXPECT_EQ(PlayerPrefs::GetInt("DynamicRenderScale", -1), 1);
+}
+
 // With no button stored yet (a language taken from the system, an older store), the
 // language screen ticks the language in use, not the first button.
 TEST_F(Menu, TheLanguageScreenTicksTheLanguageInUse) {

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "support/Harness.h"
-#include "support/RunGame.h"
 #include "engine/core/Fields.h"
 #include "game/world/puzzles/seals/SealSteps.h"
+#include "support/Harness.h"
+#include "support/RunGame.h"
 
 namespace wmtest {
 namespace {
@@ -112,7 +112,8 @@ get Seals/blood_condition#BloodListCondition.isComplete
     EXPECT_TRUE(value("get Seals/blood_bodies#Blood1.isComplete").AsBool());
     EXPECT_EQ(value("get PLAYER#PlayerController.itemCaring").AsString(), "scale_skull");
     EXPECT_TRUE(value("get Seals/cellbars_scales#DoorCellBarNew.isComplete").AsBool());
-    EXPECT_EQ(value("get Seals/necklace_reliquary#Necklace.numOfPart").AsInt(), 3) << "the quartz is no stone of the necklace";
+    EXPECT_EQ(value("get Seals/necklace_reliquary#Necklace.numOfPart").AsInt(), 3)
+        << "the quartz is no stone of the necklace";
     EXPECT_TRUE(value("get Seals/frames_control#PictureControl:frames.isComplete").AsBool());
     EXPECT_TRUE(value("get Seals/blood_condition#BloodListCondition.isComplete").AsBool()) << r2.raw;
 }
@@ -177,8 +178,9 @@ TEST(SealsBuilt, TheDarkFloorsSealsOpenInTheLevelDesignsOrder) {
     EXPECT_TRUE(find("Objects/silver_bottle")->activeSelf());
 
     h.RunFor(3);
-    for (const char* blood : {"Objects/blood_bodies", "Doors/cellbars_scales", "Objects/seal_hand_stone/blood_hand",
-                              "Objects/frames_control/blood_portraits", "Objects/necklace_reliquary/blood_necklace"}) {
+    for (const char* blood :
+         {"Objects/blood_bodies", "Doors/cellbars_scales", "Objects/seal_hand_stone/blood_hand",
+          "Objects/frames_control/blood_portraits", "Objects/necklace_reliquary/blood_necklace"}) {
         engine::GameObject* g = find(blood);
         EXPECT_TRUE(!g || !g->activeInHierarchy()) << blood << " is still there";
     }

@@ -27,7 +27,7 @@
 namespace {
 // Stands in for the end-game check: counts how often the blood condition reports.
 class EndGameProbe : public engine::Component {
-public:
+  public:
     int checks = 0;
     void Describe(engine::Fields& f) override {
         f.Field("checks", checks);
@@ -46,18 +46,22 @@ using namespace Assets::Scripts::Seals;
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
 
 // A carried item of a kind, with its model first and its name key.
-std::string Item(const std::string& name, const std::string& type = "ItemBase", const std::string& fields = "",
-                 int quest = 0) {
+std::string Item(const std::string& name, const std::string& type = "ItemBase",
+                 const std::string& fields = "", int quest = 0) {
     std::string f = "\"questID\": " + std::to_string(quest) + (fields.empty() ? "" : ", " + fields);
-    return "{\"name\": " + Q(name) + ", \"tag\": \"Item\", \"components\": [{\"type\": \"BoxCollider\"}, {\"type\": " + Q(type) +
-           ", \"fields\": {" + f + "}}, {\"type\": \"ItemName\", \"fields\": {\"itemNameKey\": " + Q("Item_" + name) +
+    return "{\"name\": " + Q(name) +
+           ", \"tag\": \"Item\", \"components\": [{\"type\": \"BoxCollider\"}, {\"type\": " + Q(type) +
+           ", \"fields\": {" + f +
+           "}}, {\"type\": \"ItemName\", \"fields\": {\"itemNameKey\": " + Q("Item_" + name) +
            "}}], \"children\": [{\"name\": \"Model\"}]}";
 }
 
 // The blood of a seal, reporting to the blood condition "blood_condition".
 std::string Blood(const std::string& name, const std::string& children = "") {
-    return "{\"name\": " + Q(name) + ", \"components\": [{\"type\": \"SealFade\", \"fields\": {\"fadeTime\": 0.4}},"
-           "{\"type\": \"BloodObjectCondition\", \"fields\": {\"bloodListCondition\": \"blood_condition#BloodListCondition\"}}]" +
+    return "{\"name\": " + Q(name) +
+           ", \"components\": [{\"type\": \"SealFade\", \"fields\": {\"fadeTime\": 0.4}},"
+           "{\"type\": \"BloodObjectCondition\", \"fields\": {\"bloodListCondition\": "
+           "\"blood_condition#BloodListCondition\"}}]" +
            (children.empty() ? "" : ", \"children\": [" + children + "]") + "}";
 }
 
@@ -69,24 +73,28 @@ std::string Placer(const std::string& type, const std::string& name, const std::
     std::string list, kids;
     for (const auto& a : accepts) {
         const std::string d = name + "/show_" + a;
-        list += std::string(list.empty() ? "" : ", ") + "{\"itemName\": " + Q(a) + ", \"itemDisplay\": " + Q(d) +
-                (mappingExtra ? ", " + mappingExtra(a) : "") + "}";
+        list += std::string(list.empty() ? "" : ", ") + "{\"itemName\": " + Q(a) +
+                ", \"itemDisplay\": " + Q(d) + (mappingExtra ? ", " + mappingExtra(a) : "") + "}";
         std::string comps = "{\"type\": \"BoxCollider\"}";
         if (!displayType.empty())
-            comps += ", {\"type\": " + Q(displayType) + ", \"fields\": {" + (displayFields ? displayFields(a) : "") + "}}";
+            comps += ", {\"type\": " + Q(displayType) + ", \"fields\": {" +
+                     (displayFields ? displayFields(a) : "") + "}}";
         kids += std::string(kids.empty() ? "" : ", ") + "{\"name\": " + Q("show_" + a) +
                 ", \"active\": false, \"components\": [" + comps + "]}";
     }
     return "{\"name\": " + Q(name) +
-           ", \"components\": [{\"type\": \"BoxCollider\"}, {\"type\": \"QuestObject\", \"fields\": {\"questID\": 51}}, {\"type\": " +
-           Q(type) + ", \"fields\": {\"listDataRequiredMapping\": [" + list + "], \"boxCollider\": " + Q(name + "#BoxCollider") +
-           (fields.empty() ? "" : ", " + fields) + "}}], \"children\": [" + kids + "]}";
+           ", \"components\": [{\"type\": \"BoxCollider\"}, {\"type\": \"QuestObject\", \"fields\": "
+           "{\"questID\": 51}}, {\"type\": " +
+           Q(type) + ", \"fields\": {\"listDataRequiredMapping\": [" + list +
+           "], \"boxCollider\": " + Q(name + "#BoxCollider") + (fields.empty() ? "" : ", " + fields) +
+           "}}], \"children\": [" + kids + "]}";
 }
 
 // The blood condition over the listed blood objects, reporting to a probe of the end-game check.
 std::string Condition(const std::vector<std::string>& bloodPaths) {
     std::string list;
-    for (const auto& p : bloodPaths) list += std::string(list.empty() ? "" : ", ") + Q(p + "#BloodObjectCondition");
+    for (const auto& p : bloodPaths)
+        list += std::string(list.empty() ? "" : ", ") + Q(p + "#BloodObjectCondition");
     return R"({"name": "end_condition", "components": [{"type": "EndGameProbe"}]},
               {"name": "blood_condition", "components": [{"type": "BloodListCondition", "fields": {"endGameCondition": "end_condition", "lstBloodObjectConditions": [)" +
            list + "]}}]}";
@@ -94,16 +102,20 @@ std::string Condition(const std::vector<std::string>& bloodPaths) {
 
 const std::vector<std::string> kOfferings = {"buffalo_head", "goat_skull", "apple_red"};
 const std::vector<std::string> kWeights = {"scale_feather", "scale_chalice", "scale_skull"};
-const std::map<std::string, float> kWeightOf = {{"scale_feather", 0.4f}, {"scale_chalice", 0.8f}, {"scale_skull", 1.2f}};
+const std::map<std::string, float> kWeightOf = {
+    {"scale_feather", 0.4f}, {"scale_chalice", 0.8f}, {"scale_skull", 1.2f}};
 const std::vector<std::string> kPictures = {"picture_widow", "picture_child", "picture_house", "picture_boy"};
 
 std::string Bodies() {
     std::string s = "{\"name\": \"Hold\"}";
     for (const auto& o : kOfferings) s += "," + Item(o, "ItemBase", "", 51);
     for (int i = 1; i <= 3; ++i)
-        s += "," + Placer("BodyStatue2", "statue_body_" + std::to_string(i), kOfferings, "\"mBlood\": \"blood_bodies#Blood1\"");
-    s += R"(, {"name": "blood_bodies", "components": [{"type": "Blood1"}, {"type": "SealFade", "fields": {"fadeTime": 0.4}}],
-              "children": [)" + Blood("blood_bodies_pool") + "]}";
+        s += "," + Placer("BodyStatue2", "statue_body_" + std::to_string(i), kOfferings,
+                          "\"mBlood\": \"blood_bodies#Blood1\"");
+    s +=
+        R"(, {"name": "blood_bodies", "components": [{"type": "Blood1"}, {"type": "SealFade", "fields": {"fadeTime": 0.4}}],
+              "children": [)" +
+        Blood("blood_bodies_pool") + "]}";
     return s + "," + Condition({"blood_bodies/blood_bodies_pool"});
 }
 
@@ -115,19 +127,25 @@ std::string Scales(bool extraStatue = false) {
     const char* names[3] = {"statue_scale_high", "statue_scale_mid", "statue_scale_low"};
     for (int i = 0; i < 3; ++i) {
         const std::string n = names[i];
-        s += "," + Placer("BodyStatue", n, kWeights,
-                          "\"doorCellBarNew\": \"cellbars_scales#DoorCellBarNew\", \"itemNameCorrect\": " + Q(correct[i]),
-                          "StatueOwnedMapping",
-                          [&](const std::string& w) {
-                              return "\"bodyStatue\": " + Q(n + "#BodyStatue") + ", \"Weight\": " + std::to_string(kWeightOf.at(w));
-                          },
-                          [](const std::string& w) { return "\"Statue\": " + Q(w + "#ItemBase"); });
+        s += "," + Placer(
+                       "BodyStatue", n, kWeights,
+                       "\"doorCellBarNew\": \"cellbars_scales#DoorCellBarNew\", \"itemNameCorrect\": " +
+                           Q(correct[i]),
+                       "StatueOwnedMapping",
+                       [&](const std::string& w) {
+                           return "\"bodyStatue\": " + Q(n + "#BodyStatue") +
+                                  ", \"Weight\": " + std::to_string(kWeightOf.at(w));
+                       },
+                       [](const std::string& w) { return "\"Statue\": " + Q(w + "#ItemBase"); });
     }
     if (extraStatue)
-        s += "," + Placer("BodyStatue", "statue_elsewhere", kWeights, "\"doorCellBarNew\": \"cellbars_other#DoorCellBarNew\"") +
+        s += "," +
+             Placer("BodyStatue", "statue_elsewhere", kWeights,
+                    "\"doorCellBarNew\": \"cellbars_other#DoorCellBarNew\"") +
              R"(, {"name": "cellbars_other", "components": [{"type": "DoorCellBarNew"}]})";
-    s += R"(, {"name": "cellbars_scales", "components": [{"type": "DoorCellBarNew", "fields": {"bloodObj": "blood_scales"}}, {"type": "SealFade", "fields": {"fadeTime": 0.4}}]},)" +
-         Blood("blood_scales");
+    s +=
+        R"(, {"name": "cellbars_scales", "components": [{"type": "DoorCellBarNew", "fields": {"bloodObj": "blood_scales"}}, {"type": "SealFade", "fields": {"fadeTime": 0.4}}]},)" +
+        Blood("blood_scales");
     return s + "," + Condition({"blood_scales"});
 }
 
@@ -140,18 +158,25 @@ std::string Frames(bool extraFrame = false) {
     const char* correct[3] = {"picture_widow", "picture_child", "picture_house"};
     for (int i = 0; i < 3; ++i) {
         const std::string n = frames[i];
-        s += "," + Placer("PictureFrame", n, kPictures,
-                          "\"pictureControl\": \"frames_control#PictureControl:frames\", \"pictureNameCorrect\": " + Q(correct[i]),
-                          "PictureOwnedMapping", [&](const std::string&) { return "\"pictureFrame\": " + Q(n + "#PictureFrame"); },
-                          [](const std::string& p) { return "\"PictureItem\": " + Q(p + "#PictureItem"); });
+        s += "," +
+             Placer(
+                 "PictureFrame", n, kPictures,
+                 "\"pictureControl\": \"frames_control#PictureControl:frames\", \"pictureNameCorrect\": " +
+                     Q(correct[i]),
+                 "PictureOwnedMapping",
+                 [&](const std::string&) { return "\"pictureFrame\": " + Q(n + "#PictureFrame"); },
+                 [](const std::string& p) { return "\"PictureItem\": " + Q(p + "#PictureItem"); });
     }
     if (extraFrame)
-        s += "," + Placer("PictureFrame", "frame_elsewhere", kPictures, "\"pictureControl\": \"other_control#PictureControl:frames\"") +
+        s += "," +
+             Placer("PictureFrame", "frame_elsewhere", kPictures,
+                    "\"pictureControl\": \"other_control#PictureControl:frames\"") +
              R"(, {"name": "other_control", "components": [{"type": "PictureControl:frames"}]})";
-    s += R"(, {"name": "frames_control", "components": [{"type": "PictureControl:frames", "fields": {"bloodObj": "blood_portraits",
+    s +=
+        R"(, {"name": "frames_control", "components": [{"type": "PictureControl:frames", "fields": {"bloodObj": "blood_portraits",
               "objSpawn": "silver_bottle#SilverBottle", "pictureSpawn": "silver_bottle", "bloodStoneAnim": "portrait_stone#Animator"}}]},
            {"name": "portrait_stone", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]},)" +
-         Blood("blood_portraits");
+        Blood("blood_portraits");
     return s + "," + Condition({"blood_portraits"});
 }
 
@@ -159,31 +184,37 @@ std::string Frames(bool extraFrame = false) {
 std::string NecklaceScene(int settings, bool withHold = true) {
     std::string s = withHold ? "{\"name\": \"Hold\"}," : "";
     const char* stones[4] = {"ruby_red", "ruby_green", "ruby_blue", "ruby_amber"};
-    for (int i = 0; i < 4; ++i) s += std::string(i ? "," : "") + Item(stones[i], "RubyStone", "\"partID\": " + std::to_string(i + 1), 50);
+    for (int i = 0; i < 4; ++i)
+        s += std::string(i ? "," : "") +
+             Item(stones[i], "RubyStone", "\"partID\": " + std::to_string(i + 1), 50);
     s += "," + Item("ruby_stray", "RubyStone", "\"partID\": 9", 50) + "," + Item("hammer_df", "HammerItem");
     std::string parts, kids;
     for (int i = 1; i <= settings; ++i) {
         parts += std::string(i > 1 ? ", " : "") + Q("necklace_reliquary/setting_" + std::to_string(i));
-        kids += std::string(i > 1 ? ", " : "") + "{\"name\": \"setting_" + std::to_string(i) + "\", \"active\": false}";
+        kids += std::string(i > 1 ? ", " : "") + "{\"name\": \"setting_" + std::to_string(i) +
+                "\", \"active\": false}";
     }
-    s += R"(, {"name": "necklace_reliquary", "components": [{"type": "BoxCollider"}, {"type": "QuestObject", "fields": {"questID": 50}},
+    s +=
+        R"(, {"name": "necklace_reliquary", "components": [{"type": "BoxCollider"}, {"type": "QuestObject", "fields": {"questID": 50}},
               {"type": "AssignAudio"}, {"type": "Necklace", "fields": {"assignAudio": "necklace_reliquary#AssignAudio",
               "mBoxCollider": "necklace_reliquary#BoxCollider", "bloodObj": "blood_necklace", "lstAnimators": ["niche_reliquary#Animator"],
-              "stonePart": [)" + parts + "]}}], \"children\": [" + kids + "]}," +
-         R"({"name": "niche_reliquary", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]},)" +
-         Blood("blood_necklace");
+              "stonePart": [)" +
+        parts + "]}}], \"children\": [" + kids + "]}," +
+        R"({"name": "niche_reliquary", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]},)" +
+        Blood("blood_necklace");
     return withHold ? s + "," + Condition({"blood_necklace"}) : s;
 }
 
 std::string Hands(bool quartzFirst) {
     std::string quartz = Item("quartz_ruby", "QuartzRuby", "", 46);
     quartz.insert(1, "\"active\": false, ");
-    std::string s = "{\"name\": \"Hold\"}," + (quartzFirst ? quartz + "," : std::string()) +
-                    Item("demon_hand", "DemonHand",
-                         "\"stoneBloodAnim\": \"seal_hand_stone#Animator\", \"bloodObj\": \"blood_hand\"", 48) +
-                    R"(, {"name": "seal_hand_stone", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]},
+    std::string s =
+        "{\"name\": \"Hold\"}," + (quartzFirst ? quartz + "," : std::string()) +
+        Item("demon_hand", "DemonHand",
+             "\"stoneBloodAnim\": \"seal_hand_stone#Animator\", \"bloodObj\": \"blood_hand\"", 48) +
+        R"(, {"name": "seal_hand_stone", "components": [{"type": "Animator", "fields": {"controller": "HingeIsOpen"}}]},
                        {"name": "statue_hand_agatha", "components": [{"type": "StatueHand", "fields": {"itemNameRequired": "demon_hand", "quartzObj": "quartz_ruby"}}]},)" +
-                    Item("mirror_disc_moon", "Mirror5Item") + "," + Blood("blood_hand");
+        Item("mirror_disc_moon", "Mirror5Item") + "," + Blood("blood_hand");
     if (!quartzFirst) s += "," + quartz;
     return s + "," + Condition({"blood_hand"});
 }
@@ -196,7 +227,7 @@ const char* kCutscenes = R"({"name": "cutscenes", "components": [{"type": "CutSc
     {"name": "cs_library_blood", "active": false}, {"name": "cs_valak_blood", "active": false})";
 
 class SealsTest : public SaveFixture {
-protected:
+  protected:
     void Build(const std::string& objects, bool cutscenes = true) {
         StartDriver();
         Enter("DARKFLOORS", (cutscenes ? std::string(kCutscenes) + "," : std::string()) + objects);
@@ -215,8 +246,9 @@ protected:
         return Get<C>(target)->Use(inHand, T("Hold"), nullptr);
     }
     int Count(const std::string& fragment) const {
-        return static_cast<int>(std::count_if(h->log().Lines().begin(), h->log().Lines().end(),
-                                              [&](const auto& l) { return l.text.find(fragment) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(h->log().Lines().begin(), h->log().Lines().end(),
+                          [&](const auto& l) { return l.text.find(fragment) != std::string::npos; }));
     }
     bool Active(const std::string& path) const {
         engine::GameObject* g = Harness::Find(path);
@@ -339,6 +371,9 @@ TEST_F(SealsTest, TheScalesOpenWhenEveryStatueHoldsItsOwnWeightAndThenNoWeightCo
         EXPECT_TRUE(Get<QuestObject>(std::string(s).substr(0, std::string(s).find('/')))->isUsed);
     }
     EXPECT_TRUE(Get<ItemBase>("scale_skull")->isUsed);
+    Get<StatueOwnedMapping>("statue_scale_low/show_scale_skull")->Use(nullptr, T("Hold"), nullptr);
+    EXPECT_TRUE(Active("statue_scale_low/show_scale_skull")) << "not even when used without aiming";
+    EXPECT_FALSE(Active("Hold/scale_skull"));
 }
 
 // ---- the seal of the hand and the statue hand ----
@@ -388,7 +423,8 @@ TEST_F(SealsTest, AContinueDoesNotBringBackAQuartzThatWasUsedUp) {
         Build(Hands(quartzFirst));
         Get<StatueHand>("statue_hand_agatha")->Use(Take("demon_hand"), T("Hold"), nullptr);
         Take("quartz_ruby");
-        Harness::Find("Hold/quartz_ruby")->SetActive(false);  // set in the altar's hand and switched off there
+        Harness::Find("Hold/quartz_ruby")
+            ->SetActive(false);  // set in the altar's hand and switched off there
         Continue(Hands(quartzFirst));
         EXPECT_TRUE(Get<StatueHand>("statue_hand_agatha")->isHasQuartz);
         EXPECT_FALSE(Active("quartz_ruby"));
@@ -418,9 +454,13 @@ TEST_F(SealsTest, AWrongPortraitComesBackTheRightOneStaysAndTheThirdOpensTheSeal
     EXPECT_TRUE(Get<engine::BoxCollider>("frame_child")->enabled());
 
     for (const char* f : {"frame_house", "frame_child"}) {
-        const std::string pic = std::string("picture_") + (std::string(f) == "frame_house" ? "house" : "child");
+        const std::string pic =
+            std::string("picture_") + (std::string(f) == "frame_house" ? "house" : "child");
         UseOn<PictureFrame>(f, pic);
-        EXPECT_FALSE(Get<engine::BoxCollider>(std::string(f) + "/show_" + pic)->enabled()) << "the right one stays";
+        EXPECT_FALSE(Get<engine::BoxCollider>(std::string(f) + "/show_" + pic)->enabled())
+            << "the right one stays";
+        Get<PictureOwnedMapping>(std::string(f) + "/show_" + pic)->Use(nullptr, T("Hold"), nullptr);
+        EXPECT_TRUE(Active(std::string(f) + "/show_" + pic));
         EXPECT_TRUE(Get<PictureFrame>(f)->IsCorrect);
     }
     EXPECT_FALSE(control->isComplete);
@@ -441,7 +481,8 @@ TEST_F(SealsTest, TheNecklaceSoundsForTheFirstFourStonesAndOpensWithTheLast) {
     Build(NecklaceScene(5) + "," + Item("ruby_fifth", "RubyStone", "\"partID\": 5", 50));
     auto* necklace = Get<Necklace>("necklace_reliquary");
     EXPECT_EQ(necklace->Use(nullptr, T("Hold"), nullptr), nullptr);
-    for (const char* s : {"ruby_blue", "ruby_amber", "ruby_green", "ruby_red"}) UseOn<Necklace>("necklace_reliquary", s);
+    for (const char* s : {"ruby_blue", "ruby_amber", "ruby_green", "ruby_red"})
+        UseOn<Necklace>("necklace_reliquary", s);
     EXPECT_EQ(Count(sound), 4);
     EXPECT_FALSE(necklace->IsComplete());
     EXPECT_EQ(necklace->lstPartActive, (std::vector<int>{3, 4, 2, 1}));
@@ -513,7 +554,8 @@ TEST_F(SealsTest, AContinueRestoresEachSealHalfWay) {
         EXPECT_TRUE(Active("statue_body_3/show_goat_skull"));
         EXPECT_FALSE(Active("apple_red"));
         UseOn<BodyStatue2>("statue_body_1", "buffalo_head");
-        EXPECT_TRUE(Get<Blood1>("blood_bodies")->isComplete) << "the third offering after the continue opens it";
+        EXPECT_TRUE(Get<Blood1>("blood_bodies")->isComplete)
+            << "the third offering after the continue opens it";
         TearDown();
         SetUp();
     }

@@ -68,6 +68,10 @@ void LightBeam::LateUpdate() { UpdateBeam(); }
 
 void LightBeam::FindPoints() {
     pointsFound_ = true;
+    pointsFrom_ = from;
+    pointsTo_ = to;
+    fromPoint_.Reset();
+    toPoint_.Reset();
     if (from) fromPoint_.Reset(AltarUse::FindDeep(from.Get(), "BeamPoint"));
     if (to) toPoint_.Reset(AltarUse::FindDeep(to.Get(), "BeamPoint"));
 }
@@ -75,7 +79,7 @@ void LightBeam::FindPoints() {
 void LightBeam::UpdateBeam() {
     engine::LineRenderer* lr = line.Get();
     if (!lr) return;
-    if (!pointsFound_) FindPoints();
+    if (!pointsFound_ || pointsFrom_ != from || pointsTo_ != to) FindPoints();
     engine::Transform* src = from ? from.Get() : transform();
     const Vector3 start =
         fromPoint_ ? fromPoint_->position() : src->position() + Vector3{0, kDefaultPointHeight, 0};

@@ -50,8 +50,9 @@ class LightBeam : public engine::Component, public ISaveable {
 
   private:
     engine::Subscription firstDisable_;
-    // The beam points of `from` and `to`, found once.
+    // The beam points of `from` and `to`, found again only when those change.
     engine::Ref<engine::Transform> fromPoint_, toPoint_;
+    engine::Ref<engine::Transform> pointsFrom_, pointsTo_;
     bool pointsFound_ = false;
     void FindPoints();
 };

@@ -33,8 +33,14 @@ void PictureGroup::Awake() {
     if (glassForSpawn && numberScrew > 0) glassForSpawn->SetActive(false);
 }
 
+// Screws tell their picture when created, so a save does not search the scene; one
+// created switched off is found by the search.
 std::vector<Screw*> PictureGroup::Screws() const {
     std::vector<Screw*> out;
+    for (const auto& s : screws_)
+        if (s) out.push_back(s.Get());
+    if (static_cast<int>(out.size()) >= screwsAtStart_) return out;
+    out.clear();
     for (Screw* s : engine::FindObjectsOfType<Screw>(true))
         if (s->mPicture.Get() == this) out.push_back(s);
     return out;
@@ -48,10 +54,9 @@ void PictureGroup::RemoveScrew(engine::GameObject* item) {
     WorldUse::MarkUsed(gameObject());
     WorldUse::MarkUsed(item);
     if (!glassForSpawn) return;
-    if (auto* rb = glassForSpawn->GetComponent<engine::Rigidbody>()) {
-        glassForSpawn->SetActive(true);
-        rb->isKinematic = false;
-    }
+    // The glass drops out; one without a body of its own (a built scene's) just appears where it lies.
+    glassForSpawn->SetActive(true);
+    if (auto* rb = glassForSpawn->GetComponent<engine::Rigidbody>()) rb->isKinematic = false;
 }
 
 engine::GameObject* PictureGroup::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
@@ -99,6 +104,7 @@ void PictureGroup::Describe(engine::Fields& f) {
 void Screw::Awake() {
     if (!mBoxCollider) mBoxCollider.Reset(GetComponent<engine::BoxCollider>());
     if (!mRigid) mRigid.Reset(GetComponent<engine::Rigidbody>());
+    if (mPicture) mPicture->screws_.emplace_back(this);
 }
 
 engine::GameObject* Screw::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {

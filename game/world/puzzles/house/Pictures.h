@@ -39,7 +39,9 @@ public:
     void Describe(engine::Fields& f) override;
 
 private:
+    friend class Screw;
     int screwsAtStart_ = 0;
+    std::vector<engine::Ref<Screw>> screws_;  // the screws that named this picture when created
 };
 
 class Screw : public engine::Component, public IUse {

@@ -9,7 +9,7 @@ namespace Assets::Scripts::Seals {
 // The seal of the bodies: counts the offerings set on its statues and opens once
 // enough lie there. The object is the seal stone with its blood.
 class Blood1 : public engine::Component, public ISaveable {
-public:
+  public:
     int itemCountRequeire = 3;
     int itemCountActive = 0;
     bool isComplete = false;

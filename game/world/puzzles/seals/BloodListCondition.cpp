@@ -34,7 +34,8 @@ void BloodListCondition::Describe(engine::Fields& f) {
     f.Field("lstBloodObjectConditions", lstBloodObjectConditions);
     f.Field("endGameCondition", endGameCondition);
     f.Field("isComplete", isComplete);
-    f.Property("IsComplete", [this] { return isComplete; }, [](bool) {});
+    f.Property(
+        "IsComplete", [this] { return isComplete; }, [](bool) {});
     f.Operation("CheckConditions", [this] { CheckConditions(); });
 }
 

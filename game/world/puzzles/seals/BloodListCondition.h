@@ -12,7 +12,7 @@ class BloodObjectCondition;
 
 // The blood condition of the end of the game: met once every listed blood is gone.
 class BloodListCondition : public engine::Component, public ISaveable {
-public:
+  public:
     std::vector<engine::Ref<BloodObjectCondition>> lstBloodObjectConditions;
     engine::Ref<engine::GameObject> endGameCondition;  // the end-game check's object
     bool isComplete = false;

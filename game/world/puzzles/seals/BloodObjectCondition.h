@@ -8,7 +8,7 @@ class BloodListCondition;
 
 // On each seal's blood: reports to the blood condition when its object goes off.
 class BloodObjectCondition : public engine::Component {
-public:
+  public:
     bool IsDisable = false;
     engine::Ref<BloodListCondition> bloodListCondition;
     bool quitting = false;

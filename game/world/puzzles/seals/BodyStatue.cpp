@@ -1,5 +1,7 @@
 #include "game/world/puzzles/seals/BodyStatue.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +35,8 @@ void BodyStatue::Awake() {
     targetHeight = p.y + baseHeight;
     p.y = targetHeight;
     transform()->SetLocalPosition(p);
-    heightListener_ = DoorCellBarNew::OnChangedHeight.Subscribe([this](float d) { OnChangedHeightHandler(d); });
+    heightListener_ =
+        DoorCellBarNew::OnChangedHeight.Subscribe([this](float d) { OnChangedHeightHandler(d); });
 }
 
 // A continued game whose seal is open keeps the shown weight fixed: the bars load
@@ -49,6 +52,8 @@ void BodyStatue::Update() {
     engine::Vector3 p = transform()->localPosition();
     if (p.y == targetHeight) return;
     p.y = engine::Mathf::Lerp(p.y, targetHeight, engine::Time::deltaTime * speed);
+    // The easing never quite arrives; a statue this close stands still.
+    if (std::abs(p.y - targetHeight) < 1e-4f) p.y = targetHeight;
     transform()->SetLocalPosition(p);
 }
 

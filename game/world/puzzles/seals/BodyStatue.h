@@ -23,7 +23,7 @@ class DoorCellBarNew;
 // A weighing statue of the hall of scales: a weight set on it sinks it and lifts the
 // others by half as much; the seal opens when every statue holds its own weight.
 class BodyStatue : public engine::Component, public IUse, public ISaveable {
-public:
+  public:
     struct ItemRequiredMapping {
         engine::Ref<ItemBase> Statue;  // the item object itself
         std::string itemName;
@@ -57,7 +57,7 @@ public:
     void OnLoad() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     ItemRequiredMapping* Mapping(const std::string& itemName);
     engine::Subscription heightListener_;
 };

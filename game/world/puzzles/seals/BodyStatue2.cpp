@@ -50,7 +50,8 @@ void BodyStatue2::OnLoad() {
     isActive = r->Get("IsActive", isActive);
     itemNameActive = r->Get<std::string>("itemNameActive", "");
     if (!isActive) return;
-    if (ItemRequiredMapping* m = Mapping(itemNameActive); m && m->itemDisplay) m->itemDisplay->SetActive(true);
+    if (ItemRequiredMapping* m = Mapping(itemNameActive); m && m->itemDisplay)
+        m->itemDisplay->SetActive(true);
     // A statue that holds its offering takes no other.
     if (boxCollider) boxCollider->SetEnabled(false);
 }

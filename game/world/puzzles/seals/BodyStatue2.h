@@ -18,9 +18,9 @@ class Blood1;
 // A statue of the hall of bodies: takes one of the offerings it accepts, shows it
 // and counts it towards the seal.
 class BodyStatue2 : public engine::Component, public IUse, public ISaveable {
-public:
+  public:
     struct ItemRequiredMapping {
-        std::string itemName;                       // the accepted object name
+        std::string itemName;                         // the accepted object name
         engine::Ref<engine::GameObject> itemDisplay;  // the model shown on the statue
         void Describe(engine::Fields& f);
     };
@@ -38,7 +38,7 @@ public:
     void OnLoad() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     ItemRequiredMapping* Mapping(const std::string& itemName);
 };
 

@@ -11,7 +11,7 @@ namespace Assets::Scripts::Seals {
 // The stone hand on the dungeon slab: the first take opens the seal of the hand,
 // then it is carried like any item.
 class DemonHand : public ItemBase {
-public:
+  public:
     bool isLock = true;
     engine::Ref<engine::Animator> stoneBloodAnim;
     engine::Ref<engine::GameObject> bloodObj;

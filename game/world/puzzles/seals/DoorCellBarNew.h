@@ -14,7 +14,7 @@ class BodyStatue;
 // The cell bars of the hall of scales and their seal: they open when every statue
 // of the scales holds its own weight.
 class DoorCellBarNew : public engine::Component, public ISaveable {
-public:
+  public:
     engine::Ref<engine::GameObject> bloodObj;
     bool isComplete = false;
 

@@ -21,7 +21,7 @@ namespace Assets::Scripts::Seals {
 // The necklace of the reliquary: each stone goes into the setting of its number; the
 // last one opens the seal and the niche.
 class Necklace : public engine::Component, public IUse, public ISaveable {
-public:
+  public:
     engine::Ref<Tallowby::AudioSystem::AssignAudio> assignAudio;
     std::vector<engine::Ref<engine::GameObject>> stonePart;
     std::vector<engine::Ref<engine::Animator>> lstAnimators;
@@ -39,7 +39,7 @@ public:
     void OnLoad() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     void Open(bool settle);
 };
 

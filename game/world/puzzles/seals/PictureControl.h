@@ -21,7 +21,7 @@ class PictureFrame;
 // The seal of the portraits (the frames' controller, not the loose picture of the
 // house): opens when every frame holds its own portrait, and gives the silvering flask.
 class PictureControl : public engine::Component, public ISaveable {
-public:
+  public:
     engine::Ref<engine::Animator> bloodStoneAnim;
     engine::Ref<engine::GameObject> bloodObj;
     engine::Ref<SilverBottle> objSpawn;

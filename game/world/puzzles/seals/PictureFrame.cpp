@@ -31,7 +31,8 @@ PictureFrame::ItemRequiredMapping* PictureFrame::Mapping(const std::string& item
     return nullptr;
 }
 
-engine::GameObject* PictureFrame::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
+engine::GameObject* PictureFrame::Use(engine::GameObject* itemCaring, engine::Transform*,
+                                      engine::Transform*) {
     if (!itemCaring || isActive) return itemCaring;
     ItemRequiredMapping* m = Mapping(itemCaring->name);
     if (!m) return itemCaring;

@@ -24,7 +24,7 @@ using PictureItemRef = engine::Ref<Assets::Scripts::PictureItem>;
 // A frame of the portrait gallery: takes any of the pictures it knows; a wrong one can
 // be taken down again, the right one stays.
 class PictureFrame : public engine::Component, public IUse, public ISaveable {
-public:
+  public:
     struct ItemRequiredMapping {
         PictureItemRef PictureItem;  // the picture object
         std::string itemName;
@@ -49,7 +49,7 @@ public:
     void OnLoad() override;
     void Describe(engine::Fields& f) override;
 
-private:
+  private:
     ItemRequiredMapping* Mapping(const std::string& itemName);
 };
 

@@ -9,7 +9,7 @@ class PictureFrame;
 
 // On the picture a frame shows: using it takes the picture down again.
 class PictureOwnedMapping : public engine::Component, public IUse {
-public:
+  public:
     engine::Ref<engine::GameObject> ItemMapping;  // the picture to give back
     engine::Ref<PictureFrame> pictureFrame;
 

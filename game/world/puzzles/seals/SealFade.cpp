@@ -19,7 +19,8 @@ void SealFade::Awake() {
     looks_.clear();
     for (engine::Renderer* r : GetComponentsInChildren<engine::Renderer>(true)) {
         engine::Material& m = r->material();
-        looks_.push_back({engine::Ref<engine::Renderer>(r), m.mainColor(), m.GetColor(engine::Material::kEmissionColor)});
+        looks_.push_back(
+            {engine::Ref<engine::Renderer>(r), m.mainColor(), m.GetColor(engine::Material::kEmissionColor)});
     }
 }
 

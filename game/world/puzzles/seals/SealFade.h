@@ -14,8 +14,8 @@ namespace Assets::Scripts::Seals {
 // The look of a seal's blood: it glows with a slow pulse while the seal holds, and
 // when the seal opens it flares once, darkens and goes off.
 class SealFade : public engine::Component {
-public:
-    float glowSpeed = 1.6f;   // pulses per second × 2π
+  public:
+    float glowSpeed = 1.6f;    // pulses per second × 2π
     float glowAmount = 0.35f;  // share of the emission the pulse adds and takes
     float fadeTime = 1.5f;
     bool isFading = false;
@@ -26,7 +26,7 @@ public:
     // Starts the flare and fade; the object goes off at its end.
     void FadeOut();
 
-private:
+  private:
     struct Look {
         engine::Ref<engine::Renderer> renderer;
         engine::Color main, emission;

@@ -46,8 +46,10 @@ void PlayerSetsDown(engine::GameObject* item) {
 void RemoveBlood(engine::GameObject* blood, bool fade) {
     if (!blood) return;
     SealFade* f = blood->GetComponent<SealFade>();
-    if (fade && f && blood->activeInHierarchy()) f->FadeOut();
-    else blood->SetActive(false);
+    if (fade && f && blood->activeInHierarchy())
+        f->FadeOut();
+    else
+        blood->SetActive(false);
 }
 
 void PlayerUses(engine::GameObject* target, const std::string& itemPath) {
@@ -58,7 +60,8 @@ void PlayerUses(engine::GameObject* target, const std::string& itemPath) {
         if (!item) throw std::runtime_error("no object '" + itemPath + "'");
         player->interactingObject.Reset(item);
         player->PickUpItem();
-        if (player->ItemCaring() != item) throw std::runtime_error("the player could not take '" + itemPath + "'");
+        if (player->ItemCaring() != item)
+            throw std::runtime_error("the player could not take '" + itemPath + "'");
     }
     player->interactingObject.Reset(target);
     player->UseItem();

@@ -10,7 +10,7 @@ namespace Assets::Scripts::Seals {
 
 // Agatha's statue in the vestry: given the stone hand, it shows the pale quartz in its palm.
 class StatueHand : public engine::Component, public IUse, public ISaveable {
-public:
+  public:
     engine::Ref<engine::GameObject> quartzObj;
     std::string itemNameRequired;
     bool isHasQuartz = false;

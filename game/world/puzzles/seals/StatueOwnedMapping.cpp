@@ -10,10 +10,12 @@
 
 namespace Assets::Scripts::Seals {
 
-engine::GameObject* StatueOwnedMapping::Use(engine::GameObject* itemCaring, engine::Transform* holdItemPosition,
-                                            engine::Transform*) {
+engine::GameObject* StatueOwnedMapping::Use(engine::GameObject* itemCaring,
+                                            engine::Transform* holdItemPosition, engine::Transform*) {
     engine::GameObject* item = ItemMapping.Get();
     if (!item) return nullptr;
+    // A model whose collider is off stays: the seal is open, or it is the right one.
+    if (auto* box = GetComponent<engine::BoxCollider>(); box && !box->enabled()) return nullptr;
     item->SetActive(true);
     if (IUse* take = item->GetComponent<IUse>()) take->Use(itemCaring, holdItemPosition, nullptr);
     gameObject()->SetActive(false);

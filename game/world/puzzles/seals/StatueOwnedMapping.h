@@ -9,7 +9,7 @@ class BodyStatue;
 
 // On the model a balance statue shows: using it hands the weight back.
 class StatueOwnedMapping : public engine::Component, public IUse {
-public:
+  public:
     engine::Ref<engine::GameObject> ItemMapping;  // the item to give back
     engine::Ref<BodyStatue> bodyStatue;
     float Weight = 0;

@@ -160,3 +160,90 @@ TEST(AltarContinue, ThePaleBeamComesBackWithTheQuartzAndTheLastMirrorCompletesTh
 
 }  // namespace
 }  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// Each shard set into the third mirror sounds at the mirror.
+TEST(AltarSound, EachShardSetIntoTheThirdMirrorSoundsAtTheMirror) {
+    std::string script = "wait 3\nprefs set SlotInventory int 3\nscene load PuzzleLab\nstep 2\n";
+    for (const char* s : {"shard_1", "shard_2", "shard_3"})
+        script +=
+            "set PLAYER#PlayerController.interactingObject " + std::string(s) +
+            "\ncall PLAYER#PlayerController.PickUpItem\n"
+            "set PLAYER#PlayerController.interactingObject mirror_3\ncall PLAYER#PlayerController.UseItem\n"
+            "step 1\naudio dump\nwait 1\n";
+    auto run = RunGameScript(MakeTestHome(), script);
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    int sounded = 0;
+    for (const auto& r : run.replies)
+        if (r.Has("sources"))
+            for (const auto& src : r["sources"].AsArray())
+                if (src["clip"].AsString() == "item_drop" &&
+                    src["position"].AsArray()[0].AsDouble() == -6.0) {
+                    ++sounded;
+                    break;
+                }
+    EXPECT_EQ(sounded, 3) << run.raw;
+}
+
+}  // namespace
+}  // namespace wmtest
+
+namespace wmtest {
+namespace {
+
+// The end of the game in the dark floors: every mirror mended, the quartz from Agatha's
+// statue set in the hand, the seals closed, the head cut off and the maiden set. The
+// rescue plays, "finish_game" is sent, and the story goes on to the credits.
+TEST(AltarEnd, TheAltarsFinishPlaysTheRescueAndTheCreditsFollow) {
+    const std::string home = MakeTestHome();
+    std::string script =
+        "wait 3\n"
+        "prefs set SlotInventory int 3\n"
+        "scene load DARKFLOORS\n"
+        "step 2\n"
+        "set Objects/mirror_2#Mirror2Complete.isComplete true\n"
+        "set Objects/mirror_3#MirrorNum3.numOfPart 4\n"
+        "set Objects/mirror_4#Mirror4.hasGlassComplete true\n"
+        "set Objects/mirror_5#Mirror5Complete.isComplete true\n"
+        "call Objects/mirror_2#Mirror2Complete.CheckComplete\n"
+        "call Objects/mirror_3#MirrorNum3.CheckComplete\n"
+        "call Objects/mirror_4#Mirror4.CheckComplete\n"
+        "call Objects/mirror_5#Mirror5Complete.CheckComplete\n"
+        "set Objects/mirror_1#Mirror1.isCleanDirty true\n"
+        "set Objects/mirror_1#Mirror1.isCleanBlood true\n"
+        "call Objects/mirror_1#Mirror1.CheckComplete\n"
+        "set PLAYER#PlayerController.interactingObject demon_hand\n"
+        "call PLAYER#PlayerController.PickUpItem\n"
+        "set PLAYER#PlayerController.interactingObject statue_hand_agatha\n"
+        "call PLAYER#PlayerController.UseItem\n"
+        "set PLAYER#PlayerController.interactingObject quartz_ruby\n"
+        "call PLAYER#PlayerController.PickUpItem\n"
+        "set PLAYER#PlayerController.interactingObject baphomet_hand\n"
+        "call PLAYER#PlayerController.UseItem\n"
+        "call PLAYER#PlayerController.SetAcitveItemCaring Item_Quartz\n"
+        "set PLAYER#PlayerController.interactingObject baphomet_hand\n"
+        "call PLAYER#PlayerController.UseItem\n"
+        "set Objects/blood_condition#BloodListCondition.isComplete true\n"
+        "set PLAYER#PlayerController.interactingObject axe_cell\n"
+        "call PLAYER#PlayerController.PickUpItem\n"
+        "set PLAYER#PlayerController.interactingObject baphomet_body\n"
+        "call PLAYER#PlayerController.UseItem\n"
+        "set PLAYER#PlayerController.interactingObject maiden_sculpture\n"
+        "call PLAYER#PlayerController.PickUpItem\n"
+        "set PLAYER#PlayerController.interactingObject baphomet_body\n"
+        "call PLAYER#PlayerController.UseItem\n";
+    for (int i = 0; i < 8; ++i) script += "wait 5\nscene active\n";
+    auto run = RunGameScript(home, script);
+    ASSERT_EQ(run.exitCode, 0) << run.raw;
+    EXPECT_NE(run.raw.find("Cutscene: cs_rescue"), std::string::npos) << run.raw;
+    bool credits = false;
+    for (const auto& r : run.replies)
+        if (r.Has("scene") && r["scene"].AsString() == "CREDITscene") credits = true;
+    EXPECT_TRUE(credits) << run.raw;
+    EXPECT_GE(Sent(home, "finish_game"), 1);
+}
+
+}  // namespace
+}  // namespace wmtest

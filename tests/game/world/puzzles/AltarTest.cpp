@@ -7,11 +7,14 @@
 #include <sstream>
 
 #include "engine/assets/Content.h"
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/SceneLookup.h"
+#include "game/cutscenes/CutSceneManager.h"
 #include "game/player/PlayerController.h"
 #include "game/world/puzzles/altar/BaphometBody.h"
 #include "game/world/puzzles/altar/BaphometHand.h"
@@ -21,7 +24,9 @@
 #include "game/world/puzzles/altar/LightBeamFirst.h"
 #include "game/world/puzzles/altar/LightBeamListCondition.h"
 #include "game/world/puzzles/altar/Mirror1.h"
+#include "game/world/puzzles/altar/Mirror2Complete.h"
 #include "game/world/puzzles/altar/Mirror4.h"
+#include "game/world/puzzles/altar/Mirror5Complete.h"
 #include "game/world/puzzles/altar/MirrorNum3.h"
 #include "game/world/puzzles/altar/MirrorNum3PartLock.h"
 #include "support/Harness.h"
@@ -126,7 +131,7 @@ TEST(Altar, TheWalkthroughsOrderExtendsThePaleBeamMirrorByMirrorToTheStatue) {
     lab.SwapRubyForQuartz();
     EXPECT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->hasRedRuby);
-    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("ruby_red"))
+    EXPECT_EQ(lab.player->FindCarried("Item_RubyRed"), AltarLab::Obj("lab_ruby_red"))
         << "the ruby went to the player";
     EXPECT_TRUE(AltarLab::Obj("baphomet_hand/Model/QuartzInHand")->activeSelf());
     EXPECT_EQ(hand->BeamMaterial()->mainColor(), BaphometHand::kPale);
@@ -219,10 +224,10 @@ TEST(Altar, TheHandTakesOnlyTheQuartzAndOnlyOnce) {
     lab.UseOn("baphomet_hand");
     ASSERT_TRUE(hand->HasQuartzRuby);
     EXPECT_FALSE(hand->boxCollider->enabled()) << "the hand is out of the look ray's way";
-    lab.Take("ruby_red");
+    lab.Take("lab_ruby_red");
     EXPECT_EQ(hand->Use(lab.player->itemCaring.Get(), nullptr, nullptr), nullptr)
         << "a second use does nothing";
-    EXPECT_EQ(lab.player->itemCaring.Get(), AltarLab::Obj("ruby_red"));
+    EXPECT_EQ(lab.player->itemCaring.Get(), AltarLab::Obj("lab_ruby_red"));
 }
 
 // Each mirror takes only its own repair, in its own order.
@@ -344,6 +349,64 @@ TEST(Altar, ABeamEndsOnWhoeverStandsInIt) {
     lab.player->TelePort(engine::Vector3{0, 1.02f, -13});
     lab.h.Step(2);
     EXPECT_FALSE(first->blocked);
+}
+
+// The built dark floors: with every mirror mended the beam crosses the altar chamber
+// unbroken, mirror to mirror, and the pale light then reaches the statue.
+TEST(Altar, TheDarkFloorsBeamRunsUnbrokenFromTheHandToTheStatue) {
+    Harness h;
+    h.LoadScene("DARKFLOORS");
+    h.Step(3);
+    auto get = [](const char* n) { return Harness::Find(std::string("Objects/") + n); };
+    get("mirror_2")->GetComponent<Mirror2Complete>()->isComplete = true;
+    auto* m3 = get("mirror_3")->GetComponent<MirrorNum3>();
+    ASSERT_EQ(m3->mirrorPart.size(), 4u);
+    for (const auto& part : m3->mirrorPart) EXPECT_TRUE(part) << "every shard has its place in the model";
+    m3->numOfPart = 4;
+    get("mirror_4")->GetComponent<Mirror4>()->hasGlassComplete = true;
+    get("mirror_5")->GetComponent<Mirror5Complete>()->isComplete = true;
+    for (const char* m : {"mirror_2", "mirror_3", "mirror_4", "mirror_5"})
+        get(m)->GetComponent<AltarMirror>()->CheckComplete();
+    auto* m1 = get("mirror_1")->GetComponent<Mirror1>();
+    m1->isCleanDirty = m1->isCleanBlood = true;
+    m1->CheckComplete();
+    h.Step(2);
+    for (const char* s : kSegments) {
+        auto* beam = get(s)->GetComponent<LightBeam>();
+        EXPECT_TRUE(beam->gameObject()->activeSelf()) << s;
+        EXPECT_FALSE(beam->blocked) << s << " is cut short at " << beam->drawnEnd.x << ", "
+                                    << beam->drawnEnd.y << ", " << beam->drawnEnd.z;
+    }
+    auto* final = get("beam_final")->GetComponent<LightBeamFinal>();
+    EXPECT_NEAR((final->drawnEnd - LightBeam::BeamPointOf(get("baphomet_body")->transform())).magnitude(), 0,
+                1e-3);
+    auto* light = get("light_condition")->GetComponent<LightBeamListCondition>();
+    EXPECT_FALSE(light->IsComplete());
+
+    auto* hand = get("baphomet_hand")->GetComponent<BaphometHand>();
+    hand->Use(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(get("beam_final")->activeSelf());
+    GameObject* quartz = AltarLab::Obj("quartz_ruby");
+    ASSERT_NE(quartz, nullptr);
+    hand->Use(quartz, nullptr, nullptr);
+    EXPECT_TRUE(get("beam_final")->activeSelf());
+    EXPECT_TRUE(light->IsComplete());
+
+    // The seals closed and the statue mended: the rescue cutscene of the dark floors plays.
+    engine::Component* seals = SceneLookup::FindByTypeName("BloodListCondition");
+    ASSERT_NE(seals, nullptr);
+    engine::SetField(*seals, "isComplete", engine::Value(true));
+    auto* body = get("baphomet_body")->GetComponent<BaphometBody>();
+    body->Use(AltarLab::Obj("axe_cell"), nullptr, nullptr);
+    EXPECT_FALSE(h.log().Contains("Cutscene: cs_rescue"));
+    body->Use(AltarLab::Obj("maiden_sculpture"), nullptr, nullptr);
+    EXPECT_TRUE(body->IsComplete());
+    auto* end = get("end_condition")->GetComponent<EndGameCondition>();
+    EXPECT_TRUE(end->BloodComplete());
+    // The scene's cutscene manager plays the rescue.
+    ASSERT_NE(CutSceneManager::Instance(), nullptr);
+    EXPECT_TRUE(h.log().Contains("Cutscene: cs_rescue"));
+    EXPECT_FALSE(h.log().ContainsError("")) << "nothing of the altar logged an error";
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST_F(House, TheGirlWalksAfterThePlayerAndTurnsTowardThem) {
     const float start = engine::Vector3::Distance(girl->transform()->position(), pc->transform()->position());
     h.RunFor(2);
     EXPECT_TRUE(anim->GetBool("isMoving"));
-    // Where she goes is the path's next corner: furniture of the lab may stand between them.
-    const engine::Vector3 to = agent->steeringTarget() - girl->transform()->position();
-    EXPECT_GT(engine::Vector3::Dot(girl->transform()->forward(), engine::Vector3(to.x, 0, to.z).normalized()), 0.7f);
+    // Facing where the agent takes her (round whatever stands between).
+    const engine::Vector3 v = agent->velocity();
+    EXPECT_GT(engine::Vector3::Dot(girl->transform()->forward(), engine::Vector3(v.x, 0, v.z).normalized()), 0.7f);
     h.RunFor(20);
     const float end = engine::Vector3::Distance(girl->transform()->position(), pc->transform()->position());
     EXPECT_LT(end, start - 5);

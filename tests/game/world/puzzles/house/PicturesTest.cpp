@@ -151,5 +151,20 @@ TEST_F(ScrewContinue, AnOlderRecordWithOnlyTheCountTakesThatManyScrewsOut) {
     EXPECT_TRUE(GlassOut());
 }
 
+// The built dark floors' glass has no body of its own: it still comes out with the last screw.
+TEST_F(ScrewContinue, AGlassWithoutABodyStillComesOut) {
+    StartDriver();
+    std::string scene = Scene();
+    const std::string body = "{\"type\": \"Rigidbody\", \"fields\": {\"isKinematic\": true}},{\"type\": \"ItemName\"";
+    ASSERT_NE(scene.find(body), std::string::npos);
+    scene.replace(scene.find(body), body.size(), "{\"type\": \"ItemName\"");
+    Enter("GamePlay", scene);
+    ASSERT_EQ(Harness::Find("glass")->GetComponent<engine::Rigidbody>(), nullptr);
+    for (int i = 1; i <= 3; ++i) Unscrew(i);
+    EXPECT_FALSE(GlassOut());
+    Unscrew(4);
+    EXPECT_TRUE(GlassOut());
+}
+
 }  // namespace
 }  // namespace wmtest

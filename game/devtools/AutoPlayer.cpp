@@ -1,0 +1,1411 @@
+#include "game/devtools/AutoPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Value.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchField.h"
+#include "engine/ui/UIInput.h"
+#include "game/core/PlayerPrefsKey.h"
+#include "game/core/Prefs.h"
+#include "game/cutscenes/CutSceneBase.h"
+#include "game/cutscenes/CutSceneManager.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/i18n/LanguageManager.h"
+#include "game/player/PlayerController.h"
+#include "game/quests/ItemDisplayIconItem.h"
+#include "game/ui/ItemName.h"
+#include "game/ui/UIManager.h"
+#include "game/world/DesignMarker.h"
+#include "game/world/LockPassWheel.h"
+
+namespace Assets::Scripts::DevTools {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+constexpr int kFinger = 9;                 // a finger of its own, apart from any a device uses
+constexpr float kTurnRate = 540.0f;        // degrees a second the bot turns at most
+constexpr float kArrive = 1.5f;            // how near an object the bot walks before aiming
+constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
+constexpr float kCutsceneTimeout = 300.0f;
+constexpr float kSceneTimeout = 120.0f;
+constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+
+const char* const kModes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
+
+float Wrap180(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+float Flat(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+bool IsAncestor(const GameObject* a, const GameObject* b) {  // a is b or above it
+    for (const GameObject* g = b; g; g = g->parent())
+        if (g == a) return true;
+    return false;
+}
+std::string Clock(double seconds) {
+    char buf[32];
+    const long s = static_cast<long>(seconds);
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+    return buf;
+}
+bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+void Walk(GameObject* g, const std::function<void(GameObject*)>& fn) {
+    fn(g);
+    for (size_t i = 0; i < g->childCount(); ++i) Walk(g->GetChild(i), fn);
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Runtime& runtime, Options opt) : runtime_(runtime), opt_(opt) {}
+
+AutoPlayer::~AutoPlayer() { ReleaseInput(); }
+
+const char* AutoPlayer::ModeName(int mode) { return mode >= 0 && mode < 5 ? kModes[mode] : "?"; }
+
+int AutoPlayer::ParseMode(const std::string& name) {
+    for (int i = 0; i < 5; ++i) {
+        std::string a = kModes[i], b = name;
+        std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+        std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+        if (a == b || name == std::to_string(i)) return i;
+    }
+    return -1;
+}
+
+std::string AutoPlayer::ProgressFile() { return engine::Paths::PersistentDataPath() + "/autoplay.json"; }
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+int AutoPlayer::Begin() {
+    t0_ = std::chrono::steady_clock::now();
+    frame0_ = engine::Time::frameCount;
+    time0_ = engine::Time::timeAsDouble;
+    std::string why, text;
+    if (!opt_.walkthroughFile.empty() && !engine::ReadTextFile(opt_.walkthroughFile, text)) {
+        Fail("cannot read the walkthrough " + opt_.walkthroughFile);
+        return 1;
+    }
+    if (opt_.walkthroughFile.empty() ? !walk_.Load(&why) : !walk_.Parse(text, &why)) {
+        Fail(why);
+        return 1;
+    }
+    lastStep_ = static_cast<int>(walk_.steps().size());
+    if (opt_.until > 0) lastStep_ = std::min(lastStep_, opt_.until);
+    if (opt_.resume) {
+        std::string text;
+        int saved = 0;
+        if (engine::ReadTextFile(ProgressFile(), text)) {
+            try {
+                engine::Value v = engine::Value::Parse(text);
+                saved = static_cast<int>(v["step"].AsInt());
+                if (v.Has("mode")) opt_.mode = static_cast<int>(v["mode"].AsInt());
+            } catch (const std::exception&) {
+                saved = 0;
+            }
+        }
+        if (saved <= 0 || saved >= static_cast<int>(walk_.steps().size())) {
+            Fail("nothing to continue: " + ProgressFile() + " holds no step of a saved game");
+            return 1;
+        }
+        stepIndex_ = saved;  // the next one
+        continuing_ = true;
+        Report("continuing after step " + std::to_string(saved) + " in " + ModeName(opt_.mode));
+    } else {
+        Report(std::string("new game in ") + ModeName(opt_.mode) + ", " + std::to_string(lastStep_) + " steps");
+    }
+    return 0;
+}
+
+int AutoPlayer::Run() {
+    if (Begin() != 0) return 1;
+    while (Tick()) {
+    }
+    return End();
+}
+
+int AutoPlayer::RunWindowed(engine::Window& window) {
+    if (Begin() != 0) return 1;
+    engine::WindowedRunOptions wr;
+    wr.fixedDt = opt_.dt;
+    wr.pace = opt_.pace;
+    wr.beforeStep = [this] { return BeforeFrame(); };
+    engine::RunWindowed(runtime_, window, wr);
+    if (!over_) Fail("the window was closed");
+    return End();
+}
+
+int AutoPlayer::End() {
+    summary_.frames = engine::Time::frameCount - frame0_;
+    summary_.gameSeconds = engine::Time::timeAsDouble - time0_;
+    summary_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    summary_.lastStep = stepIndex_;
+    // Another walkthrough than the game's succeeds when all its steps were done.
+    const bool labDone = !opt_.walkthroughFile.empty() && stepIndex_ >= static_cast<int>(walk_.steps().size()) &&
+                         summary_.failure.empty();
+    const double ratio = summary_.wallSeconds > 0 ? summary_.gameSeconds / summary_.wallSeconds : 0;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "%s in %s: score time %s, deaths %d, life points used %d, sprays %d, hid %d times; "
+                  "%lld frames, %.1f s of game in %.2f s (%.0fx real time)",
+                  summary_.creditsReached ? "credits reached"
+                  : summary_.stoppedAtUntil ? (opt_.saveAtUntil ? "stopped and saved" : "stopped")
+                  : labDone                 ? "walkthrough finished"
+                                            : "failed",
+                  ModeName(opt_.mode), Clock(summary_.scoreTime).c_str(), summary_.deaths, summary_.lifePointsUsed,
+                  summary_.spraysUsed, summary_.hides, static_cast<long long>(summary_.frames), summary_.gameSeconds,
+                  summary_.wallSeconds, ratio);
+    Report(line);
+    return summary_.creditsReached || summary_.stoppedAtUntil || labDone ? 0 : 1;
+}
+
+bool AutoPlayer::BeforeFrame() {
+    if (over_) return false;
+    if (ranFrame_) {
+        phaseTime_ += opt_.dt;
+        stepTime_ += opt_.dt;
+        if (engine::Time::timeAsDouble > opt_.maxGameSeconds) Fail("the game ran past its time limit");
+    }
+    ranFrame_ = true;
+    if (!over_) Think();
+    return !over_;
+}
+
+bool AutoPlayer::Tick() {
+    if (!BeforeFrame()) return false;
+    runtime_.Step(opt_.dt);
+    return true;
+}
+
+void AutoPlayer::Report(const std::string& line) {
+    if (opt_.out)
+        *opt_.out << line << '\n' << std::flush;
+    else
+        engine::Debug::Log(line);
+}
+
+void AutoPlayer::Story(const std::string& line) {
+    if (opt_.story) Report("  " + line);
+}
+
+void AutoPlayer::Fail(const std::string& what) {
+    if (over_) return;
+    over_ = true;
+    ReleaseInput();
+    std::ostringstream s;
+    if (stepIndex_ < static_cast<int>(walk_.steps().size())) {
+        const WalkStep& st = walk_.steps()[stepIndex_];
+        s << "FAILED at step " << st.number << " (" << st.scene << " " << st.action << " " << st.object;
+        if (!st.item.empty()) s << " with " << st.item;
+        s << "): " << what;
+    } else {
+        s << "FAILED: " << what;
+    }
+    if (!trying_.empty()) s << "\n  trying: " << trying_;
+    s << "\n  saw: " << Seen();
+    summary_.failure = s.str();
+    Report(summary_.failure);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the bot sees
+
+engine::Scene* AutoPlayer::ActiveScene() const { return engine::SceneManager::GetActiveScene(); }
+
+std::string AutoPlayer::ActiveSceneName() const {
+    engine::Scene* s = ActiveScene();
+    return s ? s->name() : std::string();
+}
+
+GameObject* AutoPlayer::FindObject(const std::string& name) {
+    engine::Scene* s = ActiveScene();
+    if (!s) return nullptr;
+    if (namesScene_ != s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s))) {
+        names_.clear();
+        namesScene_ = s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s));
+        for (GameObject* root : s->GetRootGameObjects())
+            Walk(root, [this](GameObject* g) {
+                if (!names_.count(g->name)) names_[g->name].Reset(g);
+            });
+    }
+    auto it = names_.find(name);
+    if (it != names_.end() && it->second) return it->second.Get();
+    // Objects made since (a spawned item, a pooled one): one more look.
+    for (GameObject* root : s->GetRootGameObjects()) {
+        GameObject* found = nullptr;
+        Walk(root, [&](GameObject* g) {
+            if (!found && g->name == name) found = g;
+        });
+        if (found) {
+            names_[name].Reset(found);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* AutoPlayer::FindUI(const std::string& path) const {
+    engine::Scene* s = ActiveScene();
+    return s ? s->FindPath(path) : nullptr;
+}
+
+bool AutoPlayer::Reachable(engine::Component* widget) const {
+    if (!widget || !widget->gameObject()->activeInHierarchy()) return false;
+    const engine::Rect r = engine::UIInput::ScreenRectOf(widget, engine::Rect());
+    if (r.width <= 0 || r.height <= 0) return false;
+    const Vector2 c = r.center();
+    engine::Component* top = engine::UIInput::HitTest(c);
+    return top && (top == widget || IsAncestor(widget->gameObject(), top->gameObject()));
+}
+
+engine::Button* AutoPlayer::HudButton(const char* which) const {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return nullptr;
+    const std::string w = which;
+    engine::Ref<GameObject>* slot = w == "use"       ? &ui->useBtn
+                                    : w == "hide"    ? &ui->hideBtn
+                                    : w == "getout"  ? &ui->getoutBtn
+                                    : w == "drop"    ? &ui->dropBtn
+                                    : w == "crouch"  ? &ui->crouchBtn
+                                    : w == "stand"   ? &ui->standBtn
+                                                     : nullptr;
+    if (!slot || !*slot) return nullptr;
+    return (*slot)->GetComponent<engine::Button>();
+}
+
+bool AutoPlayer::PlayReady() const {
+    PlayerController* p = PlayerController::Instance();
+    UIManager* ui = UIManager::Instance();
+    return p && ui && p->gameObject()->scene() == ActiveScene() && p->cameraMain;
+}
+
+bool AutoPlayer::IsCarried(GameObject* item) const {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !item) return false;
+    for (auto& [key, ref] : p->listItemCaring)
+        if (ref.Get() == item) return true;
+    return false;
+}
+
+GameObject* AutoPlayer::LookedAt() const {
+    PlayerController* p = PlayerController::Instance();
+    return p && p->hit.any ? p->hit.object.Get() : nullptr;
+}
+
+bool AutoPlayer::LooksAt(GameObject* target) const {
+    GameObject* h = LookedAt();
+    return h && target && (IsAncestor(target, h) || IsAncestor(h, target));
+}
+
+std::string AutoPlayer::SeenHud() const {
+    std::string out;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return "no HUD";
+    for (const char* b : {"use", "hide", "getout", "drop", "crouch", "stand"}) {
+        engine::Button* btn = HudButton(b);
+        if (btn && btn->gameObject()->activeInHierarchy()) {
+            if (!out.empty()) out += ",";
+            out += b;
+            if (std::string(b) == "use" && ui->useOrGrabTxt) out += "(" + ui->useOrGrabTxt->text + ")";
+        }
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string AutoPlayer::Seen() const {
+    std::ostringstream s;
+    s << "scene " << (ActiveSceneName().empty() ? "none" : ActiveSceneName());
+    if (PlayerController* p = PlayerController::Instance()) {
+        const Vector3 at = p->transform()->position();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "; player at (%.1f, %.1f, %.1f) yaw %.0f pitch %.0f", at.x, at.y, at.z,
+                      p->yRot, p->xRot);
+        s << buf;
+        GameObject* h = LookedAt();
+        s << "; looking at " << (h ? h->Path() : std::string("nothing"));
+        s << "; HUD buttons " << SeenHud();
+        s << "; carrying ";
+        if (p->listItemCaring.empty()) s << "nothing";
+        for (size_t i = 0; i < p->listItemCaring.size(); ++i)
+            s << (i ? "," : "") << p->listItemCaring[i].first
+              << (p->listItemCaring[i].second.Get() == p->ItemCaring() ? "(in hand)" : "");
+        if (p->isHiding) s << "; hiding";
+        if (p->playerDied) s << "; dead";
+    }
+    s << "; nav path " << (pathStatus_ < 0 ? "none" : engine::NavMeshPathStatusName(static_cast<engine::NavMeshPathStatus>(pathStatus_)));
+    if (pathStatus_ >= 0) s << " (" << path_.size() << " corners)";
+    if (corner_ < path_.size()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, ", next corner (%.1f, %.1f, %.1f)", path_[corner_].x, path_[corner_].y,
+                      path_[corner_].z);
+        s << buf;
+    }
+    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
+    if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy())
+        s << "; boss state " << static_cast<int>(e->currentState);
+    s << "; game time " << engine::Time::timeAsDouble;
+    return s.str();
+}
+
+// Where to look on an object: the middle of its solid colliders, or of its trigger
+// ones, else its position; later variants try nearer its top and its bottom.
+Vector3 AutoPlayer::AimPoint(GameObject* target, int variant) const {
+    bool any = false;
+    Vector3 lo, hi;
+    for (bool triggers : {false, true}) {
+        for (engine::Collider* c : target->GetComponentsInChildren<engine::Collider>(false)) {
+            if (c->isTrigger != triggers || !c->enabled()) continue;
+            const engine::Bounds b = c->bounds();
+            if (!any) {
+                lo = b.min();
+                hi = b.max();
+                any = true;
+            } else {
+                lo = Vector3(std::min(lo.x, b.min().x), std::min(lo.y, b.min().y), std::min(lo.z, b.min().z));
+                hi = Vector3(std::max(hi.x, b.max().x), std::max(hi.y, b.max().y), std::max(hi.z, b.max().z));
+            }
+        }
+        if (any) break;
+    }
+    if (!any) return target->transform()->position();
+    const Vector3 c = (lo + hi) * 0.5f;
+    if (variant % 5 == 1) {
+        // The face turned to the eye, a little in from its edge: what shows of a thing set in another.
+        PlayerController* p = PlayerController::Instance();
+        if (p && p->cameraMain) {
+            const Vector3 e = p->cameraMain->position();
+            const Vector3 near(engine::Mathf::Clamp(e.x, lo.x, hi.x), engine::Mathf::Clamp(e.y, lo.y, hi.y),
+                               engine::Mathf::Clamp(e.z, lo.z, hi.z));
+            return near + (c - near) * 0.15f;
+        }
+    }
+    const float h = (hi.y - lo.y) * 0.5f;
+    static const float kDy[] = {0.0f, 0.0f, 0.35f, -0.35f, 0.6f};
+    return Vector3(c.x, c.y + h * kDy[variant % 5], c.z);
+}
+
+void AutoPlayer::WatchCutscenes() {
+    cutsceneSubs_.clear();
+    engine::Scene* s = ActiveScene();
+    if (!s) return;
+    for (GameObject* root : s->GetRootGameObjects())
+        for (CutSceneBase* cs : root->GetComponentsInChildren<CutSceneBase>(true)) {
+            const std::string name = cs->gameObject()->name;
+            const std::string key = s->name() + "/" + name;
+            cutsceneSubs_.push_back(cs->finished.Subscribe([this, name, key](CutSceneBase*) {
+                // Kept across the scene change a cutscene may end in.
+                finishedCutscenes_.insert(key);
+                Story("cutscene " + name + " played");
+            }));
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void AutoPlayer::ReleaseInput() {
+    engine::Input::SetJoystick({0, 0});
+    if (tap_.active && tap_.frame == 1) engine::Input::SetTouch(kFinger, {0, 0}, false);
+    tap_.active = false;
+}
+
+bool AutoPlayer::TapButton(engine::Component* widget) {
+    if (tap_.active) return true;
+    if (!Reachable(widget)) return false;
+    const engine::Rect r = engine::UIInput::ScreenRectOf(widget, engine::Rect());
+    tap_.widget.Reset(widget);
+    tap_.frame = 0;
+    tap_.active = true;
+    engine::Input::SetTouch(kFinger, r.center(), true);
+    return true;
+}
+
+// Turns the view by a drag, as a finger on the look area would, at most kTurnRate a second.
+void AutoPlayer::Look(float yawDeg, float pitchDeg) {
+    PlayerController* p = PlayerController::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (!p || !ui) return;
+    const float maxStep = kTurnRate * opt_.dt;
+    yawDeg = engine::Mathf::Clamp(yawDeg, -maxStep, maxStep);
+    pitchDeg = engine::Mathf::Clamp(pitchDeg, -maxStep, maxStep);
+    float scale = p->sensitivity;
+    if (engine::TouchField* t = ui->touchField.Get()) scale *= t->mouseScale;
+    if (std::abs(scale) < 1e-4f) return;
+    float dy = pitchDeg / scale;
+    if (p->invertLook) dy = -dy;
+    engine::Input::AddLook({yawDeg / scale, dy});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame's decision
+
+void AutoPlayer::Think() {
+    // A tap lifts the frame after it went down, so the button sees a whole press.
+    if (tap_.active) {
+        if (tap_.frame == 0) {
+            tap_.frame = 1;
+            const engine::Rect r = engine::UIInput::ScreenRectOf(tap_.widget.Get(), engine::Rect());
+            engine::Input::SetTouch(kFinger, tap_.widget ? r.center() : Vector2(), false);
+            tap_.active = false;
+        }
+        return;
+    }
+    const std::string scene = ActiveSceneName();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        WatchCutscenes();
+        if (!scene.empty()) Story("scene " + scene);
+        if (!opt_.shotsDir.empty() && !scene.empty()) shotIn_ = 0.4f;
+        path_.clear();
+        pathStatus_ = -1;
+        evading_ = hidden_ = false;
+    }
+    if (UIManager* ui = UIManager::Instance(); ui && ui->helper && ui->helper->activeInHierarchy() && ui->helperTxt) {
+        if (ui->helperTxt->text != lastHelp_) {
+            lastHelp_ = ui->helperTxt->text;
+            Story("\"" + lastHelp_ + "\"");
+        }
+    } else {
+        lastHelp_.clear();
+    }
+    if (continuing_) {
+        if (RunContinue() == Status::Done) {
+            continuing_ = false;
+            // A scene that keeps no save was left for the last saved one: its first step.
+            const std::string now = ActiveSceneName();
+            if (stepIndex_ < lastStep_ && walk_.steps()[stepIndex_].scene != now)
+                for (int i = 0; i < lastStep_; ++i)
+                    if (walk_.steps()[i].scene == now) {
+                        stepIndex_ = i;
+                        break;
+                    }
+            Report("continued in " + now + " at step " + std::to_string(stepIndex_ + 1));
+            ResetPhase();
+        }
+        return;
+    }
+    if (shotIn_ >= 0 && (shotIn_ -= opt_.dt) < 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/%02d-%s.png", ++shots_, scene.c_str());
+        std::string why;
+        auto* rs = engine::RenderSystem::Current();
+        if (!rs || !rs->Screenshot(opt_.shotsDir + name, &why))
+            Report("no picture of " + scene + ": " + (rs ? why : std::string("no renderer")));
+        else
+            Story(std::string("picture ") + (name + 1));
+    }
+    if (stepIndex_ >= lastStep_) {
+        if (opt_.until > 0 && !opt_.saveAtUntil) {
+            summary_.stoppedAtUntil = true;
+            over_ = true;
+            return;
+        }
+        if (opt_.until > 0 && !summary_.creditsReached && stepIndex_ < static_cast<int>(walk_.steps().size())) {
+            if (!saving_) {
+                saving_ = true;
+                ResetPhase();
+            }
+            if (RunSaveAndQuit() == Status::Done) over_ = true;
+            return;
+        }
+        over_ = true;
+        return;
+    }
+    if (HandleInterrupts()) return;
+    if (!stepStarted_) StartStep();
+    Status s = RunStep();
+    if (s == Status::Done) FinishStep();
+    else if (s == Status::Running && stepTime_ > kStepTimeout) Fail("the step took longer than its time limit");
+}
+
+void AutoPlayer::StartStep() {
+    stepStarted_ = true;
+    ResetPhase();
+    stucks_ = 0;
+    aimVariant_ = 0;
+    aimTime_ = 0;
+    closer_ = 0;
+    standTried_ = false;
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    crouchWanted_ = StartsWith(st.object, "low_passage");
+    trying_ = st.action + " " + st.object;
+}
+
+void AutoPlayer::FinishStep() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    char buf[300];
+    std::snprintf(buf, sizeof buf, "[%3d/%zu] %-14s %-11s %-24s%s t=%.1f", st.number, walk_.steps().size(),
+                  st.scene.c_str(), st.action.c_str(), st.object.c_str(),
+                  st.item.empty() ? "" : (" with " + st.item).c_str(), engine::Time::timeAsDouble);
+    Report(buf);
+    ++summary_.stepsDone;
+    ReleaseInput();
+    stepStarted_ = false;
+    ++stepIndex_;
+    if (st.action == "changeScene" && st.to == "MainMenu" && ActiveSceneName() == "MainMenu") {
+        summary_.creditsReached = true;
+        summary_.scoreTime = Prefs::GetFloat(PlayerPrefsKey::ScoreTime);
+    }
+}
+
+void AutoPlayer::ResetPhase() {
+    phase_ = 0;
+    subPhase_ = 0;
+    phaseTime_ = 0;
+    stepTime_ = 0;
+    attempts_ = 0;
+    path_.clear();
+    pathStatus_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interrupts: the spray prompt, the death screen, the boss
+
+bool AutoPlayer::HandleInterrupts() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !PlayReady()) return false;
+    // The spray prompt: tap it while it shows.
+    if (ui->GuestUsePepperSprayUI && ui->GuestUsePepperSprayUI->activeInHierarchy()) {
+        ReleaseInput();
+        if (GameObject* b = ui->GuestUsePepperSprayUI->FindChild("SafeArea/Use"))
+            if (auto* btn = b->GetComponent<engine::Button>(); btn && TapButton(btn)) {
+                ++summary_.spraysUsed;
+                Story("caught: pepper spray");
+                return true;
+            }
+        return true;
+    }
+    // The death screen: spend a life point, or ask for one, as the mode allows.
+    if (ui->DeadUI && ui->DeadUI->activeInHierarchy()) {
+        ReleaseInput();
+        if (!wasDead_) {
+            wasDead_ = true;
+            ++summary_.deaths;
+            Story("caught: dead");
+        }
+        deadFor_ += opt_.dt;
+        // A tap that did not take the screen away spent nothing: then ask for a point.
+        if (deadTapAt_ < 0 || deadFor_ - deadTapAt_ > 1.0f) {
+            const bool askFirst = deadTapAt_ >= 0 && lastDeadTap_ == 1;
+            if (!askFirst && ui->useLifePointBtn && TapButton(ui->useLifePointBtn.Get())) {
+                deadTapAt_ = deadFor_;
+                lastDeadTap_ = 1;
+                return true;
+            }
+            if (ui->getLifePointBtn && ui->getLifePointBtn->interactable && TapButton(ui->getLifePointBtn.Get())) {
+                Story("a life point requested");
+                deadTapAt_ = deadFor_;
+                lastDeadTap_ = 2;
+                return true;
+            }
+        }
+        if (deadFor_ > 6.0f) Fail("dead with no life point left to spend or request");
+        return true;
+    }
+    if (wasDead_ && deadTapAt_ >= 0) {
+        ++summary_.lifePointsUsed;
+        Story("a life point spent; play goes on");
+        // Back on its feet the bot looks about afresh: the boss was sent elsewhere.
+        evading_ = hidden_ = false;
+        bed_.Reset();
+        path_.clear();
+        pathStatus_ = -1;
+    }
+    wasDead_ = false;
+    deadFor_ = 0;
+    deadTapAt_ = -1;
+    lastDeadTap_ = 0;
+    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) {
+        engine::Input::SetJoystick({0, 0});
+        const WalkStep& st = walk_.steps()[stepIndex_];
+        // A cutscene the step waits for is the step's business (it may skip it).
+        if (st.action == "wait") return false;
+        return true;
+    }
+    return HandleBoss();
+}
+
+// A chase breaks the step off: the bot runs for the nearest bed, hides under it, waits
+// until the boss has gone quiet a while, and gets out.
+bool AutoPlayer::HandleBoss() {
+    EnemyBase* boss = EnemyBase::Instance();
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return false;
+    const bool chasing = boss && boss->gameObject()->activeInHierarchy() && boss->isChasePlayer;
+    if (p->isHiding) {
+        ReleaseInput();
+        calm_ = chasing ? 0 : calm_ + opt_.dt;
+        if (calm_ >= kCalmBeforeLeaving) {
+            if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
+                Story("out of the hiding place");
+                evading_ = hidden_ = false;
+                path_.clear();
+                pathStatus_ = -1;
+            }
+        }
+        return true;
+    }
+    if (!chasing && !evading_) return false;
+    if (chasing && !evading_) {
+        // The nearest bed by the way there.
+        bed_.Reset();
+        float best = 1e9f;
+        const Vector3 from = p->transform()->position();
+        for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
+            if (!g->activeInHierarchy()) continue;
+            engine::NavMeshPath np;
+            Vector3 goal;
+            if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
+            engine::NavMesh::CalculatePath(from, goal, np);
+            if (np.status != engine::NavMeshPathStatus::PathComplete) continue;
+            if (np.Length() < best) {
+                best = np.Length();
+                bed_.Reset(g);
+            }
+        }
+        if (!bed_) return false;  // nowhere to hide: keep going
+        evading_ = true;
+        calm_ = 0;
+        path_.clear();
+        pathStatus_ = -1;
+        Story("chased: running for " + bed_->name);
+    }
+    if (!bed_) {
+        evading_ = false;
+        return false;
+    }
+    const std::string before = trying_;
+    trying_ = "hide under " + bed_->name;
+    Status w = WalkTo(bed_.Get(), kArrive);
+    if (w == Status::Failed) {
+        evading_ = false;
+        trying_ = before;
+        return false;
+    }
+    if (w == Status::Running) return true;
+    engine::Input::SetJoystick({0, 0});
+    if (AimAt(bed_.Get()) != Status::Done) return true;
+    // Nobody gets under a bed crouching: up first.
+    if (Crouched()) {
+        if (engine::Button* up = HudButton("stand")) TapButton(up);
+        return true;
+    }
+    if (engine::Button* hide = HudButton("hide"); hide && TapButton(hide)) {
+        ++summary_.hides;
+        Story("hiding under " + bed_->name);
+        hidden_ = true;
+    }
+    trying_ = before;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Skills
+
+// Along a navigation path by the stick, facing the way it goes; stuck against a closed
+// door, it opens the door.
+AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toTrigger) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !target) return Status::Failed;
+    const Vector3 at = p->transform()->position();
+    const Vector3 aim = AimPoint(target, 0);
+    const float want = std::max(0.25f, arrive - closer_);
+    if (walkTarget_.Get() != target) {
+        walkTarget_.Reset(target);
+        path_.clear();
+        pathStatus_ = -1;
+        stucks_ = 0;
+        bestDist_ = 1e9f;
+        sinceNearer_ = 0;
+    }
+    if (OpenDoorInWay()) return Status::Running;
+    float dist = Flat(at, aim);
+    const float dy = std::abs((aim.y) - (at.y));
+    if (dist <= want && (toTrigger || dy < 2.2f)) {
+        engine::Input::SetJoystick({0, 0});
+        return Status::Done;
+    }
+    repathIn_ -= opt_.dt;
+    if (pathStatus_ < 0 || repathIn_ <= 0) {
+        repathIn_ = 1.0f;
+        Vector3 from = at;
+        engine::NavMesh::SamplePosition(at, from, 2.5f);
+        // The nearest mesh point to an object may lie behind a wall: of the points round
+        // it, the way that ends nearest the object wins, then the shortest.
+        engine::NavMeshPath np, best;
+        float bestEnd = 1e9f, bestLen = 1e9f;
+        static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& o : kAround) {
+            const float r = std::max(0.6f, want * 0.8f);
+            Vector3 goal;
+            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y), aim.z + o[1] * r), goal, 2.0f))
+                continue;
+            engine::NavMesh::CalculatePath(from, goal, np);
+            if (np.status == engine::NavMeshPathStatus::PathInvalid || np.corners.empty()) continue;
+            const float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            const float len = np.Length();
+            if (end < bestEnd - 0.3f || (end < bestEnd + 0.3f && len < bestLen)) {
+                bestEnd = std::min(bestEnd, end);
+                bestLen = len;
+                best = np;
+            }
+        }
+        np = best;
+        pathStatus_ = static_cast<int>(np.status);
+        path_ = np.corners;
+        corner_ = 0;
+        if (np.status == engine::NavMeshPathStatus::PathInvalid) {
+            if (++attempts_ > 5) return Status::Failed;
+            path_.clear();
+        }
+    }
+    // The next corner not yet reached.
+    while (corner_ < path_.size() && Flat(at, path_[corner_]) < 0.35f) ++corner_;
+    // Past the end of a partial path (the mesh is the boss's: a door's hole in it is no wall
+    // to a player) the bot walks straight on; only the bodies in the way stop it.
+    Vector3 next = corner_ < path_.size() ? path_[corner_] : aim;
+    if (corner_ >= path_.size() && pathStatus_ == static_cast<int>(engine::NavMeshPathStatus::PathPartial) &&
+        dist > want + 1.0f && stucks_ > 5)
+        return Status::Failed;
+    Vector3 dir(next.x - at.x, 0, next.z - at.z);
+    const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    if (len < 1e-3f) {
+        engine::Input::SetJoystick({0, 0});
+        return Status::Running;
+    }
+    dir = dir * (1.0f / len);
+    // Face the way: the view turns toward it, level.
+    const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+    const float yawErr = Wrap180(yawWant - p->yRot);
+    Look(yawErr, -p->xRot * 0.2f);
+    // The stick in the body's frame.
+    const Vector3 fwd = p->transform()->forward();
+    const Vector3 right = p->transform()->right();
+    Vector2 stick(dir.x * right.x + dir.z * right.z, dir.x * fwd.x + dir.z * fwd.z);
+    if (sidestep_ > 0) {
+        sidestep_ -= opt_.dt;
+        stick = Vector2((stucks_ % 2) ? 1.0f : -1.0f, -0.3f);
+    }
+    const float m = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    if (m > 1e-3f) stick = stick * (1.0f / m);
+    // Slower on the last half metre, so it does not run past a small trigger.
+    if (dist < want + 0.5f) stick = stick * 0.5f;
+    engine::Input::SetJoystick(stick);
+    // The boss standing in the way (stunned, searching) is waited out, not a dead end.
+    EnemyBase* boss = EnemyBase::Instance();
+    const bool bossInWay = boss && boss->gameObject()->activeInHierarchy() &&
+                           Flat(boss->transform()->position(), at) < 2.5f;
+    if (bossInWay) sinceNearer_ = 0;
+    // No nearer for a long while: there is no way a player could find either.
+    if (dist < bestDist_ - 0.5f) {
+        bestDist_ = dist;
+        sinceNearer_ = 0;
+    } else if ((sinceNearer_ += opt_.dt) > 40.0f) {
+        return Status::Failed;
+    }
+    // Stuck: the same place for a while with the stick pushed.
+    stuckTimer_ += opt_.dt;
+    if (stuckTimer_ >= 1.5f) {
+        if (Flat(at, stuckFrom_) < 0.15f) {
+            ++stucks_;
+            repathIn_ = 0;
+            // A closed door ahead: open it, as a player would.
+            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+                doorInWay_.Reset(h);
+            } else {
+                sidestep_ = 0.6f;
+            }
+            if (bossInWay) stucks_ = std::min(stucks_, 4);
+            if (stucks_ > 8) return Status::Failed;
+        } else {
+            stucks_ = std::max(0, stucks_ - 1);
+        }
+        stuckFrom_ = at;
+        stuckTimer_ = 0;
+    }
+    return Status::Running;
+}
+
+// A closed door the bot walked into: look at it and press Use, as a player would.
+bool AutoPlayer::OpenDoorInWay() {
+    if (!doorInWay_) return false;
+    engine::Input::SetJoystick({0, 0});
+    trying_ = "open " + doorInWay_->name + " on the way";
+    if (AimAt(doorInWay_.Get()) == Status::Done) {
+        if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
+            Story("opened " + doorInWay_->name + " on the way");
+            doorInWay_.Reset();
+            stuckTimer_ = 0;
+        }
+    } else if (aimTime_ > 3.0f) {
+        doorInWay_.Reset();
+        aimTime_ = 0;
+    }
+    return true;
+}
+
+// Turns the view until the interaction ray rests on the object.
+AutoPlayer::Status AutoPlayer::AimAt(GameObject* target) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !p->cameraMain || !target) return Status::Failed;
+    aimTime_ += opt_.dt;
+    const Vector3 eye = p->cameraMain->position();
+    const Vector3 pt = AimPoint(target, aimVariant_);
+    const Vector3 d = pt - eye;
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    const float yawWant = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+    const float pitchWant = std::atan2(d.y, std::max(flat, 1e-3f)) * engine::Mathf::Rad2Deg;
+    const float yawErr = Wrap180(yawWant - p->yRot);
+    const float pitchErr = pitchWant - p->xRot;
+    Look(yawErr, pitchErr);
+    // Settled: the view has caught up with the drag.
+    const float bodyYaw = p->transform()->eulerAngles().y;
+    const bool settled = std::abs(yawErr) < 2.0f && std::abs(pitchErr) < 2.0f &&
+                         std::abs(Wrap180(bodyYaw - p->yRot)) < 3.0f;
+    if (settled && LooksAt(target)) {
+        aimTime_ = 0;
+        return Status::Done;
+    }
+    if (aimTime_ > 1.5f) {
+        aimTime_ = 0;
+        ++aimVariant_;
+    }
+    return Status::Running;
+}
+
+// The item the step needs goes into the hand by a tap on its slot in the carried-item bar.
+AutoPlayer::Status AutoPlayer::EnsureInHand(const std::string& itemObject) {
+    PlayerController* p = PlayerController::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (!p || !ui) return Status::Failed;
+    GameObject* item = FindObject(itemObject);
+    if (!item || !IsCarried(item)) return Status::Failed;
+    if (p->ItemCaring() == item) return Status::Done;
+    std::string key;
+    for (auto& [k, ref] : p->listItemCaring)
+        if (ref.Get() == item) key = k;
+    if (!ui->listItemCaringUI) return Status::Failed;
+    for (ItemDisplayIconItem* slot : ui->listItemCaringUI->GetComponentsInChildren<ItemDisplayIconItem>(false)) {
+        if (slot->itemName != key) continue;
+        engine::Component* w = slot->toggle ? static_cast<engine::Component*>(slot->toggle.Get())
+                                            : slot->gameObject()->GetComponent<engine::Toggle>();
+        if (TapButton(w)) return Status::Running;
+    }
+    return phaseTime_ > 3.0f ? Status::Failed : Status::Running;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps
+
+AutoPlayer::Status AutoPlayer::RunStep() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    if (st.action == "changeScene") return RunChangeScene();
+    if (st.action == "wait") return RunWait();
+    // Play steps need their scene up and the player in it.
+    if (ActiveSceneName() != st.scene || !PlayReady()) {
+        trying_ = "waiting for the scene " + st.scene;
+        if (stepTime_ > kSceneTimeout) Fail("the scene " + st.scene + " is not there");
+        return Status::Running;
+    }
+    // Posture first: crouch for a low passage, stand up again after.
+    if (crouchWanted_ && !Crouched()) {
+        if (engine::Button* c = HudButton("crouch"); c && TapButton(c)) return Status::Running;
+    } else if (!crouchWanted_ && Crouched() && !standTried_) {
+        standTried_ = true;
+        if (engine::Button* s = HudButton("stand"); s && TapButton(s)) return Status::Running;
+    }
+    if (st.action == "use" || st.action == "take") {
+        if (!st.code.empty()) return RunWheels();
+        return RunInteract();
+    }
+    if (st.action == "drop") return RunDrop();
+    if (st.action == "enter") return RunEnter();
+    if (st.action == "goto") return RunGoto();
+    Fail("the bot knows no action \"" + st.action + "\"");
+    return Status::Failed;
+}
+
+bool AutoPlayer::Crouched() const {
+    PlayerController* p = PlayerController::Instance();
+    return p && p->isCrouch;
+}
+
+// A design object whose class the game does not have yet cannot be played.
+std::string AutoPlayer::NotBuilt(GameObject* obj) const {
+    if (!obj) return {};
+    auto* marker = obj->GetComponent<World::DesignMarker>();
+    if (!marker || marker->className.empty()) return {};
+    if (obj->GetComponentByTypeName(marker->className)) return {};
+    return obj->name + " is still a design marker: its class " + marker->className + " is not in the game yet";
+}
+
+// New game: Play, the mode, skip-intro off, Start, and the brightness screen the first time.
+// Continue: the menu's Continue.
+AutoPlayer::Status AutoPlayer::RunMenu() {
+    if (ActiveSceneName() != "MainMenu") {
+        trying_ = "waiting for the main menu";
+        return stepTime_ > kSceneTimeout ? (Fail("the main menu did not open"), Status::Failed) : Status::Running;
+    }
+    auto button = [this](const std::string& path) -> engine::Component* {
+        GameObject* g = FindUI(path);
+        if (!g) return nullptr;
+        if (auto* b = g->GetComponent<engine::Button>()) return b;
+        return g->GetComponent<engine::Toggle>();
+    };
+    const std::string panel = "MainMenuCanvas/GameMode/SafeArea/Panel/";
+    GameObject* modeScreen = FindUI("MainMenuCanvas/GameMode");
+    GameObject* bright = FindUI("MainMenuCanvas/Brightness");
+    if (bright && bright->activeInHierarchy()) {
+        trying_ = "the brightness screen: Done";
+        if (TapButton(button("MainMenuCanvas/Brightness/SafeArea/Panel/Done"))) Story("brightness: kept as shown");
+        return Status::Running;
+    }
+    if (subPhase_ >= 4) {
+        trying_ = "waiting for the first scene after the menu";
+        return Status::Running;  // the scene change finishes the step
+    }
+    if (!modeScreen || !modeScreen->activeInHierarchy()) {
+        trying_ = "the main menu: Play";
+        if (phaseTime_ > 0.5f && TapButton(button("MainMenuCanvas/Menu/SafeArea/Left/Play"))) phaseTime_ = 0;
+        return Status::Running;
+    }
+    if (phaseTime_ < 0.3f) return Status::Running;  // the screen opens
+    const std::string mode = ModeName(opt_.mode);
+    if (subPhase_ == 0) {
+        trying_ = "the game-mode screen: " + mode;
+        GameObject* t = FindUI(panel + "Modes/" + mode);
+        auto* toggle = t ? t->GetComponent<engine::Toggle>() : nullptr;
+        if (!toggle) {
+            Fail("the game-mode screen has no " + mode + " toggle");
+            return Status::Failed;
+        }
+        if (toggle->isOn()) {
+            subPhase_ = 1;
+            phaseTime_ = 0;
+        } else if (!TapButton(toggle) && phaseTime_ > 3) {
+            Fail("cannot tap the " + mode + " toggle");
+        }
+        return Status::Running;
+    }
+    if (subPhase_ == 1) {
+        trying_ = "the game-mode screen: skip-intro off";
+        GameObject* t = FindUI(panel + "Options/SkipIntro");
+        auto* toggle = t ? t->GetComponent<engine::Toggle>() : nullptr;
+        if (!toggle || !toggle->isOn()) {
+            subPhase_ = 2;
+            phaseTime_ = 0;
+        } else if (phaseTime_ > 0.3f) {
+            TapButton(toggle);
+            phaseTime_ = 0;
+        }
+        return Status::Running;
+    }
+    trying_ = "the game-mode screen: Start";
+    if (TapButton(button(panel + "Start"))) {
+        Story(std::string("new game: ") + mode);
+        subPhase_ = 4;
+    }
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::RunChangeScene() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    const std::string now = ActiveSceneName();
+    if (now == st.to && (st.to == "MainMenu" || st.to == "CUTSCENE_INTRO" || st.to == "CREDITscene" || PlayReady()) &&
+        (phaseTime_ > 0.5f || subPhase_ >= 4)) {
+        if (phase_ == 0) {  // the new scene gets half a second to start
+            phase_ = 1;
+            phaseTime_ = 0;
+        }
+        if (phaseTime_ > 0.5f) return Status::Done;
+        return Status::Running;
+    }
+    if (stepTime_ > kSceneTimeout + (StartsWith(st.object, "cs_") ? kCutsceneTimeout : 0)) {
+        Fail("the scene " + st.to + " did not open");
+        return Status::Failed;
+    }
+    if (now == "MainMenu" && st.scene == "MainMenu") return RunMenu();
+    if (StartsWith(st.object, "cs_") || now != st.scene) {
+        trying_ = "waiting for " + st.to;
+        return Status::Running;
+    }
+    if (!PlayReady()) return Status::Running;
+    // A door or passage that leads on: walk there and use it.
+    GameObject* obj = FindObject(st.object);
+    if (!obj) {
+        Fail("no object " + st.object + " in " + now);
+        return Status::Failed;
+    }
+    if (std::string m = NotBuilt(obj); !m.empty()) {
+        Fail(m);
+        return Status::Failed;
+    }
+    // Used: the scene change is the game's to make; pressed again if nothing came of it.
+    if (phase_ >= 4 && phaseTime_ > 0.6f) {
+        trying_ = "waiting for " + st.to + " after using " + st.object;
+        if (phaseTime_ > 8.0f) {
+            if (attempts_ >= 3) {
+                Fail("used " + st.object + " " + std::to_string(attempts_) + " times but " + st.to + " did not open");
+                return Status::Failed;
+            }
+            phase_ = 2;
+        }
+        return Status::Running;
+    }
+    RunInteract();
+    return Status::Running;
+}
+
+// A cutscene the step waits for: it must play and finish (or be skipped where the step says).
+AutoPlayer::Status AutoPlayer::RunWait() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    trying_ = "waiting for the cutscene " + st.object;
+    if (finishedCutscenes_.count(st.scene + "/" + st.object)) return Status::Done;
+    const std::string now = ActiveSceneName();
+    if (now != st.scene) {
+        // The cutscene may lead out of its scene on its own.
+        if (phase_ == 1) return Status::Done;
+        if (stepTime_ > kSceneTimeout) Fail("the scene " + st.scene + " is not there");
+        return Status::Running;
+    }
+    GameObject* obj = FindObject(st.object);
+    CutSceneBase* cs = obj ? obj->GetComponent<CutSceneBase>() : nullptr;
+    if (!cs) {
+        // By the component the design names, where the scene calls it otherwise.
+        const std::string type = walk_.CutsceneComponent(st.object);
+        if (engine::Scene* s = ActiveScene(); s && !type.empty())
+            for (GameObject* root : s->GetRootGameObjects())
+                Walk(root, [&](GameObject* g) {
+                    if (!cs) cs = dynamic_cast<CutSceneBase*>(g->GetComponentByTypeName(type));
+                });
+        if (cs && finishedCutscenes_.count(st.scene + "/" + cs->gameObject()->name)) return Status::Done;
+    }
+    if (!cs) {
+        // A scene that is a cutscene of its own (a stand-in) plays without one: it ends with the scene.
+        if (st.scene == "CUTSCENE_INTRO" || st.scene == "CREDITscene") {
+            if (phase_ == 0) Story("cutscene " + st.object + ": the scene plays it");
+            phase_ = 1;
+            return Status::Done;
+        }
+        Fail("no cutscene " + st.object + " in " + now);
+        return Status::Failed;
+    }
+    if (!cs->cutScene) {
+        Fail("the cutscene " + cs->gameObject()->name + " has no timeline; it does not play");
+        return Status::Failed;
+    }
+    if (cs->gameObject()->activeInHierarchy()) {
+        phase_ = 1;
+        if (st.note.find("skip") != std::string::npos && cs->skipButton && TapButton(cs->skipButton.Get()))
+            Story("cutscene " + st.object + " skipped");
+    }
+    if (stepTime_ > kCutsceneTimeout) Fail("the cutscene " + st.object + " did not start or end");
+    return Status::Running;
+}
+
+AutoPlayer::Status AutoPlayer::RunInteract() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    GameObject* obj = FindObject(st.object);
+    if (!obj) {
+        Fail("no object " + st.object + " in " + ActiveSceneName());
+        return Status::Failed;
+    }
+    if (std::string m = NotBuilt(obj); !m.empty()) {
+        Fail(m);
+        return Status::Failed;
+    }
+    const bool take = st.action == "take";
+    if (take && IsCarried(obj)) return Status::Done;
+    switch (phase_) {
+    case 0:  // the right item in hand
+        if (!st.item.empty()) {
+            trying_ = "put " + st.item + " in hand";
+            Status s = EnsureInHand(st.item);
+            if (s == Status::Failed) {
+                Fail(st.item + " is not carried, or its slot cannot be tapped");
+                return s;
+            }
+            if (s == Status::Running) return s;
+        }
+        phase_ = 1;
+        phaseTime_ = 0;
+        [[fallthrough]];
+    case 1: {
+        trying_ = "walk to " + st.object;
+        if (!obj->activeInHierarchy()) {
+            trying_ = "waiting for " + st.object + " to show";
+            if (phaseTime_ > 10) Fail(st.object + " is not shown");
+            return Status::Running;
+        }
+        Status s = WalkTo(obj, kArrive);
+        if (s == Status::Failed) {
+            Fail("no way to " + st.object);
+            return s;
+        }
+        if (s == Status::Running) return s;
+        phase_ = 2;
+        phaseTime_ = 0;
+        aimTime_ = 0;
+        [[fallthrough]];
+    }
+    case 2: {
+        trying_ = "look at " + st.object;
+        engine::Input::SetJoystick({0, 0});
+        Status s = AimAt(obj);
+        if (s == Status::Running) {
+            if (aimVariant_ >= 5) {  // nearer, and look again
+                aimVariant_ = 0;
+                closer_ += 0.5f;
+                if (closer_ > 1.3f) {
+                    Fail("the interaction ray does not reach " + st.object);
+                    return Status::Failed;
+                }
+                phase_ = 1;
+            }
+            return s;
+        }
+        phase_ = 3;
+        phaseTime_ = 0;
+        [[fallthrough]];
+    }
+    case 3: {
+        trying_ = std::string("press ") + (take ? "Grab" : "Use") + " on " + st.object;
+        engine::Button* use = HudButton(obj->CompareTag("Bed") ? "hide" : "use");
+        if (!LooksAt(obj)) {
+            phase_ = 2;
+            return Status::Running;
+        }
+        if (TapButton(use)) {
+            phase_ = 4;
+            phaseTime_ = 0;
+            ++attempts_;
+            helpAtPress_ = lastHelp_;
+        } else if (phaseTime_ > 1.0f) {
+            Fail("no button to press on " + st.object);
+            return Status::Failed;
+        }
+        return Status::Running;
+    }
+    default:
+        // The game's refusal ("It's locked.") is an answer: the step cannot be done so.
+        if (!lastHelp_.empty() && lastHelp_ != helpAtPress_)
+            for (const char* key : {"InteractiveLockDoor", "InteractiveStoneDoor"})
+                if (lastHelp_ == LanguageManager::Instance().GetResourceByKey(key)) {
+                    Fail("used " + st.object + (st.item.empty() ? "" : " with " + st.item) + "; the game said \"" +
+                         lastHelp_ + "\"");
+                    return Status::Failed;
+                }
+        if (take) {
+            if (IsCarried(obj)) return Status::Done;
+            if (phaseTime_ > 1.0f) {
+                if (attempts_ >= 3) {
+                    Fail("pressed Grab on " + st.object + " but it was not taken");
+                    return Status::Failed;
+                }
+                phase_ = 2;
+            }
+            return Status::Running;
+        }
+        return phaseTime_ > 0.6f ? Status::Done : Status::Running;
+    }
+}
+
+AutoPlayer::Status AutoPlayer::RunDrop() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    GameObject* obj = FindObject(st.object);
+    trying_ = "drop " + st.object;
+    if (!obj || !IsCarried(obj)) return phase_ > 0 ? Status::Done : (Fail(st.object + " is not carried"), Status::Failed);
+    if (phase_ == 0) {
+        Status s = EnsureInHand(st.object);
+        if (s == Status::Failed) {
+            Fail("cannot put " + st.object + " in hand");
+            return s;
+        }
+        if (s == Status::Done) {
+            phase_ = 1;
+            phaseTime_ = 0;
+        }
+        return Status::Running;
+    }
+    if (phase_ == 1 && TapButton(HudButton("drop"))) {
+        phase_ = 2;
+        phaseTime_ = 0;
+    }
+    if (phaseTime_ > 2.0f) Fail("pressed Drop but " + st.object + " stayed carried");
+    return Status::Running;
+}
+
+// Into a trigger's volume: done when the player stands in it (or it has gone off).
+AutoPlayer::Status AutoPlayer::RunEnter() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    GameObject* obj = FindObject(st.object);
+    trying_ = "walk into " + st.object;
+    if (!obj) {
+        Fail("no trigger " + st.object + " in " + ActiveSceneName());
+        return Status::Failed;
+    }
+    PlayerController* p = PlayerController::Instance();
+    const Vector3 at = p->transform()->position();
+    for (engine::Collider* c : obj->GetComponentsInChildren<engine::Collider>(false)) {
+        const engine::Bounds b = c->bounds();
+        if (at.x >= b.min().x && at.x <= b.max().x && at.z >= b.min().z && at.z <= b.max().z &&
+            at.y >= b.min().y - 1.5f && at.y <= b.max().y + 1.5f) {
+            engine::Input::SetJoystick({0, 0});
+            return phaseTime_ > 0.3f || phase_ == 1 ? Status::Done : (phase_ = 1, phaseTime_ = 0, Status::Running);
+        }
+    }
+    if (!obj->activeInHierarchy() && phase_ == 0 && stepTime_ > 0.2f) return Status::Done;  // already gone off
+    Status s = WalkTo(obj, 0.3f, true);
+    if (s == Status::Failed) Fail("no way into " + st.object);
+    if (s == Status::Done) return Status::Done;
+    return s;
+}
+
+AutoPlayer::Status AutoPlayer::RunGoto() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    GameObject* obj = FindObject(st.object);
+    trying_ = "walk to " + st.object;
+    if (!obj) {
+        Fail("no object " + st.object + " in " + ActiveSceneName());
+        return Status::Failed;
+    }
+    Status s = WalkTo(obj, 0.6f, true);
+    if (s == Status::Failed) Fail("no way to " + st.object);
+    return s;
+}
+
+// A code lock: each wheel turned by uses until it shows its digit.
+AutoPlayer::Status AutoPlayer::RunWheels() {
+    const WalkStep& st = walk_.steps()[stepIndex_];
+    GameObject* obj = FindObject(st.object);
+    if (!obj) {
+        Fail("no object " + st.object);
+        return Status::Failed;
+    }
+    if (wheels_.empty() || phase_ == 0) {
+        wheels_.clear();
+        for (LockPassWheel* w : obj->GetComponentsInChildren<LockPassWheel>(true)) wheels_.emplace_back(w->gameObject());
+        if (wheels_.size() < st.code.size()) {
+            Fail(st.object + " has " + std::to_string(wheels_.size()) + " code wheels for the code " + st.code);
+            return Status::Failed;
+        }
+        wheel_ = 0;
+        phase_ = 1;
+        subPhase_ = 0;
+    }
+    if (wheel_ >= static_cast<int>(st.code.size())) return phaseTime_ > 1.0f ? Status::Done : Status::Running;
+    GameObject* w = wheels_[wheel_].Get();
+    auto* lock = w ? w->GetComponent<LockPassWheel>() : nullptr;
+    if (!lock) return Status::Failed;
+    const int digit = st.code[wheel_] - '0';
+    trying_ = "turn wheel " + std::to_string(wheel_ + 1) + " of " + st.object + " to " + std::to_string(digit) +
+              " (shows " + std::to_string(lock->NumberShown()) + ")";
+    if (lock->NumberShown() == digit) {
+        ++wheel_;
+        phaseTime_ = 0;
+        return Status::Running;
+    }
+    if (subPhase_ == 0) {
+        if (WalkTo(w, kArrive) != Status::Done) return Status::Running;
+        subPhase_ = 1;
+    }
+    engine::Input::SetJoystick({0, 0});
+    if (AimAt(w) != Status::Done) return Status::Running;
+    if (phaseTime_ > 0.25f && TapButton(HudButton("use"))) phaseTime_ = 0;
+    if (stepTime_ > 60) Fail("the wheel does not turn");
+    return Status::Running;
+}
+
+// --until: the pause menu's quit saves the game; the bot notes the step it reached.
+AutoPlayer::Status AutoPlayer::RunSaveAndQuit() {
+    trying_ = "save and quit through the pause menu";
+    UIManager* ui = UIManager::Instance();
+    const std::string now = ActiveSceneName();
+    if (now == "MainMenu" && subPhase_ >= 3) {
+        engine::Value v = engine::Value::MakeObject();
+        v.Set("step", stepIndex_);
+        v.Set("mode", opt_.mode);
+        v.Set("scene", savedScene_);
+        std::ofstream out(ProgressFile(), std::ios::trunc);
+        out << v.Dump() << '\n';
+        if (!out) {
+            Fail("cannot write " + ProgressFile());
+            return Status::Failed;
+        }
+        Report("saved after step " + std::to_string(stepIndex_) + " (" + savedScene_ + ")");
+        summary_.stoppedAtUntil = true;
+        return Status::Done;
+    }
+    if (!ui) {
+        if (stepTime_ > kSceneTimeout) Fail("no way back to the menu");
+        return Status::Running;
+    }
+    if (subPhase_ == 0) {
+        if (phaseTime_ < 1.0f) return Status::Running;  // the scene settles first
+        savedScene_ = now;
+        if (now != "GamePlay" && now != "DARKFLOORS")
+            Report("note: " + now + " keeps no save; a continue starts from the last saved scene");
+        GameObject* pause = FindUI("HUD/SafeArea/GamePlayUI/Pause");
+        if (pause && TapButton(pause->GetComponent<engine::Button>())) subPhase_ = 1;
+    } else if (subPhase_ == 1) {
+        GameObject* quit = FindUI("HUD/PauseGameUI/SafeArea/Quit");
+        if (quit && TapButton(quit->GetComponent<engine::Button>())) subPhase_ = 2;
+    } else if (subPhase_ == 2) {
+        GameObject* yes = FindUI("HUD/PauseGameUI/SafeArea/Confirm/Yes");
+        if (yes && TapButton(yes->GetComponent<engine::Button>())) subPhase_ = 3;
+    }
+    if (stepTime_ > kSceneTimeout) Fail("the pause menu did not take the bot back to the menu");
+    return Status::Running;
+}
+
+// --continue: the menu's Continue, then the saved scene.
+AutoPlayer::Status AutoPlayer::RunContinue() {
+    trying_ = "the main menu: Continue";
+    const std::string now = ActiveSceneName();
+    if (subPhase_ >= 1 && (now == "GamePlay" || now == "DARKFLOORS" || now == "OUTDOOR") && PlayReady()) {
+        if (phaseTime_ > 0.5f) return Status::Done;
+        return Status::Running;
+    }
+    if (now == "MainMenu" && subPhase_ == 0 && stepTime_ > 0.5f) {
+        GameObject* c = FindUI("MainMenuCanvas/Menu/SafeArea/Left/Continue");
+        if (c && TapButton(c->GetComponent<engine::Button>())) {
+            subPhase_ = 1;
+            phaseTime_ = 0;
+        }
+    }
+    if (stepTime_ > kSceneTimeout) Fail("Continue did not open the saved game");
+    return Status::Running;
+}
+
+}  // namespace Assets::Scripts::DevTools

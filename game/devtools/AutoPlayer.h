@@ -1,0 +1,224 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "game/devtools/Walkthrough.h"
+
+namespace engine {
+class Button;
+class Component;
+class GameObject;
+class Runtime;
+class Scene;
+class Window;
+}  // namespace engine
+
+namespace Assets::Scripts::DevTools {
+
+// The game's own player bot: starts a new game from the main menu and follows the
+// walkthrough with nothing but a player's input (the stick, the look drag, taps on
+// the HUD's and menus' buttons). What it sees it reads from the screen's state: the
+// looked-at object, which buttons show, where things stand.
+class AutoPlayer {
+public:
+    struct Options {
+        int mode = 0;                 // GameModeEnum: 0 Practice … 4 Extreme
+        int until = 0;                // stop after this step and save (0: play to the end)
+        bool saveAtUntil = true;      // false: just stop there (a story jump of the cheat panel)
+        bool resume = false;          // --continue: press Continue and go on from the saved step
+        float dt = 1.0f / 90.0f;      // frame time
+        double maxGameSeconds = 6 * 3600.0;
+        std::ostream* out = nullptr;  // progress lines; nullptr: as info log lines
+        bool story = true;            // also the story as it goes (scenes, cutscenes, help texts)
+        std::string walkthroughFile;  // another walkthrough than the game's (tests, labs)
+        bool pace = true;             // windowed runs keep to the frame rate
+        std::string shotsDir;         // a picture shortly after each scene change (windowed runs)
+    };
+    struct Summary {
+        bool creditsReached = false;
+        bool stoppedAtUntil = false;
+        int stepsDone = 0;
+        int lastStep = 0;
+        int deaths = 0;
+        int lifePointsUsed = 0;
+        int spraysUsed = 0;
+        int hides = 0;
+        double gameSeconds = 0;
+        double wallSeconds = 0;
+        int64_t frames = 0;
+        float scoreTime = 0;
+        std::string failure;  // empty when it did not fail
+    };
+
+    AutoPlayer(engine::Runtime& runtime, Options opt);
+    ~AutoPlayer();
+
+    static const char* ModeName(int mode);
+    // "Practice" / "practice" / "0" -> 0; -1 for none.
+    static int ParseMode(const std::string& name);
+    // The file that --until writes and --continue reads, in the data folder.
+    static std::string ProgressFile();
+
+    // Plays until the credits, the --until step or a failure. The exit code is 0 only
+    // when the credits were reached (or the --until step was saved).
+    int Run();
+    // The same in a window, paced to the frame rate so a person can watch.
+    int RunWindowed(engine::Window& window);
+    // One frame: decides the input, then steps the game. False when over.
+    bool Tick();
+    // The decision half of a frame, for a loop that steps the game itself. False when over.
+    bool BeforeFrame();
+    // For such a loop: Start before the first frame (false when it cannot), Finish after the last
+    // (prints the summary; returns the exit code); SetFrameTime when its frames differ.
+    bool Start() { return Begin() == 0; }
+    int Finish() { return End(); }
+    void SetFrameTime(float dt) {
+        if (dt > 0) opt_.dt = dt;
+    }
+
+    const Summary& summary() const { return summary_; }
+    // The step being worked on (1-based).
+    int currentStep() const { return stepIndex_ + 1; }
+
+private:
+    enum class Status { Running, Done, Failed };
+    struct Tap {
+        engine::Ref<engine::Component> widget;
+        int frame = 0;  // 0 down, 1 up
+        bool active = false;
+    };
+
+    int Begin();
+    int End();
+
+    // --- the step machine ---
+    void Think();
+    void StartStep();
+    Status RunStep();
+    Status RunMenu();
+    Status RunChangeScene();
+    Status RunWait();
+    Status RunInteract();  // use, take
+    Status RunDrop();
+    Status RunEnter();
+    Status RunGoto();
+    Status RunWheels();
+    Status RunSaveAndQuit();
+    Status RunContinue();
+    bool Crouched() const;
+    std::string NotBuilt(engine::GameObject* obj) const;
+    void ResetPhase();
+    void FinishStep();
+    void Fail(const std::string& what);
+    void Report(const std::string& line);
+    void Story(const std::string& line);
+
+    // --- interrupts a player answers first ---
+    bool HandleInterrupts();
+    bool HandleBoss();
+
+    // --- skills (one frame each) ---
+    Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
+    Status AimAt(engine::GameObject* target);
+    bool OpenDoorInWay();
+    Status EnsureInHand(const std::string& itemObject);
+    bool TapButton(engine::Component* widget);  // true while a tap is under way or started
+    bool TapReady() const { return !tap_.active; }
+    void Look(float yawDeg, float pitchDeg);
+    void ReleaseInput();
+
+    // --- what the bot sees ---
+    engine::Scene* ActiveScene() const;
+    std::string ActiveSceneName() const;
+    engine::GameObject* FindObject(const std::string& name);
+    engine::GameObject* FindUI(const std::string& path) const;
+    bool Reachable(engine::Component* widget) const;
+    engine::Button* HudButton(const char* which) const;
+    bool PlayReady() const;
+    bool IsCarried(engine::GameObject* item) const;
+    engine::GameObject* LookedAt() const;
+    bool LooksAt(engine::GameObject* target) const;
+    std::string SeenHud() const;
+    std::string Seen() const;
+    engine::Vector3 AimPoint(engine::GameObject* target, int variant) const;
+    void WatchCutscenes();
+
+    engine::Runtime& runtime_;
+    Options opt_;
+    Walkthrough walk_;
+    Summary summary_;
+    int stepIndex_ = 0;
+    int lastStep_ = 0;  // index past the last step to play
+    bool over_ = false;
+    bool stepStarted_ = false;
+    int phase_ = 0;
+    float phaseTime_ = 0;  // game seconds in this phase
+    float stepTime_ = 0;
+    int attempts_ = 0;
+    int subPhase_ = 0;
+    Tap tap_;
+    std::string trying_;  // what the bot is doing, for a failure report
+    std::string lastScene_;
+    std::map<std::string, engine::Ref<engine::GameObject>> names_;
+    std::string namesScene_;
+    std::vector<engine::Subscription> cutsceneSubs_;
+    std::set<std::string> finishedCutscenes_;
+    std::set<std::string> startedCutscenes_;
+    std::string lastHelp_;
+    std::string helpAtPress_;
+    bool wasInCutscene_ = false;
+
+    // walking
+    std::vector<engine::Vector3> path_;
+    int pathStatus_ = -1;  // NavMeshPathStatus, -1 none yet
+    size_t corner_ = 0;
+    float repathIn_ = 0;
+    engine::Vector3 stuckFrom_;
+    float stuckTimer_ = 0;
+    int stucks_ = 0;
+    float sidestep_ = 0;
+    float bestDist_ = 1e9f;
+    float sinceNearer_ = 0;
+    engine::Ref<engine::GameObject> walkTarget_;
+    int aimVariant_ = 0;
+    float aimTime_ = 0;
+    float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
+    engine::Ref<engine::GameObject> doorInWay_;
+    int pressesLeft_ = 0;
+    int wheel_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> wheels_;
+    std::vector<int> wheelTurns_;
+
+    // boss
+    bool evading_ = false;
+    bool hidden_ = false;
+    float calm_ = 0;
+    engine::Ref<engine::GameObject> bed_;
+    bool wasDead_ = false;
+    float deadFor_ = 0;
+    float deadTapAt_ = -1;
+    int lastDeadTap_ = 0;  // 1 use a life point, 2 ask for one
+    bool crouchWanted_ = false;
+    bool standTried_ = false;
+
+    bool continuing_ = false;
+    float shotIn_ = -1;
+    int shots_ = 0;
+    bool ranFrame_ = false;
+    std::chrono::steady_clock::time_point t0_;
+    int64_t frame0_ = 0;
+    double time0_ = 0;
+    bool saving_ = false;
+    std::string savedScene_;
+};
+
+}  // namespace Assets::Scripts::DevTools
