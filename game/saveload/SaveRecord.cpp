@@ -43,7 +43,7 @@ const Value* SaveRecord::Lookup(std::string_view key, Value& scratch) const {
     if (!built_) return value_.Find(key);
     for (const Field& f : fields_)
         if (f.key == key) {
-            if (const Value* raw = std::get_if<Value>(&f.value)) return raw;
+            if (const RawValue* raw = std::get_if<RawValue>(&f.value)) return raw->get();
             scratch = ToValue(f.value);
             return &scratch;
         }
@@ -70,7 +70,7 @@ Value SaveRecord::ToValue(const FieldValue& v) {
             return Value(std::move(o));
         }
         Value operator()(const std::string& s) const { return Value(s); }
-        Value operator()(const Value& raw) const { return raw; }
+        Value operator()(const RawValue& raw) const { return *raw; }
     } convert;
     return std::visit(convert, v);
 }
@@ -149,7 +149,7 @@ void SaveRecord::WriteJson(std::string& out, int indent, int depth) const {
                 break;
             }
             case 5: Value::AppendQuoted(out, std::get<std::string>(v)); break;
-            default: std::get<Value>(v).DumpTo(out, indent, depth + 1); break;
+            default: std::get<RawValue>(v)->DumpTo(out, indent, depth + 1); break;
         }
     }
     Newline(out, indent, depth);
@@ -173,14 +173,14 @@ SaveRecord& SaveRecord::Set(std::string_view key, const std::vector<std::string>
     Value::Array a;
     a.reserve(v.size());
     for (auto& s : v) a.emplace_back(s);
-    return Put(key, FieldValue(Value(std::move(a))));
+    return Put(key, FieldValue(std::make_shared<const Value>(std::move(a))));
 }
 
 SaveRecord& SaveRecord::Set(std::string_view key, const std::vector<int>& v) {
     Value::Array a;
     a.reserve(v.size());
     for (int i : v) a.emplace_back(i);
-    return Put(key, FieldValue(Value(std::move(a))));
+    return Put(key, FieldValue(std::make_shared<const Value>(std::move(a))));
 }
 
 void SaveRecord::MissingField(std::string_view key) {

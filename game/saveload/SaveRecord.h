@@ -56,7 +56,9 @@ public:
     }
     // A name that may be unset: empty is written as null.
     SaveRecord& SetStringOrNull(std::string_view key, const std::string& v);
-    SaveRecord& SetValue(std::string_view key, engine::Value v) { return Put(key, FieldValue(std::move(v))); }
+    SaveRecord& SetValue(std::string_view key, engine::Value v) {
+        return Put(key, FieldValue(std::make_shared<const engine::Value>(std::move(v))));
+    }
 
     bool Has(std::string_view key) const;
     // The raw value, null when absent.
@@ -96,7 +98,9 @@ public:
 private:
     // A record built by a saveable object keeps its fields flat: scalars, vectors and
     // short strings need no allocation of their own, which is most of what a save costs.
-    using FieldValue = std::variant<std::monostate, bool, int, float, engine::Vector3, std::string, engine::Value>;
+    // Lists and raw values are rare: held by pointer, so every field stays small.
+    using RawValue = std::shared_ptr<const engine::Value>;
+    using FieldValue = std::variant<std::monostate, bool, int, float, engine::Vector3, std::string, RawValue>;
     struct Field {
         std::string key;
         FieldValue value;
