@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -16,7 +17,9 @@
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/core/Layers.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
@@ -34,6 +37,7 @@
 #include "game/cutscenes/CutSceneBase.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/IBehavior.h"
 #include "game/i18n/LanguageManager.h"
 #include "game/player/PlayerController.h"
 #include "game/quests/ItemDisplayIconItem.h"
@@ -542,6 +546,11 @@ void AutoPlayer::Think() {
         over_ = true;
         return;
     }
+    // Hiding, dying and cutscenes count toward the step's time too: a bot that hides for ever fails.
+    if (stepStarted_ && stepTime_ > kStepTimeout) {
+        Fail("the step took longer than its time limit");
+        return;
+    }
     if (HandleInterrupts()) return;
     if (!stepStarted_) StartStep();
     Status s = RunStep();
@@ -612,7 +621,7 @@ bool AutoPlayer::HandleInterrupts() {
         if (!wasDead_) {
             wasDead_ = true;
             ++summary_.deaths;
-            Story("caught: dead");
+            Story("caught: dead" + std::string(getenv("WM_BOTDEBUG") ? " " + Seen() : ""));
         }
         deadFor_ += opt_.dt;
         // A tap that did not take the screen away spent nothing: then ask for a point.
@@ -633,7 +642,9 @@ bool AutoPlayer::HandleInterrupts() {
         if (deadFor_ > 6.0f) Fail("dead with no life point left to spend or request");
         return true;
     }
-    if (wasDead_ && deadTapAt_ >= 0) {
+    const bool overScreen = ui->EndGameUI && ui->EndGameUI->activeInHierarchy();
+    PlayerController* alive = PlayerController::Instance();
+    if (wasDead_ && deadTapAt_ >= 0 && !overScreen && alive && !alive->playerDied) {
         ++summary_.lifePointsUsed;
         Story("a life point spent; play goes on");
         // Back on its feet the bot looks about afresh: the boss was sent elsewhere.
@@ -646,6 +657,17 @@ bool AutoPlayer::HandleInterrupts() {
     deadFor_ = 0;
     deadTapAt_ = -1;
     lastDeadTap_ = 0;
+    // The end screen: no life point was left to spend, the game is over.
+    if (overScreen) {
+        Fail("caught with no life point left: the game is over (" + std::to_string(summary_.deaths) + " deaths, " +
+             std::to_string(summary_.lifePointsUsed) + " life points used)");
+        return true;
+    }
+    // Dead and the screens not up yet (the catch's cutscene): nothing to do but wait.
+    if (PlayerController* p = PlayerController::Instance(); p && p->playerDied) {
+        ReleaseInput();
+        return true;
+    }
     if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) {
         engine::Input::SetJoystick({0, 0});
         const WalkStep& st = walk_.steps()[stepIndex_];
@@ -662,10 +684,15 @@ bool AutoPlayer::HandleBoss() {
     EnemyBase* boss = EnemyBase::Instance();
     PlayerController* p = PlayerController::Instance();
     if (!p) return false;
-    const bool chasing = boss && boss->gameObject()->activeInHierarchy() && boss->isChasePlayer;
+    const bool bossOn = boss && boss->gameObject()->activeInHierarchy();
+    // After the player: chasing, or about to attack.
+    const bool chasing = bossOn && (boss->isChasePlayer || boss->currentState == TypeBehavior::ChasePlayer ||
+                                    boss->currentState == TypeBehavior::Attack);
+    const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
     if (p->isHiding) {
         ReleaseInput();
-        calm_ = chasing ? 0 : calm_ + opt_.dt;
+        // Out only once she has gone quiet and is not standing by the bed.
+        calm_ = chasing || bossDist < 6.0f ? 0 : calm_ + opt_.dt;
         if (calm_ >= kCalmBeforeLeaving) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
@@ -805,6 +832,28 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         return Status::Running;
     }
     dir = dir * (1.0f / len);
+    // Whiskers: the mesh is cut for the boss's narrower body, so a thin rail or a post the
+    // path brushes would catch the player; a wall close at one side pushes the way off it.
+    {
+        static const int mask = engine::LayerMask::GetMask({"Default", "Wall", "Door", "Interact"});
+        const Vector3 side(dir.z, 0, -dir.x);
+        Vector3 push;
+        for (float h : {-0.4f})
+            for (float sgn : {1.0f, -1.0f})
+                for (float ahead : {0.0f, 0.35f}) {
+                    engine::RaycastHit wh;
+                    const Vector3 ray = (side * sgn + dir * ahead).normalized();
+                    if (engine::Physics::Raycast(at + Vector3(0, h, 0), ray, wh, 0.7f, mask,
+                                                 engine::QueryTriggerInteraction::Ignore))
+                        push = push - ray * (0.7f - wh.distance);
+                }
+        push.y = 0;
+        if (push.magnitude() > 1e-3f) {
+            dir = (dir + push * 1.5f);
+            dir.y = 0;
+            if (dir.magnitude() > 1e-3f) dir = dir.normalized();
+        }
+    }
     // Face the way: the view turns toward it, level.
     const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
     const float yawErr = Wrap180(yawWant - p->yRot);
@@ -834,6 +883,15 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     } else if ((sinceNearer_ += opt_.dt) > 40.0f) {
         return Status::Failed;
     }
+    // Walked into a closed door: open it at once (a chase leaves no time to wait for a stuck).
+    const float moved = Flat(at, lastAt_);
+    lastAt_ = at;
+    blockedFor_ = moved < 0.2f * opt_.dt ? blockedFor_ + opt_.dt : 0;
+    if (blockedFor_ > 0.3f)
+        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+            doorInWay_.Reset(h);
+            blockedFor_ = 0;
+        }
     // Stuck: the same place for a while with the stick pushed.
     stuckTimer_ += opt_.dt;
     if (stuckTimer_ >= 1.5f) {

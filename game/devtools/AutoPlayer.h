@@ -186,6 +186,8 @@ private:
     float stuckTimer_ = 0;
     int stucks_ = 0;
     float sidestep_ = 0;
+    engine::Vector3 lastAt_;
+    float blockedFor_ = 0;
     float bestDist_ = 1e9f;
     float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;

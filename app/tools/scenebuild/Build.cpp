@@ -1819,6 +1819,18 @@ struct Builder {
             const Level& L = LevelOf(s.room);
             const std::string baseCls = GameClass(o);
             Json pos = s.fx >= 0 ? CellCentre(L, s.fx, s.fz) : CellCentre(L, s.c, s.r);
+            // Drawers only swing their look open: the stand-in box stays shut round what they hold,
+            // so an item in drawers lies on their top, where the look ray finds it once they are used.
+            if (o.contains("on") && o["on"].is_string() && Role(o) == "item")
+                for (const auto& under : scene["objects"])
+                    if (under.value("name", std::string()) == o["on"].get<std::string>() &&
+                        under.value("class", std::string()) == "Drawers")
+                        if (const Json* ut = TemplateFor("Drawers", Role(under), under["name"])) {
+                            const Json box = PartsBox(*ut);
+                            if (!box.is_null())
+                                pos[1] = pos[1].get<double>() + box["center"][1].get<double>() +
+                                         box["size"][1].get<double>() / 2;
+                        }
             templateOverride = s.look;
             Json obj = FromTemplate(name, baseCls, Role(o), o, pos, s.yaw, s.room);
             templateOverride.clear();
