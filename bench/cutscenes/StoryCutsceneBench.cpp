@@ -4,18 +4,16 @@
 // cutscene is timed (step, swap, finish); the benchmark's time is the median frame, the
 // counters give the 95th percentile, the worst, the ratios and the process CPU per frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -42,10 +40,12 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"lost_daughter", "Cutscenes/cs_lost_daughter", &CutSceneManager::PlayCutSceneLostDaughter, "story_lost_daughter"},
+    {"lost_daughter", "Cutscenes/cs_lost_daughter", &CutSceneManager::PlayCutSceneLostDaughter,
+     "story_lost_daughter"},
     {"meet_mom", "Cutscenes/cs_meet_mom", &CutSceneManager::PlayCutSceneMeetMom, "story_meet_mom"},
     {"key_blood", "Cutscenes/cs_key_blood", &CutSceneManager::PlayCutSceneOuijaTable, "story_key_blood"},
-    {"ending_beta", "Cutscenes/cs_ending_beta", &CutSceneManager::PlayCutSceneEndingBeta, "story_ending_beta"},
+    {"ending_beta", "Cutscenes/cs_ending_beta", &CutSceneManager::PlayCutSceneEndingBeta,
+     "story_ending_beta"},
     {"kill", "PLAYER/cs_kill_gp", &CutSceneManager::PlayCutSceneGameOver, "story_kill"},
 };
 
@@ -81,7 +81,9 @@ bool MidCameraPose(const char* timeline, engine::Vector3& pos, engine::Vector3& 
         if (track.value("binding", "") != "~/Camera") continue;
         const nlohmann::json* best = nullptr;
         for (const auto& k : track["keys"])
-            if (!best || std::abs(k["time"].get<double>() - mid) < std::abs((*best)["time"].get<double>() - mid)) best = &k;
+            if (!best ||
+                std::abs(k["time"].get<double>() - mid) < std::abs((*best)["time"].get<double>() - mid))
+                best = &k;
         if (!best) return false;
         pos = {(*best)["position"][0], (*best)["position"][1], (*best)["position"][2]};
         euler = {(*best)["rotation"][0], (*best)["rotation"][1], (*best)["rotation"][2]};
@@ -138,8 +140,9 @@ void BM_StoryCutsceneFrame(benchmark::State& state) {
             const engine::Vector3 start = pc->transform()->position();
             const engine::Quaternion startRot = pc->transform()->rotation();
             pc->SetEnabled(false);
-            pc->transform()->SetPositionAndRotation(worldCam - pc->cameraMain->localPosition(),
-                                                    st->rotation() * engine::Quaternion::Euler(0, camEuler.y, 0));
+            pc->transform()->SetPositionAndRotation(
+                worldCam - pc->cameraMain->localPosition(),
+                st->rotation() * engine::Quaternion::Euler(0, camEuler.y, 0));
             pc->cameraMain->SetLocalRotation(engine::Quaternion::Euler(camEuler.x, 0, camEuler.z));
             for (int i = 0; i < 5; ++i) frame();
             ms.clear();
@@ -178,6 +181,10 @@ void BM_StoryCutsceneFrame(benchmark::State& state) {
     state.counters["sameViewCpuRatio"] = sceneCpu / std::max(1e-6, viewCpu);
     state.SetLabel(c.label);
 }
-BENCHMARK(BM_StoryCutsceneFrame)->DenseRange(0, 4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoryCutsceneFrame)
+    ->DenseRange(0, 4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,9 +35,10 @@ void CutsceneStageAim::OnEnable() {
         const float yaw = start + 45.0f * i;
         const engine::Vector3 dir = engine::Quaternion::Euler(0, yaw, 0) * engine::Vector3(0, 0, 1);
         engine::RaycastHit hit;
-        const float free = engine::Physics::Raycast(eye, dir, hit, wantedRoom, mask, engine::QueryTriggerInteraction::Ignore)
-                               ? hit.distance
-                               : wantedRoom;
+        const float free =
+            engine::Physics::Raycast(eye, dir, hit, wantedRoom, mask, engine::QueryTriggerInteraction::Ignore)
+                ? hit.distance
+                : wantedRoom;
         if (free > bestFree) bestFree = free, best = yaw;
         if (free >= wantedRoom) break;
     }

@@ -7,9 +7,9 @@ namespace Assets::Scripts {
 // when asked and she is near, otherwise toward the most open way from the player's eyes, so
 // its figures do not stand inside a wall.
 class CutsceneStageAim : public engine::Component {
-public:
+  public:
     bool faceBoss = false;
-    float eyeHeight = 0.9f;  // above the stage's origin
+    float eyeHeight = 0.9f;   // above the stage's origin
     float wantedRoom = 3.5f;  // metres of free floor in front that end the search early
 
     void OnEnable() override;
@@ -18,7 +18,7 @@ public:
     // The yaw in degrees the stage ends up with (tests).
     float chosenYaw() const { return chosenYaw_; }
 
-private:
+  private:
     float chosenYaw_ = 0;
 };
 

@@ -71,9 +71,10 @@ TEST(StoryRun, TheRescueLeadsToTheCreditsPlayedSkippedOrWithSkipIntro) {
         {"prefs set skipIntro int 1\n", "wait 2"},
     };
     for (auto [before, during] : cases) {
-        auto run = RunGameScript(wmtest::MakeTestHome(), std::string(kToDarkFloors) + before +
-                                                             "call CutSceneManager#CutSceneManager.PlayCutSceneRescuedaughter\n" +
-                                                             during + "\nscene active\nprefs get HasSaveGame\n");
+        auto run = RunGameScript(wmtest::MakeTestHome(),
+                                 std::string(kToDarkFloors) + before +
+                                     "call CutSceneManager#CutSceneManager.PlayCutSceneRescuedaughter\n" +
+                                     during + "\nscene active\nprefs get HasSaveGame\n");
         ASSERT_EQ(run.exitCode, 0) << during << run.raw;
         const auto& r = run.replies;
         EXPECT_EQ(Scene(r[r.size() - 2]), "CREDITscene") << before << during;
@@ -130,9 +131,9 @@ scene active
 
 struct ContinueCase {
     const char* name;
-    const char* start;      // how the first run reaches its scene
-    const char* play;       // the cutscene, to its end
-    const char* after;      // what the second run checks, once continued
+    const char* start;  // how the first run reaches its scene
+    const char* play;   // the cutscene, to its end
+    const char* after;  // what the second run checks, once continued
     std::function<void(const std::vector<engine::Value>&)> expect;  // the replies to `after`
 };
 
@@ -143,7 +144,8 @@ bool Near(const engine::Value& find, double x, double z, double tolerance = 0.3)
 
 const ContinueCase kContinueCases[] = {
     {"meet_mom", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\nwait 13\ncall PLAYER#PlayerController.TelePort [14.5, 4.22, -10.5]\nwait 0.5\n",
+     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\nwait 13\ncall "
+     "PLAYER#PlayerController.TelePort [14.5, 4.22, -10.5]\nwait 0.5\n",
      R"(get Objects/trig_meet_mom#TriggerMeetmomCutScene.isFinishCutScene
 find Boss/boss_agatha
 call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]
@@ -156,7 +158,8 @@ get GameManager#GameManager.isGamePause
          EXPECT_FALSE(r[4]["value"].AsBool()) << "walking through the trigger again starts nothing";
      }},
     {"lost_daughter", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\nwait 10\ncall PLAYER#PlayerController.TelePort [15.5, 1.02, -17.5]\nwait 0.5\n",
+     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\nwait 10\ncall "
+     "PLAYER#PlayerController.TelePort [15.5, 1.02, -17.5]\nwait 0.5\n",
      R"(get Objects/trig_lost_daughter#TriggerLostDaughterCutScene.isFinishCutScene
 call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]
 wait 1
@@ -183,7 +186,8 @@ find Cutscenes/cs_key_blood
      }},
     // The player walks on from where the wake-up left them; the continue keeps them there.
     {"ending_beta", kNewHouseGame,
-     "call CutSceneManager#CutSceneManager.PlayCutSceneEndingBeta\nwait 24\ncall PLAYER#PlayerController.TelePort [13.5, -2.18, -12.5]\nwait 0.5\n",
+     "call CutSceneManager#CutSceneManager.PlayCutSceneEndingBeta\nwait 24\ncall "
+     "PLAYER#PlayerController.TelePort [13.5, -2.18, -12.5]\nwait 0.5\n",
      R"(find PLAYER
 wait 14
 find PLAYER
@@ -198,8 +202,7 @@ get GameManager#GameManager.isGamePause
          EXPECT_TRUE(r[4]["value"].AsBool());
          EXPECT_FALSE(r[5]["value"].AsBool());
      }},
-    {"meet_boy", kToDarkFloors,
-     "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\nwait 41\n",
+    {"meet_boy", kToDarkFloors, "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\nwait 41\n",
      R"(get Objects/trig_meet_boy#TriggerMeetTheBoyCutScene.isFinishCutScene
 prefs get SlotInventory
 call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]

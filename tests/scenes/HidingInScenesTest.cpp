@@ -65,7 +65,8 @@ TEST(HidingInTheHouse, TheBossWalksPastAHiddenPlayerWithoutAttacking) {
     Harness h;
     h.LoadScene("DARKFLOORS");  // she hunts there from the start
     h.Step(2);
-    for (auto* t : engine::FindObjectsOfType<Assets::Scripts::CutsceneTrigger>(true)) t->gameObject()->SetActive(false);
+    for (auto* t : engine::FindObjectsOfType<Assets::Scripts::CutsceneTrigger>(true))
+        t->gameObject()->SetActive(false);
     PlayerController* p = PlayerController::Instance();
     EnemyBase* boss = EnemyBase::Instance();
     ASSERT_TRUE(p && boss);

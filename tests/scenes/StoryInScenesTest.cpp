@@ -29,9 +29,15 @@ std::map<std::string, std::string> StoredSettings() {
     std::map<std::string, std::string> out;
     for (const auto& k : engine::PlayerPrefs::Keys()) {
         switch (engine::PlayerPrefs::GetKind(k)) {
-        case engine::PlayerPrefs::Kind::Int: out[k] = std::to_string(engine::PlayerPrefs::GetInt(k)); break;
-        case engine::PlayerPrefs::Kind::Float: out[k] = std::to_string(engine::PlayerPrefs::GetFloat(k)); break;
-        default: out[k] = engine::PlayerPrefs::GetString(k); break;
+            case engine::PlayerPrefs::Kind::Int:
+                out[k] = std::to_string(engine::PlayerPrefs::GetInt(k));
+                break;
+            case engine::PlayerPrefs::Kind::Float:
+                out[k] = std::to_string(engine::PlayerPrefs::GetFloat(k));
+                break;
+            default:
+                out[k] = engine::PlayerPrefs::GetString(k);
+                break;
         }
     }
     return out;
@@ -41,7 +47,8 @@ std::map<std::string, std::string> Written(const std::map<std::string, std::stri
                                            const std::map<std::string, std::string>& after) {
     std::map<std::string, std::string> out;
     for (const auto& [k, v] : after)
-        if (k != "ScoreTime" && (!before.count(k) || before.at(k) != v)) out[k] = v;  // the clock runs on its own
+        if (k != "ScoreTime" && (!before.count(k) || before.at(k) != v))
+            out[k] = v;  // the clock runs on its own
     return out;
 }
 
@@ -52,9 +59,9 @@ bool Active(const std::string& path) {
 
 struct Case {
     const char* scene;
-    const char* stage;      // path of the cutscene's object
+    const char* stage;  // path of the cutscene's object
     void (CutSceneManager::*play)();
-    float extra;            // seconds after its timeline ends before the end state holds
+    float extra;  // seconds after its timeline ends before the end state holds
     std::map<std::string, std::string> writes;
     std::function<void()> check;  // the end state, whichever way it ended
 };
@@ -65,28 +72,46 @@ void Resumed() {
 }
 
 const Case kCases[] = {
-    {"GamePlay", "Cutscenes/cs_lost_daughter", &CutSceneManager::PlayCutSceneLostDaughter, 0.5, {},
+    {"GamePlay",
+     "Cutscenes/cs_lost_daughter",
+     &CutSceneManager::PlayCutSceneLostDaughter,
+     0.5,
+     {},
      [] {
          Resumed();
          // The cutscene's object stays on for the call loop; only its timeline went off.
          EXPECT_TRUE(Active("Cutscenes/cs_lost_daughter"));
-         EXPECT_FALSE(Harness::Find("Cutscenes/cs_lost_daughter")->GetComponent<engine::PlayableDirector>()->enabled());
+         EXPECT_FALSE(Harness::Find("Cutscenes/cs_lost_daughter")
+                          ->GetComponent<engine::PlayableDirector>()
+                          ->enabled());
          EXPECT_FALSE(Active("Cutscenes/cs_lost_daughter/Lily"));
          EXPECT_FALSE(Active("Cutscenes/cs_lost_daughter/Camera"));
      }},
-    {"GamePlay", "Cutscenes/cs_meet_mom", &CutSceneManager::PlayCutSceneMeetMom, 0.5, {},
+    {"GamePlay",
+     "Cutscenes/cs_meet_mom",
+     &CutSceneManager::PlayCutSceneMeetMom,
+     0.5,
+     {},
      [] {
          Resumed();
          EXPECT_TRUE(Active("Boss/boss_agatha"));
          EXPECT_FALSE(Active("Cutscenes/cs_meet_mom"));
      }},
-    {"GamePlay", "Cutscenes/cs_key_blood", &CutSceneManager::PlayCutSceneOuijaTable, 0.5, {},
+    {"GamePlay",
+     "Cutscenes/cs_key_blood",
+     &CutSceneManager::PlayCutSceneOuijaTable,
+     0.5,
+     {},
      [] {
          Resumed();
          EXPECT_FALSE(Active("Cutscenes/cs_key_blood"));
      }},
     // The first ending holds its last picture 2 s, then the wake-up plays and moves the player.
-    {"GamePlay", "Cutscenes/cs_ending_beta", &CutSceneManager::PlayCutSceneEndingBeta, 2.6 + 10.6, {},
+    {"GamePlay",
+     "Cutscenes/cs_ending_beta",
+     &CutSceneManager::PlayCutSceneEndingBeta,
+     2.6 + 10.6,
+     {},
      [] {
          Resumed();
          EXPECT_TRUE(CutSceneManager::Instance()->IsFinishCutSceneEngdingBeta);
@@ -97,24 +122,39 @@ const Case kCases[] = {
          const engine::Vector3 to = Harness::Find("Cutscenes/point_wake_up")->transform()->position();
          EXPECT_LT((p - to).magnitude(), 0.3f) << "the player wakes in the crypt";
      }},
-    {"GamePlay", "PLAYER/cs_kill_gp", &CutSceneManager::PlayCutSceneGameOver, 0.5, {{"HasSaveGame", "0"}},
+    {"GamePlay",
+     "PLAYER/cs_kill_gp",
+     &CutSceneManager::PlayCutSceneGameOver,
+     0.5,
+     {{"HasSaveGame", "0"}},
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_TRUE(Active("HUD/EndGameUI"));
          EXPECT_FALSE(Active("PLAYER/cs_kill_gp"));
      }},
-    {"GamePlay", "PLAYER/cs_slap_gp", &CutSceneManager::PlayCutScenePreAttack, 0.5, {},
+    {"GamePlay",
+     "PLAYER/cs_slap_gp",
+     &CutSceneManager::PlayCutScenePreAttack,
+     0.5,
+     {},
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_TRUE(Active("HUD/DeadUI"));
          EXPECT_FALSE(Active("PLAYER/cs_slap_gp/Agatha"));
      }},
-    {"DARKFLOORS", "Cutscenes/cs_freshlook_df", &CutSceneManager::PlayMiniCutsceneFreshlookDf, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_freshlook_df",
+     &CutSceneManager::PlayMiniCutsceneFreshlookDf,
+     0.5,
+     {},
      [] {
          Resumed();
          EXPECT_FALSE(Active("Cutscenes/cs_freshlook_df"));
      }},
-    {"DARKFLOORS", "Cutscenes/cs_meet_boy", &CutSceneManager::PlayCutSceneMeetTheBoy, 0.5,
+    {"DARKFLOORS",
+     "Cutscenes/cs_meet_boy",
+     &CutSceneManager::PlayCutSceneMeetTheBoy,
+     0.5,
      {{"SlotInventory", "2"}, {"IsOpenSlotInventoryBlock", "1"}},
      [] {
          Resumed();
@@ -123,41 +163,83 @@ const Case kCases[] = {
          EXPECT_EQ(p->ItemCaring()->name, "mirror_piece_boy");
          const engine::Vector3 to = Harness::Find("Cutscenes/point_meet_boy")->transform()->position();
          EXPECT_LT((p->transform()->position() - to).magnitude(), 0.3f)
-             << p->transform()->position().x << "," << p->transform()->position().y << "," << p->transform()->position().z;
+             << p->transform()->position().x << "," << p->transform()->position().y << ","
+             << p->transform()->position().z;
          // ...and keeps facing where the last picture looked.
          const float yaw = p->transform()->rotation().eulerAngles().y;
-         const float wantYaw = Harness::Find("Cutscenes/point_meet_boy")->transform()->rotation().eulerAngles().y;
+         const float wantYaw =
+             Harness::Find("Cutscenes/point_meet_boy")->transform()->rotation().eulerAngles().y;
          EXPECT_NEAR(std::fmod(yaw - wantYaw + 540.f, 360.f) - 180.f, 0.f, 2.f) << yaw << " vs " << wantYaw;
      }},
-    {"DARKFLOORS", "Cutscenes/cs_paimon_blood", &CutSceneManager::PlayMiniCutScenePaimonblood, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_paimon_blood",
+     &CutSceneManager::PlayMiniCutScenePaimonblood,
+     0.5,
+     {},
      [] { Resumed(); }},
-    {"DARKFLOORS", "Cutscenes/cs_dungeon_blood", &CutSceneManager::PlayMiniCutsceneDungeonBlood, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_dungeon_blood",
+     &CutSceneManager::PlayMiniCutsceneDungeonBlood,
+     0.5,
+     {},
      [] { Resumed(); }},
-    {"DARKFLOORS", "Cutscenes/cs_satan_blood", &CutSceneManager::PlayMiniCutSceneSatanblood, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_satan_blood",
+     &CutSceneManager::PlayMiniCutSceneSatanblood,
+     0.5,
+     {},
      [] { Resumed(); }},
-    {"DARKFLOORS", "Cutscenes/cs_valak_blood", &CutSceneManager::PlayMiniCutsceneValakBlood, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_valak_blood",
+     &CutSceneManager::PlayMiniCutsceneValakBlood,
+     0.5,
+     {},
      [] { Resumed(); }},
-    {"DARKFLOORS", "Cutscenes/cs_library_blood", &CutSceneManager::PlayMiniCutsceneLibraryBlood, 0.5, {},
+    {"DARKFLOORS",
+     "Cutscenes/cs_library_blood",
+     &CutSceneManager::PlayMiniCutsceneLibraryBlood,
+     0.5,
+     {},
      [] { Resumed(); }},
-    {"DARKFLOORS", "PLAYER/cs_spray_df", &CutSceneManager::PlayCutSceneUsePepperSpray, 0.5, {},
+    {"DARKFLOORS",
+     "PLAYER/cs_spray_df",
+     &CutSceneManager::PlayCutSceneUsePepperSpray,
+     0.5,
+     {},
      [] {
          Resumed();
          EXPECT_FALSE(Active("PLAYER/cs_spray_df"));
      }},
-    {"GamePlay", "PLAYER/cs_spray_gp", &CutSceneManager::PlayCutSceneUsePepperSpray, 0.5, {},
+    {"GamePlay",
+     "PLAYER/cs_spray_gp",
+     &CutSceneManager::PlayCutSceneUsePepperSpray,
+     0.5,
+     {},
      [] {
          Resumed();
          EXPECT_FALSE(Active("PLAYER/cs_spray_gp"));
      }},
-    {"DARKFLOORS", "PLAYER/cs_slap_df", &CutSceneManager::PlayCutScenePreAttack, 0.5, {},
+    {"DARKFLOORS",
+     "PLAYER/cs_slap_df",
+     &CutSceneManager::PlayCutScenePreAttack,
+     0.5,
+     {},
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_TRUE(Active("HUD/DeadUI"));
      }},
-    {"DARKFLOORS", "PLAYER/cs_kill_df", &CutSceneManager::PlayCutSceneGameOver, 0.5, {{"HasSaveGame", "0"}},
+    {"DARKFLOORS",
+     "PLAYER/cs_kill_df",
+     &CutSceneManager::PlayCutSceneGameOver,
+     0.5,
+     {{"HasSaveGame", "0"}},
      [] { EXPECT_TRUE(Active("HUD/EndGameUI")); }},
     // The time-out leaves a screen waiting for the player: the end screen or the save-point offer.
-    {"DARKFLOORS", "PLAYER/cs_evil_girl", &CutSceneManager::PlayCutsceneEvilgirl, 0.5, {},
+    {"DARKFLOORS",
+     "PLAYER/cs_evil_girl",
+     &CutSceneManager::PlayCutsceneEvilgirl,
+     0.5,
+     {},
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_FALSE(Active("PLAYER/cs_evil_girl"));
@@ -191,7 +273,8 @@ TEST_P(StoryInScenes, EndsWithItsStateWhetherPlayedOrSkipped) {
         cutscene->SkipCutScene();
         h.Step(2);
         // A first ending skipped still hands over to the wake-up, which is skipped in turn.
-        if (auto* wake = Harness::Find("Cutscenes/cs_wake_up"); wake && std::string(c.stage).find("ending") != std::string::npos) {
+        if (auto* wake = Harness::Find("Cutscenes/cs_wake_up");
+            wake && std::string(c.stage).find("ending") != std::string::npos) {
             h.RunFor(2.2f);
             ASSERT_TRUE(wake->activeInHierarchy());
             wake->GetComponent<CutSceneBase>()->SkipCutScene();
@@ -207,7 +290,8 @@ TEST_P(StoryInScenes, EndsWithItsStateWhetherPlayedOrSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, StoryInScenes,
-                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kCases)), ::testing::Bool()),
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kCases)),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                              std::string n = kCases[std::get<0>(info.param)].stage;
                              n = n.substr(n.rfind('/') + 1);
