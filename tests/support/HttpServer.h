@@ -60,6 +60,8 @@ class HttpServer {
     void IgnoreRange(bool ignore) { ignoreRange_ = ignore; }
     // Answers a range request with 206 but from the first byte, as a broken proxy might.
     void MisplaceRange(bool misplace) { misplaceRange_ = misplace; }
+    // After the headers, sends nothing for this long, then closes (a server gone quiet).
+    void HangAfterHeaders(int millis) { hangMillis_ = millis; }
     // Sends the body in pieces of `bytes` with a pause between them.
     void Pace(size_t bytes, int millis) {
         paceBytes_ = bytes;
@@ -146,6 +148,12 @@ class HttpServer {
         }
         reply += "Content-Length: " + std::to_string(body.size() - from) + "\r\nConnection: close\r\n\r\n";
         if (!SendAll(c, reply.data(), reply.size())) return;
+        if (hangMillis_ > 0) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(hangMillis_.load());
+            while (!stop_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
         size_t end = body.size();
         if (dropAt != std::string::npos) end = std::min(end, from + dropAt);
         const size_t piece = paceBytes_ ? paceBytes_.load() : end - from;
@@ -161,7 +169,7 @@ class HttpServer {
     int port_ = 0;
     std::atomic<bool> stop_{false}, ignoreRange_{false}, misplaceRange_{false};
     std::atomic<size_t> paceBytes_{0};
-    std::atomic<int> paceMillis_{0};
+    std::atomic<int> paceMillis_{0}, hangMillis_{0};
     mutable std::mutex m_;
     std::map<std::string, std::string> files_;
     std::map<std::string, std::pair<size_t, int>> drops_;

@@ -184,6 +184,21 @@ TEST_F(HttpSource, AServerThatKeepsDroppingFailsAfterTheTriesAndTheRetryCarriesO
     EXPECT_EQ(server.requests().back().rangeStart, 300000);
 }
 
+TEST_F(HttpSource, AServerThatStopsSendingIsDroppedAfterTheStallTime) {
+    ServeListed(20000);
+    server.HangAfterHeaders(6000);  // answers, then silence well past the stall time
+    fast.attempts = 1;
+    fast.stallTimeout = 1;
+    auto svc = Service();
+    const auto start = std::chrono::steady_clock::now();
+    auto r = svc->RetrieveBundle("extra");
+    Wait(r);
+    ASSERT_EQ(r->status(), AssetDeliveryStatus::Failed);
+    EXPECT_EQ(r->error(), AssetDeliveryError::NetworkError);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000)) << "given up before the server";
+    EXPECT_FALSE(AssetPacks::IsMounted("extra"));
+}
+
 TEST_F(HttpSource, BytesThatAreNotTheListedPackAreRefusedAndNotKept) {
     struct Case {
         const char* label;
