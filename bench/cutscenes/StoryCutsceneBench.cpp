@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/Window.h"
+#include "support/OffscreenRuntime.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -94,21 +95,12 @@ bool MidCameraPose(const char* timeline, engine::Vector3& pos, engine::Vector3& 
 
 void BM_StoryCutsceneFrame(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options o;
-    o.hidden = true;
-    o.width = 1280;
-    o.height = 720;
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) return state.SkipWithError(("no offscreen GL: " + why).c_str());
     engine::LogCapture quiet;
-    engine::Runtime::Options ro;
-    ro.home = "/tmp/wraithmoor-bench-home";
-    ro.headless = false;
-    auto rt = std::make_unique<engine::Runtime>(ro);
-    auto* rs = rt->Get<engine::RenderSystem>();
-    if (!rs || !rs->drawing()) return state.SkipWithError("the renderer does not draw");
+    OffscreenRuntime off;
+    if (!off.error.empty()) return state.SkipWithError(off.error.c_str());
+    auto& window = off.window;
+    auto& rt = off.rt;
+    auto* rs = off.rs;
     std::string err;
     if (!rt->scenes().LoadNow("GamePlay", &err)) return state.SkipWithError(err.c_str());
     engine::QualitySettings::SetQualityLevel(2);  // High

@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
+#include "support/OffscreenRuntime.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -82,20 +83,11 @@ BENCHMARK(BM_PlaySceneHeadlessFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrose
 void BM_PlaySceneRooms(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
     const int quality = static_cast<int>(state.range(1));
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options o;
-    o.hidden = true;
-    o.width = 1280;
-    o.height = 720;
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) return state.SkipWithError(("no offscreen GL: " + why).c_str());
-    engine::Runtime::Options ro;
-    ro.home = "/tmp/wraithmoor-bench-home";
-    ro.headless = false;
-    auto rt = std::make_unique<engine::Runtime>(ro);
-    auto* rs = rt->Get<engine::RenderSystem>();
-    if (!rs || !rs->drawing()) return state.SkipWithError("the renderer does not draw");
+    OffscreenRuntime off;
+    if (!off.error.empty()) return state.SkipWithError(off.error.c_str());
+    auto& window = off.window;
+    auto& rt = off.rt;
+    auto* rs = off.rs;
     std::string err;
     if (!rt->scenes().LoadNow(scene, &err)) return state.SkipWithError(err.c_str());
     engine::QualitySettings::SetQualityLevel(quality);
@@ -168,19 +160,11 @@ void BM_PlaySceneRooms(benchmark::State& state) {
 // through would): the difference is what a redraw costs.
 void BM_PlaySceneShadowRedraw(benchmark::State& state) {
     const bool moving = state.range(0) != 0;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options o;
-    o.hidden = true;
-    o.width = 1280;
-    o.height = 720;
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) return state.SkipWithError(("no offscreen GL: " + why).c_str());
-    engine::Runtime::Options ro;
-    ro.home = "/tmp/wraithmoor-bench-home";
-    ro.headless = false;
-    auto rt = std::make_unique<engine::Runtime>(ro);
-    auto* rs = rt->Get<engine::RenderSystem>();
+    OffscreenRuntime off;
+    if (!off.error.empty()) return state.SkipWithError(off.error.c_str());
+    auto& window = off.window;
+    auto& rt = off.rt;
+    auto* rs = off.rs;
     std::string err;
     if (!rs || !rs->drawing() || !rt->scenes().LoadNow("GamePlay", &err)) return state.SkipWithError("no GamePlay");
     engine::QualitySettings::SetQualityLevel(2);
@@ -219,17 +203,11 @@ BENCHMARK(BM_PlaySceneShadowRedraw)->DenseRange(0, 1)->Unit(benchmark::kMillisec
 // The render lab measured the same way, as a yardstick when the machine is busy: the
 // ratio of CPU per frame does not depend on how many cores are free.
 void BM_RenderLabCpu(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::Window::Options o;
-    o.hidden = true;
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) return state.SkipWithError(("no offscreen GL: " + why).c_str());
-    engine::Runtime::Options ro;
-    ro.home = "/tmp/wraithmoor-bench-home";
-    ro.headless = false;
-    auto rt = std::make_unique<engine::Runtime>(ro);
-    auto* rs = rt->Get<engine::RenderSystem>();
+    OffscreenRuntime off;
+    if (!off.window) return state.SkipWithError(off.error.c_str());
+    auto& window = off.window;
+    auto& rt = off.rt;
+    auto* rs = off.rs;
     std::string err;
     if (!rs || !rs->drawing() || !rt->scenes().LoadNow("RenderLab", &err)) return state.SkipWithError("no render lab");
     engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
