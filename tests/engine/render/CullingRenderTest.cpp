@@ -9,52 +9,34 @@
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
-#include "support/Harness.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
 class Culling : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Window::Options o;
-        o.width = 160;
-        o.height = 90;
-        o.hidden = true;
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        ASSERT_NE(window, nullptr) << why;
-        h = std::make_unique<wmtest::Harness>();
-        rs = h->runtime().Get<engine::RenderSystem>();
-        ASSERT_TRUE(rs->drawing());
-        engine::QualitySettings::SetQualityLevel(2);
+        const std::string err = view.Open(160, 90);
+        ASSERT_TRUE(err.empty()) << err;
     }
-    void TearDown() override {
-        h.reset();
-        window.reset();
-    }
+    void TearDown() override { view.Close(); }
     // Mean brightness of the picture with the camera at z and one mesh round the origin.
     double Mean(const std::string& mesh, const char* scale, float cameraZ, float yaw = 0) {
-        h->LoadSceneText("cull", R"({"objects": [
+        view.h->LoadSceneText("cull", R"({"objects": [
             {"name": "Settings", "components": [{"type": "RenderSettings", "fields": {"ambientLight": [0.6, 0.6, 0.6, 1], "fog": false}}]},
             {"name": "Cam", "transform": {"position": [0, 0, )" + std::to_string(cameraZ) + R"(], "rotation": [0, )" +
                                  std::to_string(yaw) + R"(, 0]},
              "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "nearClipPlane": 0.05, "farClipPlane": 50}}]},
             {"name": "M", "transform": {"scale": )" + std::string(scale) + R"(},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": ")" + mesh + R"(", "material": {"unlit": true}}}]}]})");
-        engine::FrameData f;
-        rs->BuildFrame(f);
-        rs->device().Render(f);
         int w = 0, hh = 0;
         std::vector<uint8_t> px;
-        EXPECT_TRUE(rs->device().ReadPixels(w, hh, px));
+        EXPECT_TRUE(view.Draw(false, w, hh, px));
         double sum = 0;
         for (size_t i = 0; i + 3 < px.size(); i += 4) sum += (px[i] + px[i + 1] + px[i + 2]) / 3.0;
         return px.empty() ? 0 : sum / (px.size() / 4);
     }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<wmtest::Harness> h;
-    engine::RenderSystem* rs = nullptr;
+    wmtest::OffscreenView view;
 };
 
 TEST_F(Culling, ClosedMeshesAreDrawnFromOutsideOnly) {

@@ -13,7 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
-#include "support/Harness.h"
+#include "support/OffscreenView.h"
 
 namespace {
 
@@ -63,25 +63,14 @@ struct Probe {
 class Shadows : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Window::Options o;
-        o.width = 320;
-        o.height = 180;
-        o.hidden = true;
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        ASSERT_NE(window, nullptr) << why;
-        h = std::make_unique<Harness>();
-        rs = h->runtime().Get<engine::RenderSystem>();
-        ASSERT_TRUE(rs->drawing());
-        engine::QualitySettings::SetQualityLevel(2);
+        const std::string err = view.Open(320, 180);
+        ASSERT_TRUE(err.empty()) << err;
+        h = view.h.get();
+        rs = view.rs;
     }
-    void TearDown() override {
-        h.reset();
-        window.reset();
-    }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<Harness> h;
+    void TearDown() override { view.Close(); }
+    wmtest::OffscreenView view;
+    Harness* h = nullptr;
     engine::RenderSystem* rs = nullptr;
 };
 
