@@ -106,6 +106,24 @@ uniform sampler2D uMainTex;
 uniform vec4 uLightPos[16];    // position and 1, or minus the direction and 0
 uniform vec4 uLightDir[16];    // direction, cosine of the half cone
 uniform vec4 uLightColor[16];  // colour * intensity (linear), 1 / range (0: no falloff)
+// What one light gives the surface, from its position, cone and colour values (listed
+// or in a shadow slot); dist is how far the light is.
+vec3 LightTerm(vec4 P, vec4 D, vec4 C, vec3 N, vec3 V, vec3 base, out float dist) {
+    vec3 d = P.xyz - vWorld * P.w;
+    dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float q = clamp(dist * C.w, 0.0, 1.0);
+    q = 1.0 - q * q;
+    float att = q * q;
+    float edge = D.w;
+    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, D.xyz));
+    float diff = max(dot(N, L), 0.0);
+    // x^32 by squaring: far cheaper than pow on software GL.
+    float s = max(dot(N, normalize(L + V)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float spec = s * 0.12;
+    return (base * diff + vec3(spec * diff)) * C.rgb * att;
+}
 #if SHADOWS
 // The shadowing lights have slots of their own: their values are read at fixed places,
 // which software GL does once, not per pixel as for the list. SHADOWS is the mask of
@@ -140,38 +158,15 @@ float Shadow(int s, vec3 N, float dist) {
     return texture(uShadowMap, vec4(q.xy, info.x + (info.y > 0.5 ? face : 0.0), q.z));
 }
 vec3 ShadowLight(int s, vec3 N, vec3 V, vec3 base) {
-    vec4 P = uShadowPos[s];
-    vec3 d = P.xyz - vWorld * P.w;
-    float dist = length(d);
-    vec3 L = d / max(dist, 1e-4);
-    float q = clamp(dist * uShadowColor[s].w, 0.0, 1.0);
-    q = 1.0 - q * q;
-    float att = q * q;
-    float edge = uShadowDir[s].w;
-    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uShadowDir[s].xyz));
-    float diff = max(dot(N, L), 0.0);
-    float sp = max(dot(N, normalize(L + V)), 0.0);
-    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
-    return (base * diff + vec3(sp * 0.12 * diff)) * uShadowColor[s].rgb * att * Shadow(s, N, dist);
+    float dist;
+    vec3 c = LightTerm(uShadowPos[s], uShadowDir[s], uShadowColor[s], N, V, base, dist);
+    return c * Shadow(s, N, dist);
 }
 #endif
 out vec4 oColor;
 vec3 LightFrom(int i, vec3 N, vec3 V, vec3 base) {
-    vec4 P = uLightPos[i];
-    vec3 d = P.xyz - vWorld * P.w;
-    float dist = length(d);
-    vec3 L = d / max(dist, 1e-4);
-    float q = clamp(dist * uLightColor[i].w, 0.0, 1.0);
-    q = 1.0 - q * q;
-    float att = q * q;
-    float edge = uLightDir[i].w;
-    att *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-L, uLightDir[i].xyz));
-    float diff = max(dot(N, L), 0.0);
-    // x^32 by squaring: far cheaper than pow on software GL.
-    float s = max(dot(N, normalize(L + V)), 0.0);
-    s *= s; s *= s; s *= s; s *= s; s *= s;
-    float spec = s * 0.12;
-    return (base * diff + vec3(spec * diff)) * uLightColor[i].rgb * att;
+    float dist;
+    return LightTerm(uLightPos[i], uLightDir[i], uLightColor[i], N, V, base, dist);
 }
 void main() {
     vec3 base = vColor.rgb;
