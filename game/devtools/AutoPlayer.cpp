@@ -146,6 +146,16 @@ int AutoPlayer::Begin() {
         stepIndex_ = saved;  // the next one
         continuing_ = true;
         Report("continuing after step " + std::to_string(saved) + " in " + ModeName(opt_.mode));
+    } else if (opt_.from > 1) {
+        if (std::string why = DevStartRefusal(); !why.empty()) {
+            over_ = true;
+            summary_.failure = why;
+            Report("wraithmoor: " + why);
+            return 2;  // a bad option, as for an unknown mode
+        }
+        devStarting_ = true;
+        Report(std::string("new game in ") + ModeName(opt_.mode) + ", steps " + std::to_string(opt_.from) + " to " +
+               std::to_string(lastStep_));
     } else {
         Report(std::string("new game in ") + ModeName(opt_.mode) + ", " + std::to_string(lastStep_) + " steps");
     }
@@ -153,14 +163,14 @@ int AutoPlayer::Begin() {
 }
 
 int AutoPlayer::Run() {
-    if (Begin() != 0) return 1;
+    if (const int rc = Begin(); rc != 0) return rc;
     while (Tick()) {
     }
     return End();
 }
 
 int AutoPlayer::RunWindowed(engine::Window& window) {
-    if (Begin() != 0) return 1;
+    if (const int rc = Begin(); rc != 0) return rc;
     engine::WindowedRunOptions wr;
     wr.fixedDt = opt_.dt;
     wr.pace = opt_.pace;
@@ -517,6 +527,10 @@ void AutoPlayer::Think() {
             Report("continued in " + now + " at step " + std::to_string(stepIndex_ + 1));
             ResetPhase();
         }
+        return;
+    }
+    if (devStarting_) {
+        RunDevStart();
         return;
     }
     if (shotIn_ >= 0 && (shotIn_ -= opt_.dt) < 0) {

@@ -35,6 +35,7 @@ public:
         int until = 0;                // stop after this step and save (0: play to the end)
         bool saveAtUntil = true;      // false: just stop there (a story jump of the cheat panel)
         bool resume = false;          // --continue: press Continue and go on from the saved step
+        int from = 0;                 // --from: a new game that enters this step's scene as the story does
         float dt = 1.0f / 90.0f;      // frame time
         double maxGameSeconds = 6 * 3600.0;
         std::ostream* out = nullptr;  // progress lines; nullptr: as info log lines
@@ -67,6 +68,8 @@ public:
     static int ParseMode(const std::string& name);
     // The file that --until writes and --continue reads, in the data folder.
     static std::string ProgressFile();
+    // The steps of the walkthrough that begin a scene (the ones --from accepts).
+    static std::vector<int> SceneStarts(const std::vector<WalkStep>& steps);
 
     // Plays until the credits, the --until step or a failure. The exit code is 0 only
     // when the credits were reached (or the --until step was saved).
@@ -114,6 +117,9 @@ private:
     Status RunWheels();
     Status RunSaveAndQuit();
     Status RunContinue();
+    // --from: the menu's new game, then the scene entered as the story enters it.
+    std::string DevStartRefusal() const;
+    Status RunDevStart();
     bool Crouched() const;
     std::string NotBuilt(engine::GameObject* obj) const;
     void ResetPhase();
@@ -213,6 +219,8 @@ private:
     bool standTried_ = false;
 
     bool continuing_ = false;
+    bool devStarting_ = false;
+    int devStage_ = 0;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;
