@@ -397,9 +397,11 @@ std::string AutoPlayer::Seen() const {
 Vector3 AutoPlayer::AimPoint(GameObject* target, int variant) const {
     bool any = false;
     Vector3 lo, hi;
+    const engine::Collider* nearestVolume = NearestVolume(target);
     for (bool triggers : {false, true}) {
         for (engine::Collider* c : target->GetComponentsInChildren<engine::Collider>(false)) {
             if (c->isTrigger != triggers || !c->enabled()) continue;
+            if (nearestVolume && c != nearestVolume) continue;
             const engine::Bounds b = c->bounds();
             if (!any) {
                 lo = b.min();
@@ -791,6 +793,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         sinceNearer_ = 0;
     }
     if (OpenDoorInWay()) return Status::Running;
+    if (CrawlPosture()) return Status::Running;
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
     if (dist <= want && (toTrigger || dy < 2.2f)) {
@@ -823,6 +826,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             }
         }
         np = best;
+        CrawlIfShorter(at, aim, np);
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
         corner_ = 0;

@@ -15,6 +15,8 @@
 
 namespace engine {
 class Button;
+class Collider;
+class NavMeshPath;
 class Component;
 class GameObject;
 class Runtime;
@@ -120,6 +122,17 @@ private:
     // --from: the menu's new game, then the scene entered as the story enters it.
     std::string DevStartRefusal() const;
     Status RunDevStart();
+
+    // --- low passages (off the navigation mesh) ---
+    struct CrawlBox {
+        engine::Vector3 lo, hi;
+    };
+    std::vector<CrawlBox> LowPassages() const;
+    static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
+    void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
+    bool CrawlPosture();
+    // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
+    const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
     std::string NotBuilt(engine::GameObject* obj) const;
     void ResetPhase();
@@ -221,6 +234,7 @@ private:
     bool continuing_ = false;
     bool devStarting_ = false;
     int devStage_ = 0;
+    float postureTapIn_ = 0;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;
