@@ -385,7 +385,7 @@ std::string AutoPlayer::Seen() const {
                       path_[corner_].z);
         s << buf;
     }
-    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
+    if (CutscenePlaying()) s << "; in a cutscene";
     if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy())
         s << "; boss state " << static_cast<int>(e->currentState);
     s << "; game time " << engine::Time::timeAsDouble;
@@ -684,7 +684,7 @@ bool AutoPlayer::HandleInterrupts() {
         ReleaseInput();
         return true;
     }
-    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) {
+    if (CutscenePlaying()) {
         engine::Input::SetJoystick({0, 0});
         const WalkStep& st = walk_.steps()[stepIndex_];
         // A cutscene the step waits for is the step's business (it may skip it).
@@ -956,6 +956,7 @@ AutoPlayer::Status AutoPlayer::AimAt(GameObject* target) {
     PlayerController* p = PlayerController::Instance();
     if (!p || !p->cameraMain || !target) return Status::Failed;
     aimTime_ += opt_.dt;
+    if (StepBackToSee(target)) return Status::Running;
     const Vector3 eye = p->cameraMain->position();
     const Vector3 pt = AimPoint(target, aimVariant_);
     const Vector3 d = pt - eye;

@@ -131,6 +131,10 @@ private:
     static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
     void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
     bool CrawlPosture();
+    bool StepBackToSee(engine::GameObject* target);
+    // A cutscene as the player sees one: the manager's flag with the game paused or the play
+    // controls away (the flag alone can outlast a catch the player got up from).
+    bool CutscenePlaying() const;
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
     const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
