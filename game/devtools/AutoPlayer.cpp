@@ -721,22 +721,8 @@ bool AutoPlayer::HandleBoss() {
     }
     if (!chasing && !evading_) return false;
     if (chasing && !evading_) {
-        // The nearest bed by the way there.
-        bed_.Reset();
-        float best = 1e9f;
-        const Vector3 from = p->transform()->position();
-        for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
-            if (!g->activeInHierarchy()) continue;
-            engine::NavMeshPath np;
-            Vector3 goal;
-            if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
-            engine::NavMesh::CalculatePath(from, goal, np);
-            if (np.status != engine::NavMeshPathStatus::PathComplete) continue;
-            if (np.Length() < best) {
-                best = np.Length();
-                bed_.Reset(g);
-            }
-        }
+        // The nearest bed she does not stand in the way of.
+        bed_.Reset(ChooseRefuge(nullptr));
         if (!bed_) return false;  // nowhere to hide: keep going
         evading_ = true;
         calm_ = 0;
@@ -750,6 +736,10 @@ bool AutoPlayer::HandleBoss() {
     }
     const std::string before = trying_;
     trying_ = "hide under " + bed_->name;
+    if (HideIfLookingAtBed()) {
+        trying_ = before;
+        return true;
+    }
     Status w = WalkTo(bed_.Get(), kArrive);
     if (w == Status::Failed) {
         evading_ = false;
@@ -1224,6 +1214,7 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
     }
     const bool take = st.action == "take";
     if (take && IsCarried(obj)) return Status::Done;
+    if (st.action == "use" && st.item.empty() && phase_ < 4 && AlreadyOpen(obj)) return Status::Done;
     switch (phase_) {
     case 0:  // the right item in hand
         if (!st.item.empty()) {
