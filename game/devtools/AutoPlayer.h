@@ -136,6 +136,8 @@ private:
     // controls away (the flag alone can outlast a catch the player got up from).
     bool CutscenePlaying() const;
     bool AlreadyOpen(engine::GameObject* door) const;
+    bool WentOff(engine::GameObject* trigger) const;
+    bool HeldByShutDoor(const engine::Vector3& dir);
     engine::GameObject* ChooseRefuge(float* length) const;
     bool HideIfLookingAtBed();
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/core/GameManager.h"
@@ -47,8 +49,9 @@ bool AutoPlayer::AlreadyOpen(engine::GameObject* door) const {
     return d && d->isDoorOpen;
 }
 
-// Where to hide from a chase: a bed the way to which does not run past her and which she
-// does not reach first; the nearest such. With none, the one that keeps farthest from her.
+// Where to hide from a chase: a bed the bot reaches, and gets under, before she can be at any
+// point of its way there; the nearest such. With none, the one whose way keeps the most room
+// between them. Her way to each point is hers on the mesh, at her running speed.
 engine::GameObject* AutoPlayer::ChooseRefuge(float* length) const {
     PlayerController* p = PlayerController::Instance();
     EnemyBase* boss = EnemyBase::Instance();
@@ -56,24 +59,31 @@ engine::GameObject* AutoPlayer::ChooseRefuge(float* length) const {
     const Vector3 from = p->transform()->position();
     const bool bossOn = boss && boss->gameObject()->activeInHierarchy();
     const Vector3 her = bossOn ? boss->transform()->position() : Vector3();
-    // How near the way comes to where she stands now, from half a metre on.
-    auto closest = [&](const std::vector<Vector3>& corners) {
-        float best = 1e9f, walked = 0;
+    const float mySpeed = std::max(0.5f, p->movermentSpeed > 0 ? p->movermentSpeed : 4.0f);
+    const float ratio = bossOn ? std::max(0.3f, boss->runSpeed) / mySpeed : 1.0f;
+    const float reach = bossOn ? boss->attackRange + 0.4f : 0;
+    // How much room she leaves at the worst point of the way (getting under takes a moment).
+    auto room = [&](const std::vector<Vector3>& corners) {
+        float worst = 1e9f, walked = 0;
+        auto at = [&](const Vector3& q, float s, float extra) {
+            engine::NavMeshPath hers;
+            engine::NavMesh::CalculatePath(her, q, hers);
+            const float d = hers.status == engine::NavMeshPathStatus::PathComplete ? hers.Length()
+                                                                                    : std::hypot(q.x - her.x, q.z - her.z);
+            worst = std::min(worst, d - (s + extra) * ratio - reach);
+        };
         for (size_t i = 1; i < corners.size(); ++i) {
             const Vector3 a = corners[i - 1], b = corners[i];
             const float len = std::hypot(b.x - a.x, b.z - a.z);
-            for (float t = 0; t <= len; t += 0.5f) {
-                const float k = len > 0 ? t / len : 0;
-                const Vector3 q = a + (b - a) * k;
-                if (walked + t >= 0.5f) best = std::min(best, std::hypot(q.x - her.x, q.z - her.z));
-            }
+            for (float t = 1.5f; t < len; t += 2.0f) at(a + (b - a) * (t / len), walked + t, 0);
             walked += len;
+            at(b, walked, i + 1 == corners.size() ? 0.8f * mySpeed : 0);
         }
-        return best;
+        return worst;
     };
     engine::GameObject* safe = nullptr;
     engine::GameObject* least = nullptr;
-    float safeLen = 1e9f, leastScore = -1e9f, leastLen = 0;
+    float safeLen = 1e9f, leastRoom = -1e9f, leastLen = 0;
     for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
         if (!g->activeInHierarchy()) continue;
         Vector3 goal;
@@ -82,18 +92,11 @@ engine::GameObject* AutoPlayer::ChooseRefuge(float* length) const {
         engine::NavMesh::CalculatePath(from, goal, mine);
         if (mine.status != engine::NavMeshPathStatus::PathComplete) continue;
         const float len = mine.Length();
-        if (!bossOn) {
+        const float r = bossOn ? room(mine.corners) : 1e9f;
+        if (r > 0) {
             if (len < safeLen) safeLen = len, safe = g;
-            continue;
-        }
-        engine::NavMeshPath hers;
-        engine::NavMesh::CalculatePath(her, goal, hers);
-        const float herLen = hers.status == engine::NavMeshPathStatus::PathComplete ? hers.Length() : 1e6f;
-        const float near = closest(mine.corners);
-        if (near >= 3.0f && herLen > len + 1.5f) {
-            if (len < safeLen) safeLen = len, safe = g;
-        } else if (const float score = std::min(near, herLen - len); score > leastScore) {
-            leastScore = score, least = g, leastLen = len;
+        } else if (r > leastRoom) {
+            leastRoom = r, least = g, leastLen = len;
         }
     }
     if (length) *length = safe ? safeLen : leastLen;
@@ -111,6 +114,31 @@ bool AutoPlayer::HideIfLookingAtBed() {
     Story("hiding under " + bed_->name);
     hidden_ = true;
     return true;
+}
+
+// A trigger that switched its volume off has gone off (a scare plays once).
+bool AutoPlayer::WentOff(engine::GameObject* trigger) const {
+    bool any = false;
+    for (engine::Collider* c : trigger->GetComponents<engine::Collider>()) {
+        if (!c->isTrigger) return false;
+        if (c->enabled()) return false;
+        any = true;
+    }
+    return any;
+}
+
+// A shut door right ahead that the look ray does not take (slammed by a scare, out of reach for
+// a while): a player waits at it rather than giving the way up. Not for ever: the step's own
+// time limit still holds.
+bool AutoPlayer::HeldByShutDoor(const Vector3& dir) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return false;
+    engine::RaycastHit h;
+    if (!engine::Physics::Raycast(p->transform()->position(), dir, h, 1.0f, engine::Physics::AllLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    auto* door = h.collider->gameObject()->GetComponentInParent<DoorController>();
+    return door && !door->isDoorOpen && LookedAt() != door->gameObject();
 }
 
 bool AutoPlayer::CutscenePlaying() const {

@@ -17,6 +17,7 @@
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -269,9 +270,13 @@ TEST_P(PlaySceneLoaded, DoorsCarryTheirNumbersAndSaveKeys) {
         EXPECT_EQ(values["IDDoor"].get<int>(), number) << name;
         EXPECT_EQ(name + std::to_string(values["IDDoor"].get<int>()), key) << "save key of " << name;
         ASSERT_TRUE(doorway.count(number)) << "door " << number << " is on no map";
-        const Vector3 p = g->transform()->position();
-        EXPECT_NEAR(p.x, (doorway[number].first + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
-        EXPECT_NEAR(p.z, -(doorway[number].second + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
+        // The door's origin, or for a hinged one (its origin the hinge at the jamb) its shut leaf.
+        const Vector3 at((doorway[number].first + 0.5) * design.cell(), 0, -(doorway[number].second + 0.5) * design.cell());
+        auto flat = [&](Vector3 q) { return std::hypot(q.x - at.x, q.z - at.z); };
+        float off = flat(g->transform()->position());
+        for (engine::Collider* c : g->GetComponentsInChildren<engine::Collider>(true))
+            if (!c->isTrigger) off = std::min(off, flat(c->bounds().center));
+        EXPECT_LT(off, 0.05f) << name << " is not in doorway " << number;
         ++checked;
     }
     int doors = 0;
@@ -348,8 +353,11 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
     ASSERT_NE(pc, nullptr);
     engine::Transform* body = pc->transform();
     // The plan's rooms are what is walked here, not the locks: the doors are out of the way.
-    for (engine::GameObject* door : engine::GameObject::FindGameObjectsWithTag("Door"))
+    for (engine::GameObject* door : engine::GameObject::FindGameObjectsWithTag("Door")) {
         for (engine::Collider* c : door->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+        for (engine::NavMeshObstacle* o : door->GetComponentsInChildren<engine::NavMeshObstacle>(true)) o->SetEnabled(false);
+    }
+    h.Step(2);  // the locked doors' holes in the mesh close again
     const float dt = 0.02f;
     const std::map<std::string, int> groups = WalkGroups(design);
     std::set<std::string> crawlRooms;
