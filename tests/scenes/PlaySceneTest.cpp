@@ -4,6 +4,7 @@
 // the reference route on the real floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
@@ -23,7 +25,10 @@
 #include "engine/physics/Physics.h"
 #include "game/core/FacadeHooks.h"
 #include "game/player/PlayerController.h"
+#include "game/world/DoorController.h"
+#include "game/world/JumpScareDoor.h"
 #include "game/world/JumpScareHeat.h"
+#include "game/world/JumpScareTrigger.h"
 #include "game/world/LockPassWheel.h"
 #include "game/world/LockUsePass.h"
 #include "scenes/PlaySceneSupport.h"
@@ -282,6 +287,64 @@ TEST_P(PlaySceneLoaded, DoorsCarryTheirNumbersAndSaveKeys) {
     int doors = 0;
     for (const auto& o : design.design["objects"]) doors += o.value("config", json::object()).contains("IDDoor");
     EXPECT_EQ(checked, doors) << "every numbered door of the scene is in the document's tables";
+}
+
+// A hinged door shut fills its doorway (so a locked one keeps people out), a locked one cuts the
+// boss's mesh, and one opened leaves the way through for walkers and for the mesh. A door-slam
+// trigger lies clear of its door's swing.
+TEST_P(PlaySceneLoaded, ShutDoorsCloseTheirDoorwaysAndOpenOnesLeaveTheWay) {
+    using Assets::Scripts::DoorController;
+    // Held to the dark floors, whose doors are all hinged ones in plain doorways; the house also
+    // has covers, trapdoors and gates, each built its own way.
+    if (GetParam() != "DARKFLOORS") return;
+    std::map<int, std::pair<int, int>> doorway;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& d : l["doors"])
+            if (d.contains("number")) doorway[d["number"]] = {d["cell"][0], d["cell"][1]};
+    h.Step(40);  // locked doors carve half a second in
+    int hinged = 0;
+    for (DoorController* door : engine::FindObjectsOfType<DoorController>()) {
+        engine::GameObject* g = door->gameObject();
+        auto* leaf = g->GetComponent<engine::Collider>();
+        if (!leaf || !g->GetComponentInChildren<engine::NavMeshObstacle>(true) || !doorway.count(door->IDDoor)) continue;
+        SCOPED_TRACE(g->name);
+        ++hinged;
+        const auto [c, r] = doorway[door->IDDoor];
+        const engine::Bounds b = leaf->bounds();
+        // Across the whole opening, inside its cell.
+        EXPECT_GT(std::max(b.size().x, b.size().z), 0.85f * design.cell());
+        EXPECT_GT(b.min().x, c * design.cell() - 0.05f);
+        EXPECT_LT(b.max().x, (c + 1) * design.cell() + 0.05f);
+        EXPECT_GT(b.min().z, -(r + 1) * design.cell() - 0.05f);
+        EXPECT_LT(b.max().z, -r * design.cell() + 0.05f);
+        // Through the doorway, from one side to the other.
+        const bool alongX = b.size().z > b.size().x;  // a leaf across x-travel spans z
+        const Vector3 mid(b.center.x, float(b.min().y), b.center.z);
+        const Vector3 step = alongX ? Vector3(1.2f, 0, 0) : Vector3(0, 0, 1.2f);
+        engine::NavMeshPath through;
+        engine::NavMesh::CalculatePath(mid - step, mid + step, through);
+        if (door->doorStatus == DoorController::DoorState::Lock)
+            EXPECT_NE(through.status, engine::NavMeshPathStatus::PathComplete) << "a locked door leaves a way through";
+        door->UnlockDoor();
+        door->Use(nullptr, nullptr, nullptr);
+        h.Step(60);
+        EXPECT_FALSE(leaf->enabled());
+        engine::NavMesh::CalculatePath(mid - step, mid + step, through);
+        EXPECT_EQ(through.status, engine::NavMeshPathStatus::PathComplete) << "the open door closes its own doorway";
+    }
+    if (GetParam() == "DARKFLOORS") EXPECT_EQ(hinged, 7);
+    for (auto* scare : engine::FindObjectsOfType<Assets::Scripts::JumpScareDoor>()) {
+        DoorController* door = scare->mDoorController.Get();
+        ASSERT_NE(door, nullptr);
+        for (auto* trig : engine::FindObjectsOfType<Assets::Scripts::JumpScareTrigger>())
+            if (trig->jumpScareObj.Get() == static_cast<Assets::Scripts::JumpScareBase*>(scare)) {
+                const engine::Bounds tb = trig->GetComponent<engine::Collider>()->bounds();
+                const Vector3 hinge = door->transform()->position();
+                const Vector3 nearest(std::clamp(hinge.x, tb.min().x, tb.max().x), hinge.y,
+                                      std::clamp(hinge.z, tb.min().z, tb.max().z));
+                EXPECT_GT((nearest - hinge).magnitude(), 0.92f + 0.4f) << trig->gameObject()->name << " lies in the swing of " << door->gameObject()->name;
+            }
+    }
 }
 
 TEST_P(PlaySceneLoaded, EveryRoomCanBeWalkedToFromTheStart) {
