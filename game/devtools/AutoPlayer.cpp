@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Value.h"
@@ -45,6 +46,7 @@
 #include "game/ui/UIManager.h"
 #include "game/world/DesignMarker.h"
 #include "game/world/LockPassWheel.h"
+#include "game/world/puzzles/house/WoodStair.h"
 
 namespace Assets::Scripts::DevTools {
 
@@ -689,6 +691,8 @@ bool AutoPlayer::HandleBoss() {
     const bool chasing = bossOn && (boss->isChasePlayer || boss->currentState == TypeBehavior::ChasePlayer ||
                                     boss->currentState == TypeBehavior::Attack);
     const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
+    // Half-way up a ladder there is nowhere to run but on.
+    if (ladder_ && ladderPhase_ >= 2) return false;
     if (p->isHiding) {
         ReleaseInput();
         // Out only once she has gone quiet and is not standing by the bed.
@@ -777,6 +781,27 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         sinceNearer_ = 0;
     }
     if (OpenDoorInWay()) return Status::Running;
+    // On a ladder already (a use step put the player on it): climb on toward the object's storey.
+    if (!ladder_ && p->movermentState == PlayerController::MovementState::Ladder) {
+        // Toward the end whose floor is the object's (a player stands about a metre above it).
+        bool up = aim.y > at.y;
+        for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>())
+            if (ws->finishPositionUp && ws->finishPositionDown &&
+                Flat(ws->finishPositionUp->position(), at) < 1.5f)
+                up = std::abs(ws->finishPositionUp->position().y - (aim.y + 1.0f)) <
+                     std::abs(ws->finishPositionDown->position().y - (aim.y + 1.0f));
+        engine::Input::SetJoystick({0, up ? 1.0f : -1.0f});
+        return Status::Running;
+    }
+    if (ladder_ && !ladderWalk_) {
+        const Status s = ClimbLadder();
+        if (s == Status::Running) return s;
+        ladder_.Reset();
+        walkTarget_.Reset(target);
+        path_.clear();
+        pathStatus_ = -1;
+        if (s == Status::Failed) return s;
+    }
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
     if (dist <= want && (toTrigger || dy < 2.2f)) {
@@ -809,6 +834,11 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             }
         }
         np = best;
+        // The way ends on another storey than the object: perhaps a ladder goes there.
+        const bool otherStorey = np.corners.empty() || np.status != engine::NavMeshPathStatus::PathComplete ||
+                                 std::abs(np.corners.back().y - aim.y) > 1.5f;
+        if (!ladderWalk_ && otherStorey && std::abs(at.y - aim.y) > 1.5f && FindLadderWay(from, aim, bestEnd))
+            return Status::Running;
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
         corner_ = 0;
@@ -913,6 +943,97 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         stuckTimer_ = 0;
     }
     return Status::Running;
+}
+
+// Of the mended ladders, one whose end here the mesh reaches and whose other end leads nearer
+// the object than the way on this storey does.
+bool AutoPlayer::FindLadderWay(const Vector3& from, const Vector3& aim, float directEnd) {
+    Vector3 goal;
+    if (!engine::NavMesh::SamplePosition(aim, goal, 2.5f)) return false;
+    for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>()) {
+        if (!ws->isComplete || !ws->finishPositionUp || !ws->finishPositionDown) continue;
+        for (bool down : {true, false}) {
+            engine::Transform* here = down ? ws->finishPositionUp.Get() : ws->finishPositionDown.Get();
+            engine::Transform* there = down ? ws->finishPositionDown.Get() : ws->finishPositionUp.Get();
+            if (std::abs(here->position().y - from.y) > 1.5f) continue;
+            engine::NavMeshPath a, b;
+            Vector3 h, t;
+            if (!engine::NavMesh::SamplePosition(here->position(), h, 1.5f) ||
+                !engine::NavMesh::SamplePosition(there->position(), t, 1.5f))
+                continue;
+            if (!engine::NavMesh::CalculatePath(from, h, a)) continue;
+            engine::NavMesh::CalculatePath(t, goal, b);
+            if (b.corners.empty()) continue;
+            const float end = Flat(b.corners.back(), aim) + std::abs(b.corners.back().y - aim.y) * 0.3f;
+            if (end > directEnd - 1.0f) continue;
+            ladder_.Reset(ws->gameObject());
+            ladderFoot_.Reset(here->gameObject());
+            ladderDown_ = down;
+            ladderPhase_ = 0;
+            ladderTime_ = 0;
+            Story(std::string("to the ladder ") + ws->gameObject()->name + (down ? " (down)" : " (up)"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// To the ladder's end, look at it, Use, and the stick up or down till it lets go at the far end.
+AutoPlayer::Status AutoPlayer::ClimbLadder() {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !ladder_ || !ladderFoot_) return Status::Failed;
+    ladderTime_ += opt_.dt;
+    const std::string stair = ladder_->name;
+    switch (ladderPhase_) {
+    case 0: {
+        trying_ = "walk to the ladder " + stair;
+        // The foot is on another storey now (the player went up or down meanwhile): plan again.
+        if (std::abs(ladderFoot_->transform()->position().y - p->transform()->position().y) > 1.5f) return Status::Done;
+        ladderWalk_ = true;
+        const Status s = WalkTo(ladderFoot_.Get(), 0.45f);
+        ladderWalk_ = false;
+        if (s != Status::Done) return s;
+        engine::Input::SetJoystick({0, 0});
+        ladderPhase_ = 1;
+        aimTime_ = 0;
+        aimVariant_ = 0;
+        return Status::Running;
+    }
+    case 1:
+        trying_ = "look at the ladder " + stair;
+        engine::Input::SetJoystick({0, 0});
+        if (AimAt(ladder_.Get()) == Status::Done)
+            if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
+                ladderPhase_ = 2;
+                ladderTime_ = 0;
+            }
+        if (ladderTime_ > 12.0f) return Status::Failed;
+        return Status::Running;
+    case 2:
+        trying_ = std::string("climb ") + (ladderDown_ ? "down " : "up ") + stair;
+        if (p->movermentState == PlayerController::MovementState::Ladder) {
+            engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
+            ladderPhase_ = 3;
+        } else if (ladderTime_ > 2.0f) {
+            ladderPhase_ = 1;  // the press missed: look again
+            ladderTime_ = 0;
+        }
+        return Status::Running;
+    case 3:
+        if (p->movermentState == PlayerController::MovementState::Ladder) {
+            engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
+            return ladderTime_ > 20.0f ? Status::Failed : Status::Running;
+        }
+        // Let go: the game walks the player off onto the floor.
+        engine::Input::SetJoystick({0, 0});
+        ladderPhase_ = 4;
+        ladderTime_ = 0;
+        return Status::Running;
+    default:
+        if (ladderTime_ < 0.8f) return Status::Running;
+        Story(std::string("climbed ") + (ladderDown_ ? "down " : "up ") + stair);
+        return Status::Done;
+    }
 }
 
 // A closed door the bot walked into: look at it and press Use, as a player would.

@@ -130,6 +130,9 @@ private:
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
+    // A mended ladder joins storeys the navigation mesh does not.
+    bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);
+    Status ClimbLadder();
     Status EnsureInHand(const std::string& itemObject);
     bool TapButton(engine::Component* widget);  // true while a tap is under way or started
     bool TapReady() const { return !tap_.active; }
@@ -195,6 +198,12 @@ private:
     float aimTime_ = 0;
     float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
     engine::Ref<engine::GameObject> doorInWay_;
+    engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
+    engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey
+    bool ladderDown_ = false;
+    bool ladderWalk_ = false;  // walking to the ladder's foot (no ladder search inside)
+    int ladderPhase_ = 0;
+    float ladderTime_ = 0;
     int pressesLeft_ = 0;
     int wheel_ = 0;
     std::vector<engine::Ref<engine::GameObject>> wheels_;

@@ -711,14 +711,31 @@ struct Builder {
         return g;
     }
 
+    // The ladder's rails stand a metre above the floor at its top: a box there (one the player
+    // walks through) lets the look ray find the stair from above, so the climb down can begin.
+    void LadderGrip(Json& obj, const Level& L) {
+        const Level* A = Above(L);
+        if (!A) return;
+        const double from = 2.4, to = A->floorY - L.floorY + 1.0;
+        if (to <= from) return;
+        obj["children"].push_back(
+            {{"name", "Grip"},
+             {"layer", "Fixture"},
+             {"transform", {{"position", V3(0, (from + to) / 2, 0)}}},
+             {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", V3(1.0, to - from, 0.6)}}}}})}});
+    }
+
     // A ladder like the movement lab's: rails, rungs and the climbing volume with its points.
     Json Ladders(const Level& L) {
         Json g = Group("Ladders");
         const Json& lp = *L.plan;
         const Level* A = Above(L);
+        const Level* B = Below(L);
         int n = 0;
         for (const auto& l : lp["ladders"]) {
             int c = l["cell"][0], r = l["cell"][1];
+            // The mark over a ladder's hole is its top, not another ladder up into the roof.
+            if (B && B->Kind(c, r) == 'H') continue;
             double top = A ? A->floorY : L.floorY + L.height;
             double h = top - L.floorY + 1.0;
             double cx = X(c + 0.5), cz = Z(r + 0.5);
@@ -1841,6 +1858,7 @@ struct Builder {
                     if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
             UnlockSideFromRoom(obj, o, baseCls, s.yaw);
+            if (baseCls == "WoodStair") LadderGrip(obj, L);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
