@@ -1585,6 +1585,24 @@ struct Builder {
 
     // A door bolted on one side opens from the room the design names: which side of the door that
     // is follows from where the room lies, not from a side written by hand.
+    // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
+    // it took to the box, which cuts the power.
+    void PowerBoxBinding(Json& obj, const Json& o, const std::string& cls, const std::map<std::string, std::string>& paths) {
+        if (cls != "DoorController" || !o.contains("effects") || !o["effects"].contains("completes")) return;
+        const std::string key = o.value("config", Json::object()).value("requireItemName", std::string());
+        for (const auto& t : o["effects"]["completes"]) {
+            const std::string box = t.get<std::string>();
+            bool isBox = false;
+            for (const auto& other : scene["objects"])
+                if (other.value("name", std::string()) == box && other.value("class", std::string()) == "ElectricBoxControl") isBox = true;
+            if (!isBox || !paths.count(box) || !paths.count(key)) continue;
+            for (auto& c : obj["components"])
+                if (c.value("type", std::string()) == cls)
+                    c["fields"]["OnTracking"].push_back(
+                        {{"target", paths.at(box) + "#ElectricBoxControl"}, {"operation", "Interact"}, {"argument", paths.at(key)}});
+        }
+    }
+
     void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
         if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
         const std::string room = o["unlockSide"];
@@ -1859,6 +1877,7 @@ struct Builder {
             AddCodeLock(obj, o, paths[name]);
             UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (baseCls == "WoodStair") LadderGrip(obj, L);
+            PowerBoxBinding(obj, o, baseCls, paths);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
