@@ -62,6 +62,8 @@ constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
 constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+constexpr float kPlayerRadius = 0.4f;       // the player's capsule
+constexpr float kMeshRadius = 0.35f;        // the body the navigation mesh is baked for (the boss's)
 
 const char* const kModes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
 
@@ -841,6 +843,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             return Status::Running;
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
+        WidenTurns(path_);
         corner_ = 0;
         if (np.status == engine::NavMeshPathStatus::PathInvalid) {
             if (++attempts_ > 5) return Status::Failed;
@@ -943,6 +946,30 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         stuckTimer_ = 0;
     }
     return Status::Running;
+}
+
+// The mesh keeps the boss's narrower body off the walls: where the way turns round a post or
+// the end of a balustrade, the player's wider one would catch on it. Each turning corner moves
+// out, away from what it turns round, as far as the room beside it allows.
+void AutoPlayer::WidenTurns(std::vector<Vector3>& corners) const {
+    static const int mask = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
+    const float want = kPlayerRadius - kMeshRadius + 0.1f;
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        Vector3 d1(corners[i].x - corners[i - 1].x, 0, corners[i].z - corners[i - 1].z);
+        Vector3 d2(corners[i + 1].x - corners[i].x, 0, corners[i + 1].z - corners[i].z);
+        if (d1.magnitude() < 0.05f || d2.magnitude() < 0.05f) continue;
+        d1 = d1.normalized();
+        d2 = d2.normalized();
+        Vector3 out = d1 - d2;
+        if (out.magnitude() < 0.3f) continue;  // nearly straight on
+        out = out.normalized();
+        float move = want;
+        const Vector3 from = corners[i] + Vector3(0, 0.5f, 0);
+        engine::RaycastHit h;
+        if (engine::Physics::Raycast(from, out, h, want + kPlayerRadius, mask, engine::QueryTriggerInteraction::Ignore))
+            move = std::max(0.0f, h.distance - kPlayerRadius);
+        corners[i] = corners[i] + out * move;
+    }
 }
 
 // Of the mended ladders, one whose end here the mesh reaches and whose other end leads nearer
