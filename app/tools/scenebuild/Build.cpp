@@ -396,7 +396,8 @@ struct Builder {
                     }
                     const Level* A = Above(L);
                     if (A && (A->Kind(c, r) == ':' || A->Kind(c, r) == 'v') && !A->RoomAt(c, r).empty()) continue;
-                    if (k == 'H') continue;
+                    // A ladder's foot stays open above; its top (the mark over the hole) is roofed.
+                    if (k == 'H' && !(Below(L) && Below(L)->Kind(c, r) == 'H')) continue;
                     auto& m = cm[id];
                     if (m.empty()) m.assign(L.nr, std::vector<int>(L.nc, 0));
                     m[r][c] = 1;
