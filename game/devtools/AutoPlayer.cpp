@@ -380,8 +380,14 @@ std::string AutoPlayer::Seen() const {
         s << buf;
     }
     if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
-    if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy())
-        s << "; boss state " << static_cast<int>(e->currentState);
+    if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy()) {
+        static const char* kStates[] = {"attack", "patrol", "idle", "chasing the player", "after a sound", "howling", "looking about", "dying"};
+        const int st = static_cast<int>(e->currentState);
+        const Vector3 b = e->transform()->position();
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "; the boss %s at (%.1f, %.1f, %.1f)", st >= 0 && st < 8 ? kStates[st] : "?", b.x, b.y, b.z);
+        s << buf;
+    }
     s << "; game time " << engine::Time::timeAsDouble;
     return s.str();
 }
@@ -682,6 +688,48 @@ bool AutoPlayer::HandleInterrupts() {
     return HandleBoss();
 }
 
+// The bed to run for: of those the player reaches before her, the nearest; else the one
+// that keeps the player furthest ahead of her. A bed past her is no refuge.
+GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except) const {
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return nullptr;
+    const Vector3 from = p->transform()->position();
+    const bool bossOn = boss && boss->gameObject()->activeInHierarchy();
+    const Vector3 her = bossOn ? boss->transform()->position() : Vector3();
+    const float vPlayer = std::max(0.5f, p->runSpeed);
+    const float vBoss = bossOn ? std::max(0.5f, boss->runSpeed) : 1.0f;
+    GameObject* best = nullptr;
+    float bestLen = 1e9f, bestLead = -1e9f;
+    bool bestSafe = false;
+    for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
+        if (!g->activeInHierarchy() || g == except) continue;
+        engine::NavMeshPath np, hp;
+        Vector3 goal;
+        if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
+        engine::NavMesh::CalculatePath(from, goal, np);
+        if (np.status != engine::NavMeshPathStatus::PathComplete) continue;
+        const float len = np.Length();
+        float lead = 1e9f;
+        if (bossOn) {
+            engine::NavMesh::CalculatePath(her, goal, hp);
+            const float herLen = hp.status == engine::NavMeshPathStatus::PathComplete ? hp.Length() : 1e9f;
+            // Seconds she arrives after the player, less the time to get under it.
+            lead = herLen / vBoss - len / vPlayer - 1.0f;
+            // A way that runs past her is cut short by her reach.
+            for (size_t i = 1; i < np.corners.size(); ++i)
+                if (Flat(np.corners[i], her) < 2.5f && std::abs(np.corners[i].y - her.y) < 2.0f) lead = std::min(lead, -5.0f);
+        }
+        const bool safe = lead > 0;
+        if ((safe && (!bestSafe || len < bestLen)) || (!safe && !bestSafe && lead > bestLead)) {
+            best = g;
+            bestLen = len;
+            bestLead = lead;
+            bestSafe = safe;
+        }
+    }
+    return best;
+}
+
 // A chase breaks the step off: the bot runs for the nearest bed, hides under it, waits
 // until the boss has gone quiet a while, and gets out.
 bool AutoPlayer::HandleBoss() {
@@ -697,9 +745,20 @@ bool AutoPlayer::HandleBoss() {
     if (ladder_ && ladderPhase_ >= 2) return false;
     if (p->isHiding) {
         ReleaseInput();
-        // Out only once she has gone quiet and is not standing by the bed.
-        calm_ = chasing || bossDist < 6.0f ? 0 : calm_ + opt_.dt;
-        if (calm_ >= kCalmBeforeLeaving) {
+        // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
+        // a wall between. After a long wait, out anyway.
+        bool seen = false;
+        if (bossOn && bossDist < std::max(6.0f, boss->viewRadius)) {
+            const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
+            const Vector3 me = p->transform()->position();
+            static const int walls = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
+            const Vector3 d = me - eyes;
+            seen = bossDist < 6.0f || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
+                                                                engine::QueryTriggerInteraction::Ignore);
+        }
+        hiddenFor_ += opt_.dt;
+        calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
+        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > 6.0f)) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
                 evading_ = hidden_ = false;
@@ -711,23 +770,10 @@ bool AutoPlayer::HandleBoss() {
     }
     if (!chasing && !evading_) return false;
     if (chasing && !evading_) {
-        // The nearest bed by the way there.
-        bed_.Reset();
-        float best = 1e9f;
-        const Vector3 from = p->transform()->position();
-        for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
-            if (!g->activeInHierarchy()) continue;
-            engine::NavMeshPath np;
-            Vector3 goal;
-            if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
-            engine::NavMesh::CalculatePath(from, goal, np);
-            if (np.status != engine::NavMeshPathStatus::PathComplete) continue;
-            if (np.Length() < best) {
-                best = np.Length();
-                bed_.Reset(g);
-            }
-        }
+        bed_.Reset(ChooseBed(boss));
         if (!bed_) return false;  // nowhere to hide: keep going
+        bedTimer_ = 0;
+        bedFrom_ = p->transform()->position();
         evading_ = true;
         calm_ = 0;
         path_.clear();
@@ -738,17 +784,37 @@ bool AutoPlayer::HandleBoss() {
         evading_ = false;
         return false;
     }
+    // Held up on the way (she stands in a narrow flight, a door will not give): another bed.
+    bedTimer_ += opt_.dt;
+    if (bedTimer_ >= 3.0f) {
+        const bool held = Flat(p->transform()->position(), bedFrom_) < 0.3f;
+        bedFrom_ = p->transform()->position();
+        bedTimer_ = 0;
+        if (held)
+            if (GameObject* other = ChooseBed(boss, bed_.Get()); other && other != bed_.Get()) {
+                bed_.Reset(other);
+                path_.clear();
+                pathStatus_ = -1;
+                Story("held up: running for " + other->name);
+            }
+    }
     const std::string before = trying_;
     trying_ = "hide under " + bed_->name;
+    // The last metres with the eyes on the bed: under it the moment the ray finds it.
+    faceTarget_ = true;
     Status w = WalkTo(bed_.Get(), kArrive);
+    faceTarget_ = false;
     if (w == Status::Failed) {
         evading_ = false;
         trying_ = before;
         return false;
     }
-    if (w == Status::Running) return true;
-    engine::Input::SetJoystick({0, 0});
-    if (AimAt(bed_.Get()) != Status::Done) return true;
+    const bool ready = LooksAt(bed_.Get()) && !Crouched();
+    if (w == Status::Running && !ready) return true;
+    if (!ready) {
+        engine::Input::SetJoystick({0, 0});
+        if (AimAt(bed_.Get()) != Status::Done) return true;
+    }
     // Nobody gets under a bed crouching: up first.
     if (Crouched()) {
         if (engine::Button* up = HudButton("stand")) TapButton(up);
@@ -758,6 +824,7 @@ bool AutoPlayer::HandleBoss() {
         ++summary_.hides;
         Story("hiding under " + bed_->name);
         hidden_ = true;
+        hiddenFor_ = 0;
     }
     trying_ = before;
     return true;
@@ -888,9 +955,18 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         }
     }
     // Face the way: the view turns toward it, level.
-    const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
-    const float yawErr = Wrap180(yawWant - p->yRot);
-    Look(yawErr, -p->xRot * 0.2f);
+    if (faceTarget_ && dist < kArrive + 1.5f) {
+        // Eyes on the target while the stick still follows the way.
+        const Vector3 eye = p->cameraMain ? p->cameraMain->position() : at;
+        const Vector3 d = AimPoint(target, 0) - eye;
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        Look(Wrap180(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg - p->yRot),
+             std::atan2(d.y, std::max(flat, 1e-3f)) * engine::Mathf::Rad2Deg - p->xRot);
+    } else {
+        const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+        const float yawErr = Wrap180(yawWant - p->yRot);
+        Look(yawErr, -p->xRot * 0.2f);
+    }
     // The stick in the body's frame.
     const Vector3 fwd = p->transform()->forward();
     const Vector3 right = p->transform()->right();

@@ -22,6 +22,10 @@ class Scene;
 class Window;
 }  // namespace engine
 
+namespace Assets::Scripts {
+class EnemyBase;
+}
+
 namespace Assets::Scripts::DevTools {
 
 // The game's own player bot: starts a new game from the main menu and follows the
@@ -125,6 +129,7 @@ private:
     // --- interrupts a player answers first ---
     bool HandleInterrupts();
     bool HandleBoss();
+    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr) const;
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
@@ -215,6 +220,10 @@ private:
     bool hidden_ = false;
     float calm_ = 0;
     engine::Ref<engine::GameObject> bed_;
+    bool faceTarget_ = false;
+    float bedTimer_ = 0;
+    float hiddenFor_ = 0;
+    engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;
     float deadTapAt_ = -1;
