@@ -62,17 +62,19 @@ TEST(AutoPlay, PlaysANewGameFromTheMenuIntoTheHouse) {
     EXPECT_NE(run.out.find("stopped and saved in Normal"), std::string::npos) << run.out;
 }
 
-// Further in, with the boss about: the intro, the moor and the house up to the servants' stair
-// (the library shelf, the study's code lock, the ruby key, the master bedroom), in Practice and
-// Normal. The bot hides, sprays and spends life points as it must; the run is the same every time.
-TEST(AutoPlay, PracticeAndNormalPlayIntoTheHouseWithTheBossAbout) {
+// The whole house with the boss about: the intro, the moor, every room and puzzle of the house
+// (the attic ladder both ways, the cellar, the power box, the cistern) and down the well into the
+// dark floors, in Practice and Normal. The bot hides, sprays and spends life points as it must.
+TEST(AutoPlay, PracticeAndNormalPlayTheWholeHouseIntoTheDarkFloors) {
     for (const char* mode : {"Practice", "Normal"}) {
         SCOPED_TRACE(mode);
-        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --until 44 --mode ") + mode);
+        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --until 87 --mode ") + mode);
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        ASSERT_EQ(run.steps.size(), 44u) << run.out;
+        ASSERT_EQ(run.steps.size(), 87u) << run.out;
         EXPECT_NE(run.steps[30].find("chest_study"), std::string::npos) << run.steps[30];
-        EXPECT_NE(run.out.find("saved after step 44 (GamePlay)"), std::string::npos) << run.out;
+        EXPECT_NE(run.steps[67].find("chair_globe"), std::string::npos) << run.steps[67];
+        EXPECT_NE(run.steps[86].find("DARKFLOORS"), std::string::npos) << run.steps[86];
+        EXPECT_NE(run.out.find("saved after step 87 (DARKFLOORS)"), std::string::npos) << run.out;
     }
 }
 
