@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "game/player/PlayerController.h"
+#include "game/world/CabinetMulti.h"
 #include "game/world/DoorController.h"
 #include "game/world/puzzles/house/WoodStair.h"
 #include "scenes/PlaySceneSupport.h"
@@ -88,6 +90,35 @@ TEST(HouseWays, UnlockingTheFuseboxCoverCutsTheIronGatesPower) {
     h.Step(2);
     EXPECT_TRUE(cover->isDoorOpen);
     EXPECT_FALSE(gate->isElectricDoor) << "the cover's unlock hands its key to the power box";
+}
+
+}  // namespace
+
+namespace {
+
+// Each built cabinet opens its drawers one at a time, in turn, with no error.
+TEST(HouseWays, EachBuiltCabinetSlidesItsDrawersOutInTurn) {
+    Harness h;
+    h.LoadScene("GamePlay");
+    h.Step(2);
+    wmtest::QuietStoryTriggers();
+    for (const char* name : {"Objects/cabinet_dining", "Objects/cabinet_sewing"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* cab = Harness::Find(name);
+        ASSERT_TRUE(cab);
+        auto* c = cab->GetComponent<Assets::Scripts::CabinetMulti>();
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->drawersList.size(), 3u);
+        auto out = [&](int i) { return c->drawersList[static_cast<size_t>(i)]->transform()->localPosition().z; };
+        const float shut = out(0);
+        for (int open = 0; open < 3; ++open) {
+            c->Use(nullptr, nullptr, nullptr);
+            h.RunFor(1.0f);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(out(i), shut + (i == open ? 0.35f : 0.0f), 0.02f) << "drawer " << i + 1 << " after use " << open + 1;
+        }
+    }
+    EXPECT_EQ(h.log().CountErrors(), 0);
 }
 
 }  // namespace

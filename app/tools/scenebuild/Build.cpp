@@ -1586,6 +1586,31 @@ struct Builder {
 
     // A door bolted on one side opens from the room the design names: which side of the door that
     // is follows from where the room lies, not from a side written by hand.
+    // A cabinet's drawers, one above another across its front, each sliding out on its own
+    // animator; the cabinet opens them in turn.
+    void CabinetDrawers(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 3), 1, 6);
+        const double h = 0.84 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Drawer" + std::to_string(i);
+            const double y = 0.87 - h * (i - 0.5);
+            obj["children"].push_back(
+                {{"name", dn},
+                 {"transform", {{"position", V3(0, y, 0.03)}}},
+                 {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", "Drawer"}}}}})},
+                 {"children", Json::array({Json{{"name", "Front"},
+                                                {"transform", {{"position", V3(0, 0, 0)}, {"scale", V3(0.82, h - 0.04, 0.04)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.24, 0.15, 0.08})))})}},
+                                           Json{{"name", "Handle"},
+                                                {"transform", {{"position", V3(0, 0, 0.03)}, {"scale", V3(0.14, 0.03, 0.02)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.7, 0.6, 0.3})))})}}})}});
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == "CabinetMulti") c["fields"]["drawersList"] = list;
+    }
+
     // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
     // it took to the box, which cuts the power.
     void PowerBoxBinding(Json& obj, const Json& o, const std::string& cls, const std::map<std::string, std::string>& paths) {
@@ -1879,6 +1904,7 @@ struct Builder {
             UnlockSideFromRoom(obj, o, baseCls, s.yaw);
             if (baseCls == "WoodStair") LadderGrip(obj, L);
             PowerBoxBinding(obj, o, baseCls, paths);
+            if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
