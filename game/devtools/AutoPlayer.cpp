@@ -690,7 +690,7 @@ bool AutoPlayer::HandleInterrupts() {
 
 // The bed to run for: of those the player reaches before her, the nearest; else the one
 // that keeps the player furthest ahead of her. A bed past her is no refuge.
-GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except) const {
+GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* leadOut) const {
     PlayerController* p = PlayerController::Instance();
     if (!p) return nullptr;
     const Vector3 from = p->transform()->position();
@@ -727,6 +727,7 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except) const {
             bestSafe = safe;
         }
     }
+    if (leadOut) *leadOut = bestLead;
     return best;
 }
 
@@ -770,7 +771,8 @@ bool AutoPlayer::HandleBoss() {
     }
     if (!chasing && !evading_) return false;
     if (chasing && !evading_) {
-        bed_.Reset(ChooseBed(boss));
+        float lead = 0;
+        bed_.Reset(ChooseBed(boss, nullptr, &lead));
         if (!bed_) return false;  // nowhere to hide: keep going
         bedTimer_ = 0;
         bedFrom_ = p->transform()->position();
@@ -778,7 +780,9 @@ bool AutoPlayer::HandleBoss() {
         calm_ = 0;
         path_.clear();
         pathStatus_ = -1;
-        Story("chased: running for " + bed_->name);
+        char ahead[48] = "";
+        if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
+        Story("chased: running for " + bed_->name + ahead);
     }
     if (!bed_) {
         evading_ = false;

@@ -129,7 +129,7 @@ private:
     // --- interrupts a player answers first ---
     bool HandleInterrupts();
     bool HandleBoss();
-    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr) const;
+    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr) const;
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
