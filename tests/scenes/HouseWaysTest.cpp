@@ -23,6 +23,20 @@ using Assets::Scripts::WoodStair;
 using engine::Vector3;
 using wmtest::Harness;
 
+// The built house with its story triggers quiet and the player in it.
+class HouseWays : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.LoadScene("GamePlay");
+        h.Step(2);
+        wmtest::QuietStoryTriggers();
+        p = PlayerController::Instance();
+        ASSERT_TRUE(p);
+    }
+    Harness h;
+    PlayerController* p = nullptr;
+};
+
 // Turns the view onto a point and lets the look settle.
 void LookAt(Harness& h, PlayerController* p, const Vector3& point) {
     for (int i = 0; i < 3; ++i) {
@@ -36,13 +50,7 @@ void LookAt(Harness& h, PlayerController* p, const Vector3& point) {
 
 // Up in the attic the only way out is the mended ladder: standing at its top, the player
 // looks down at it, uses it and climbs down to the corridor.
-TEST(HouseWays, TheMendedAtticLadderIsUsedFromAboveAndClimbedDown) {
-    Harness h;
-    h.LoadScene("GamePlay");
-    h.Step(2);
-    wmtest::QuietStoryTriggers();
-    PlayerController* p = PlayerController::Instance();
-    ASSERT_TRUE(p);
+TEST_F(HouseWays, TheMendedAtticLadderIsUsedFromAboveAndClimbedDown) {
     engine::GameObject* stairObj = Harness::Find("Objects/stair_attic");
     ASSERT_TRUE(stairObj);
     auto* stair = stairObj->GetComponent<WoodStair>();
@@ -69,13 +77,7 @@ TEST(HouseWays, TheMendedAtticLadderIsUsedFromAboveAndClimbedDown) {
 
 // The power box has no lever of its own: unlocking its cover with the small key cuts the
 // iron gate's power, and the gate then opens with its own key.
-TEST(HouseWays, UnlockingTheFuseboxCoverCutsTheIronGatesPower) {
-    Harness h;
-    h.LoadScene("GamePlay");
-    h.Step(2);
-    wmtest::QuietStoryTriggers();
-    PlayerController* p = PlayerController::Instance();
-    ASSERT_TRUE(p);
+TEST_F(HouseWays, UnlockingTheFuseboxCoverCutsTheIronGatesPower) {
     auto* cover = Harness::Find("Doors/door_fusebox_cover")->GetComponent<DoorController>();
     auto* gate = Harness::Find("Doors/gate_iron")->GetComponent<DoorController>();
     ASSERT_TRUE(cover && gate);
@@ -92,16 +94,9 @@ TEST(HouseWays, UnlockingTheFuseboxCoverCutsTheIronGatesPower) {
     EXPECT_FALSE(gate->isElectricDoor) << "the cover's unlock hands its key to the power box";
 }
 
-}  // namespace
-
-namespace {
 
 // Each built cabinet opens its drawers one at a time, in turn, with no error.
-TEST(HouseWays, EachBuiltCabinetSlidesItsDrawersOutInTurn) {
-    Harness h;
-    h.LoadScene("GamePlay");
-    h.Step(2);
-    wmtest::QuietStoryTriggers();
+TEST_F(HouseWays, EachBuiltCabinetSlidesItsDrawersOutInTurn) {
     for (const char* name : {"Objects/cabinet_dining", "Objects/cabinet_sewing"}) {
         SCOPED_TRACE(name);
         engine::GameObject* cab = Harness::Find(name);
