@@ -90,15 +90,23 @@ TEST(AutoPlay, TheSameSeedAndModePlayTheSameStepsAtTheSameTimes) {
 }
 
 // Quit at a step, start a new process, continue: the saved house opens through the menu's
-// Continue and the bot goes on after the step it saved at, not from the beginning.
+// Continue and the bot goes on after the step it saved at, not from the beginning, with what
+// it carried at the save: step 44 leaves the goat medal in hand and step 45 sets it.
 TEST(AutoPlay, ContinuesInANewProcessAfterTheSavedStep) {
     const std::string home = wmtest::MakeTestHome();
-    BotRun first = RunBot(home, "--autoplay --until 10 --quiet");
+    BotRun first = RunBot(home, "--autoplay --mode Practice --seed 1 --until 44 --quiet");
     ASSERT_EQ(first.exitCode, 0) << first.out;
-    BotRun next = RunBot(home, "--continue --quiet");
-    EXPECT_NE(next.out.find("continuing after step 10"), std::string::npos) << next.out;
-    EXPECT_NE(next.out.find("continued in GamePlay at step 11"), std::string::npos) << next.out;
-    for (const std::string& s : next.steps) EXPECT_GT(StepNumber(s), 10) << s;
+    ASSERT_EQ(first.steps.size(), 44u) << first.out;
+    // The continue's own seed: the boss's choices from here on.
+    BotRun next = RunBot(home, "--continue --seed 5 --until 46 --quiet");
+    ASSERT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_NE(next.out.find("continuing after step 44 in Practice"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("continued in GamePlay at step 45"), std::string::npos) << next.out;
+    ASSERT_EQ(next.steps.size(), 2u) << next.out;
+    EXPECT_EQ(StepNumber(next.steps[0]), 45);
+    EXPECT_NE(next.steps[0].find("goat_head_chapel"), std::string::npos) << next.steps[0];
+    EXPECT_NE(next.steps[0].find("with medal_goat_1"), std::string::npos) << next.steps[0];
+    EXPECT_NE(next.out.find("saved after step 46 (GamePlay)"), std::string::npos) << next.out;
 }
 
 // Drawn through a real (offscreen) window the bot plays the same steps at the same times
