@@ -150,6 +150,16 @@ int AutoPlayer::Begin() {
         stepIndex_ = saved;  // the next one
         continuing_ = true;
         Report("continuing after step " + std::to_string(saved) + " in " + ModeName(opt_.mode));
+    } else if (opt_.from > 1) {
+        if (std::string why = DevStartRefusal(); !why.empty()) {
+            over_ = true;
+            summary_.failure = why;
+            Report("wraithmoor: " + why);
+            return 2;  // a bad option, as for an unknown mode
+        }
+        devStarting_ = true;
+        Report(std::string("new game in ") + ModeName(opt_.mode) + ", steps " + std::to_string(opt_.from) + " to " +
+               std::to_string(lastStep_));
     } else {
         Report(std::string("new game in ") + ModeName(opt_.mode) + ", " + std::to_string(lastStep_) + " steps");
     }
@@ -157,14 +167,14 @@ int AutoPlayer::Begin() {
 }
 
 int AutoPlayer::Run() {
-    if (Begin() != 0) return 1;
+    if (const int rc = Begin(); rc != 0) return rc;
     while (Tick()) {
     }
     return End();
 }
 
 int AutoPlayer::RunWindowed(engine::Window& window) {
-    if (Begin() != 0) return 1;
+    if (const int rc = Begin(); rc != 0) return rc;
     engine::WindowedRunOptions wr;
     wr.fixedDt = opt_.dt;
     wr.pace = opt_.pace;
@@ -379,7 +389,7 @@ std::string AutoPlayer::Seen() const {
                       path_[corner_].z);
         s << buf;
     }
-    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) s << "; in a cutscene";
+    if (CutscenePlaying()) s << "; in a cutscene";
     if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy()) {
         static const char* kStates[] = {"attack", "patrol", "idle", "chasing the player", "after a sound", "howling", "looking about", "dying"};
         const int st = static_cast<int>(e->currentState);
@@ -397,9 +407,11 @@ std::string AutoPlayer::Seen() const {
 Vector3 AutoPlayer::AimPoint(GameObject* target, int variant) const {
     bool any = false;
     Vector3 lo, hi;
+    const engine::Collider* nearestVolume = NearestVolume(target);
     for (bool triggers : {false, true}) {
         for (engine::Collider* c : target->GetComponentsInChildren<engine::Collider>(false)) {
             if (c->isTrigger != triggers || !c->enabled()) continue;
+            if (nearestVolume && c != nearestVolume) continue;
             const engine::Bounds b = c->bounds();
             if (!any) {
                 lo = b.min();
@@ -527,6 +539,10 @@ void AutoPlayer::Think() {
             Report("continued in " + now + " at step " + std::to_string(stepIndex_ + 1));
             ResetPhase();
         }
+        return;
+    }
+    if (devStarting_) {
+        RunDevStart();
         return;
     }
     if (shotIn_ >= 0 && (shotIn_ -= opt_.dt) < 0) {
@@ -678,7 +694,7 @@ bool AutoPlayer::HandleInterrupts() {
         ReleaseInput();
         return true;
     }
-    if (CutSceneManager* m = CutSceneManager::Instance(); m && m->inCutscene()) {
+    if (CutscenePlaying()) {
         engine::Input::SetJoystick({0, 0});
         const WalkStep& st = walk_.steps()[stepIndex_];
         // A cutscene the step waits for is the step's business (it may skip it).
@@ -875,6 +891,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         pathStatus_ = -1;
         if (s == Status::Failed) return s;
     }
+    if (CrawlPosture()) return Status::Running;
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
     if (dist <= want && (toTrigger || dy < 2.2f)) {
@@ -912,6 +929,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
                                  std::abs(np.corners.back().y - aim.y) > 1.5f;
         if (!ladderWalk_ && otherStorey && std::abs(at.y - aim.y) > 1.5f && FindLadderWay(from, aim, bestEnd))
             return Status::Running;
+        CrawlIfShorter(at, aim, np);
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
         WidenTurns(path_);
@@ -1166,6 +1184,7 @@ AutoPlayer::Status AutoPlayer::AimAt(GameObject* target) {
     PlayerController* p = PlayerController::Instance();
     if (!p || !p->cameraMain || !target) return Status::Failed;
     aimTime_ += opt_.dt;
+    if (StepBackToSee(target)) return Status::Running;
     const Vector3 eye = p->cameraMain->position();
     const Vector3 pt = AimPoint(target, aimVariant_);
     const Vector3 d = pt - eye;

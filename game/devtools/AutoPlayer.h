@@ -15,6 +15,8 @@
 
 namespace engine {
 class Button;
+class Collider;
+class NavMeshPath;
 class Component;
 class GameObject;
 class Runtime;
@@ -39,6 +41,7 @@ public:
         int until = 0;                // stop after this step and save (0: play to the end)
         bool saveAtUntil = true;      // false: just stop there (a story jump of the cheat panel)
         bool resume = false;          // --continue: press Continue and go on from the saved step
+        int from = 0;                 // --from: a new game that enters this step's scene as the story does
         float dt = 1.0f / 90.0f;      // frame time
         double maxGameSeconds = 6 * 3600.0;
         std::ostream* out = nullptr;  // progress lines; nullptr: as info log lines
@@ -71,6 +74,8 @@ public:
     static int ParseMode(const std::string& name);
     // The file that --until writes and --continue reads, in the data folder.
     static std::string ProgressFile();
+    // The steps of the walkthrough that begin a scene (the ones --from accepts).
+    static std::vector<int> SceneStarts(const std::vector<WalkStep>& steps);
 
     // Plays until the credits, the --until step or a failure. The exit code is 0 only
     // when the credits were reached (or the --until step was saved).
@@ -118,6 +123,24 @@ private:
     Status RunWheels();
     Status RunSaveAndQuit();
     Status RunContinue();
+    // --from: the menu's new game, then the scene entered as the story enters it.
+    std::string DevStartRefusal() const;
+    Status RunDevStart();
+
+    // --- low passages (off the navigation mesh) ---
+    struct CrawlBox {
+        engine::Vector3 lo, hi;
+    };
+    std::vector<CrawlBox> LowPassages() const;
+    static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
+    void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
+    bool CrawlPosture();
+    bool StepBackToSee(engine::GameObject* target);
+    // A cutscene as the player sees one: the manager's flag with the game paused or the play
+    // controls away (the flag alone can outlast a catch the player got up from).
+    bool CutscenePlaying() const;
+    // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
+    const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
     std::string NotBuilt(engine::GameObject* obj) const;
     void ResetPhase();
@@ -232,6 +255,9 @@ private:
     bool standTried_ = false;
 
     bool continuing_ = false;
+    bool devStarting_ = false;
+    int devStage_ = 0;
+    float postureTapIn_ = 0;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;

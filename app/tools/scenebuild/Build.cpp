@@ -1646,6 +1646,53 @@ struct Builder {
                 comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
     }
 
+    // A low passage is felt, not seen: trigger boxes over the crawl cells it stands on (the low
+    // ceiling is its look), so the stand-up command is refused anywhere in it, not at one spot.
+    void LowPassageVolumes(Json& obj, const std::string& cls, const Level& L, int c, int r) {
+        if (cls != "WallBreak" || !L.plan) return;
+        std::vector<std::vector<int>> low(L.nr, std::vector<int>(L.nc, 0)), mark = low;
+        for (const auto& lw : (*L.plan).value("low", Json::array())) {
+            const int x = lw["cell"][0], y = lw["cell"][1];
+            if (y >= 0 && y < L.nr && x >= 0 && x < L.nc) low[y][x] = 1;
+        }
+        std::vector<std::pair<int, int>> todo;
+        if (r >= 0 && r < L.nr && c >= 0 && c < L.nc && low[r][c]) todo.push_back({c, r});
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            if (mark[y][x]) continue;
+            mark[y][x] = 1;
+            const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dx[d], ny = y + dy[d];
+                if (ny >= 0 && ny < L.nr && nx >= 0 && nx < L.nc && low[ny][nx] && !mark[ny][nx]) todo.push_back({nx, ny});
+            }
+        }
+        const std::vector<Rect> rects = Rects(mark, 1, 1000);
+        if (rects.empty()) {
+            warnings += sceneName + ": " + obj.value("name", std::string()) + " stands on no crawl cell\n";
+            return;
+        }
+        const Json at = obj["transform"]["position"];
+        obj["transform"].erase("rotation");
+        obj["layer"] = "Trigger";
+        obj["children"] = Json::array();
+        Json comps = Json::array();
+        for (const Rect& q : rects) {
+            // Floor to the low ceiling: a crouching player is inside wherever they are in the passage.
+            const Box b = RectBox(q, L.floorY, L.floorY + 1.6);
+            comps.push_back({{"type", "BoxCollider"},
+                             {"fields",
+                              {{"isTrigger", true},
+                               {"center", V3((b.x0 + b.x1) / 2 - at[0].get<double>(), (b.y0 + b.y1) / 2 - at[1].get<double>(),
+                                             (b.z0 + b.z1) / 2 - at[2].get<double>())},
+                               {"size", V3(b.x1 - b.x0, b.y1 - b.y0, b.z1 - b.z0)}}}});
+        }
+        for (const auto& comp : obj["components"])
+            if (comp.value("type", std::string()).find("Collider") == std::string::npos) comps.push_back(comp);
+        obj["components"] = comps;
+    }
+
     static bool HasField(const std::string& cls, const std::string& field) {
         const auto* e = engine::ComponentRegistry::Find(cls);
         if (!e) return false;
@@ -1905,6 +1952,7 @@ struct Builder {
             if (baseCls == "WoodStair") LadderGrip(obj, L);
             PowerBoxBinding(obj, o, baseCls, paths);
             if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
+            LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }
