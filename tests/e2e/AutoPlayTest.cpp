@@ -62,19 +62,21 @@ TEST(AutoPlay, PlaysANewGameFromTheMenuIntoTheHouse) {
     EXPECT_NE(run.out.find("stopped and saved in Normal"), std::string::npos) << run.out;
 }
 
-// The whole house with the boss about: the intro, the moor, every room and puzzle of the house
-// (the attic ladder both ways, the cellar, the power box, the cistern) and down the well into the
-// dark floors, in Practice and Normal. The bot hides, sprays and spends life points as it must.
-TEST(AutoPlay, PracticeAndNormalPlayTheWholeHouseIntoTheDarkFloors) {
+// The whole game with the boss about, from the main menu to the credits and back: the intro,
+// the moor, every room and puzzle of the house (the attic ladder both ways, the cellar, the power
+// box, the cistern), down the well and through the dark floors to the rescue, in Practice and
+// Normal. The bot hides, sprays and spends life points as it must.
+TEST(AutoPlay, PracticeAndNormalPlayTheWholeGameToTheCredits) {
     for (const char* mode : {"Practice", "Normal"}) {
         SCOPED_TRACE(mode);
-        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --until 87 --mode ") + mode);
+        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --mode ") + mode);
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        ASSERT_EQ(run.steps.size(), 87u) << run.out;
+        ASSERT_EQ(run.steps.size(), 174u) << run.out;
         EXPECT_NE(run.steps[30].find("chest_study"), std::string::npos) << run.steps[30];
         EXPECT_NE(run.steps[67].find("chair_globe"), std::string::npos) << run.steps[67];
         EXPECT_NE(run.steps[86].find("DARKFLOORS"), std::string::npos) << run.steps[86];
-        EXPECT_NE(run.out.find("saved after step 87 (DARKFLOORS)"), std::string::npos) << run.out;
+        EXPECT_NE(run.steps[172].find("CREDITscene"), std::string::npos) << run.steps[172];
+        EXPECT_NE(run.out.find(std::string("credits reached in ") + mode), std::string::npos) << run.out;
     }
 }
 
