@@ -894,7 +894,10 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     if (CrawlPosture()) return Status::Running;
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
-    if (dist <= want && (toTrigger || dy < 2.2f)) {
+    // Arrived: near it, and on its storey (standing on the floor above, a thing can be within
+    // reach by height and still out of sight).
+    const bool onItsStorey = dy < 2.2f && aim.y > at.y - 1.3f;
+    if (dist <= want && (toTrigger || onItsStorey)) {
         engine::Input::SetJoystick({0, 0});
         return Status::Done;
     }
@@ -907,15 +910,28 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         // it, the way that ends nearest the object wins, then the shortest.
         engine::NavMeshPath np, best;
         float bestEnd = 1e9f, bestLen = 1e9f;
+        // What the object stands on (a floor, a table, a mantel): its own storey's mesh is found
+        // from there, not the floor of the storey above it.
+        float standY = aim.y;
+        bool stands = false;
+        {
+            static const int ground = engine::LayerMask::GetMask({"Default", "Ground", "Wall"});
+            engine::RaycastHit down;
+            if (engine::Physics::Raycast(aim, Vector3(0, -1, 0), down, 4.0f, ground, engine::QueryTriggerInteraction::Ignore))
+                standY = down.point.y + 0.1f, stands = true;
+        }
         static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
         for (const auto& o : kAround) {
             const float r = std::max(0.6f, want * 0.8f);
             Vector3 goal;
-            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y), aim.z + o[1] * r), goal, 2.0f))
+            const float gy = stands ? standY : at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y);
+            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, gy, aim.z + o[1] * r), goal, 2.0f))
                 continue;
             engine::NavMesh::CalculatePath(from, goal, np);
             if (np.status == engine::NavMeshPathStatus::PathInvalid || np.corners.empty()) continue;
-            const float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            // A floor above the object is the storey over it: no place to reach it from.
+            if (np.corners.back().y > aim.y + 0.3f) end += 5.0f;
             const float len = np.Length();
             if (end < bestEnd - 0.3f || (end < bestEnd + 0.3f && len < bestLen)) {
                 bestEnd = std::min(bestEnd, end);
