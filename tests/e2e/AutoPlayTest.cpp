@@ -217,3 +217,27 @@ story nine
 }
 
 }  // namespace
+
+namespace {
+
+// Quit in the middle of each play scene that keeps a save, continue in a new process and play
+// on to the credits. (The moor keeps no save: a continue from there starts in the last saved
+// scene, as the game has it.)
+TEST(AutoPlay, ContinuesFromTheMiddleOfEachPlaySceneToTheCredits) {
+    for (const auto& [until, scene] : {std::pair{60, "GamePlay"}, std::pair{130, "DARKFLOORS"}}) {
+        SCOPED_TRACE(scene);
+        const std::string home = wmtest::MakeTestHome(scene);
+        BotRun first = RunBot(home, "--autoplay --mode Practice --seed 1 --quiet --until " + std::to_string(until));
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_NE(first.out.find("saved after step " + std::to_string(until) + " (" + scene + ")"), std::string::npos)
+            << first.out;
+        BotRun rest = RunBot(home, "--autoplay --continue --quiet");
+        ASSERT_EQ(rest.exitCode, 0) << rest.out;
+        ASSERT_FALSE(rest.steps.empty()) << rest.out;
+        EXPECT_EQ(StepNumber(rest.steps.front()), until + 1);
+        EXPECT_EQ(StepNumber(rest.steps.back()), 174);
+        EXPECT_NE(rest.out.find("credits reached in Practice"), std::string::npos) << rest.out;
+    }
+}
+
+}  // namespace

@@ -1611,6 +1611,30 @@ struct Builder {
             if (c.value("type", std::string()) == "CabinetMulti") c["fields"]["drawersList"] = list;
     }
 
+    // A wardrobe's "drawers" are its doors across its front, each hinged at its left edge and
+    // swinging out; one stands open at a time.
+    void WardrobeDoors(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 2), 1, 4);
+        const double w = 0.95 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Door" + std::to_string(i);
+            obj["children"].push_back(
+                {{"name", dn},
+                 {"transform", {{"position", V3(-0.475 + w * (i - 1), 0, 0.09)}}},
+                 {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", "SwingDoor"}}}}})},
+                 {"children", Json::array({Json{{"name", "Leaf"},
+                                                {"transform", {{"position", V3(w / 2, 1.05, 0)}, {"scale", V3(w - 0.01, 2.0, 0.03)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.3, 0.19, 0.1})))})}},
+                                           Json{{"name", "Knob"},
+                                                {"transform", {{"position", V3(w - 0.08, 1.1, 0.03)}, {"scale", V3(0.03, 0.08, 0.03)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.7, 0.6, 0.3})))})}}})}});
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == "BigWardrobe") c["fields"]["drawersList"] = list;
+    }
+
     // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
     // it took to the box, which cuts the power.
     void PowerBoxBinding(Json& obj, const Json& o, const std::string& cls, const std::map<std::string, std::string>& paths) {
@@ -1952,6 +1976,7 @@ struct Builder {
             if (baseCls == "WoodStair") LadderGrip(obj, L);
             PowerBoxBinding(obj, o, baseCls, paths);
             if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
+            if (baseCls == "BigWardrobe") WardrobeDoors(obj, o, paths[name]);
             LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
