@@ -45,6 +45,7 @@
 #include "game/ui/ItemName.h"
 #include "game/ui/UIManager.h"
 #include "game/world/DesignMarker.h"
+#include "game/world/DoorController.h"
 #include "game/world/LockPassWheel.h"
 #include "game/world/puzzles/house/WoodStair.h"
 
@@ -1035,7 +1036,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     lastAt_ = at;
     blockedFor_ = moved < 0.2f * opt_.dt ? blockedFor_ + opt_.dt : 0;
     if (blockedFor_ > 0.3f)
-        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && ShutDoor(h)) {
             doorInWay_.Reset(h);
             blockedFor_ = 0;
         }
@@ -1046,7 +1047,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             ++stucks_;
             repathIn_ = 0;
             // A closed door ahead: open it, as a player would.
-            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && ShutDoor(h)) {
                 doorInWay_.Reset(h);
             } else {
                 sidestep_ = 0.6f;
@@ -1175,6 +1176,12 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
         Story(std::string("climbed ") + (ladderDown_ ? "down " : "up ") + stair);
         return Status::Done;
     }
+}
+
+// A door that stands shut (an open one is looked at through its grip: Use would shut it).
+bool AutoPlayer::ShutDoor(GameObject* door) {
+    auto* d = door ? door->GetComponent<DoorController>() : nullptr;
+    return !d || !d->isDoorOpen;
 }
 
 // A closed door the bot walked into: look at it and press Use, as a player would.

@@ -158,6 +158,7 @@ private:
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
+    static bool ShutDoor(engine::GameObject* door);
     void WidenTurns(std::vector<engine::Vector3>& corners) const;
     // A mended ladder joins storeys the navigation mesh does not.
     bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);

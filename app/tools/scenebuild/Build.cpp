@@ -1561,10 +1561,15 @@ struct Builder {
             if (wanted && !box.is_null()) {
                 Json f = {{"center", box["center"]}, {"size", box["size"]}};
                 if (trigger) f["isTrigger"] = true;
-                // A door's solid leaf is its model, which it switches off while open.
-                if (role == "door" && !children.empty())
+                // A door's solid leaf is its model, which it switches off while open. A grip the
+                // player walks through stays on the leaf, so an open door can be looked at and shut.
+                if (role == "door" && !children.empty()) {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
-                else
+                    if (!children[0].contains("children")) children[0]["children"] = Json::array();
+                    children[0]["children"].push_back({{"name", "Grip"},
+                                                       {"layer", "Fixture"},
+                                                       {"components", Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}})}});
+                } else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
                 // Doors swing and items are carried: a kinematic body keeps them out of the baked
                 // navigation mesh (an open door carves its own hole). A use target gets none: a body
@@ -1584,8 +1589,6 @@ struct Builder {
         return obj;
     }
 
-    // A door bolted on one side opens from the room the design names: which side of the door that
-    // is follows from where the room lies, not from a side written by hand.
     // A cabinet's drawers, one above another across its front, each sliding out on its own
     // animator; the cabinet opens them in turn.
     void CabinetDrawers(Json& obj, const Json& o, const std::string& path) {
@@ -1653,6 +1656,8 @@ struct Builder {
         }
     }
 
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
     void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
         if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
         const std::string room = o["unlockSide"];
