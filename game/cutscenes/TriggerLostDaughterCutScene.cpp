@@ -27,4 +27,9 @@ void TriggerLostDaughterCutScene::OnLoaded(const SaveRecord&) {
     if (auto* lost = cut->GetComponent<LostDaughterCutScene>()) lost->RestoreAfterPlayed();
 }
 
+engine::GameObject* TriggerLostDaughterCutScene::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->cutSceneLostDaughter.Get() : nullptr;
+}
+
 }  // namespace Assets::Scripts

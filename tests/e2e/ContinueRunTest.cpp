@@ -127,24 +127,32 @@ struct Moment {
     const char* again;   // what a player could do again after the continue (walk back in)
     const char* marker;  // the cutscene object, or the scare's trigger
     bool scare;
+    // A game saved while it plays (the player quits, the game goes to the background):
+    // how the first run sets it off and leaves, and whether it then plays again.
+    const char* cut = nullptr;
+    bool playsAgainWhenCut = false;
+    double length = 0;  // seconds, for the replay to end
 };
 
 const Moment kMoments[] = {
     {"meet_mom", kNewHouseGame,
      "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\nwait 13\ncall PLAYER#PlayerController.TelePort "
      "[14.5, 4.22, -10.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\n", "cs_meet_mom", false},
+     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\n", "cs_meet_mom", false, "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\nwait 1\n", true, 13},
     {"lost_daughter", kNewHouseGame,
      "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\nwait 10\ncall PLAYER#PlayerController.TelePort "
      "[15.5, 1.02, -17.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\n", "cs_lost_daughter", false},
+     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\n", "cs_lost_daughter", false, "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\nwait 1\n", true, 10},
     // The talking board: three candles and four places filled.
     {"key_blood", kNewHouseGame,
      "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.CandelUpdate\n"
      "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
      "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
      "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\nwait 16\n",
-     "", "cs_key_blood", false},
+     "", "cs_key_blood", false, "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.CandelUpdate\n"
+     "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
+     "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
+     "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\nwait 1\n", true, 16},
     // The cellar padlock opened with the blood key: the first ending and the wake-up.
     {"ending_beta", kNewHouseGame,
      "call Objects/key_blood#KeyItem.Take\nset PLAYER#PlayerController.interactingObject Objects/padlock_cellar\n"
@@ -165,17 +173,18 @@ const Moment kMoments[] = {
     {"fresh_look", kToDarkFloors,
      "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\nwait 9\ncall PLAYER#PlayerController.TelePort "
      "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\n", "cs_freshlook_df", false},
+     "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\n", "cs_freshlook_df", false, "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\nwait 1\n", true, 9},
     {"meet_boy", kToDarkFloors,
      "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\nwait 41\ncall PLAYER#PlayerController.TelePort "
      "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\n", "cs_meet_boy", false},
+     "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\n", "cs_meet_boy", false, "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\nwait 1\n", true, 41},
     // The bodies' seal takes three offerings; a fourth must not open it again.
     {"satan_blood", kToDarkFloors,
      "call Objects/blood_bodies#Blood1.UpdateConditions\ncall Objects/blood_bodies#Blood1.UpdateConditions\n"
      "call Objects/blood_bodies#Blood1.UpdateConditions\nwait 6\n",
-     "call Objects/blood_bodies#Blood1.UpdateConditions\n", "cs_satan_blood", false},
-    {"dungeon_blood", kToDarkFloors, "call Objects/demon_hand#DemonHand.Take\nwait 6\n", "", "cs_dungeon_blood", false},
+     "call Objects/blood_bodies#Blood1.UpdateConditions\n", "cs_satan_blood", false, "call Objects/blood_bodies#Blood1.UpdateConditions\ncall Objects/blood_bodies#Blood1.UpdateConditions\n"
+     "call Objects/blood_bodies#Blood1.UpdateConditions\nwait 0.5\n", false, 6},
+    {"dungeon_blood", kToDarkFloors, "call Objects/demon_hand#DemonHand.Take\nwait 6\n", "", "cs_dungeon_blood", false, "call Objects/demon_hand#DemonHand.Take\nwait 0.5\n", false, 6},
     {"scare_dungeon", kToDarkFloors,
      "call PLAYER#PlayerController.TelePort [28.5, -10.98, -23.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
      "[22.5, -10.98, -28.5]\nwait 0.5\n",
@@ -226,7 +235,37 @@ TEST_P(OneOffMoment, SavedBeforeItStillPlaysAfterAContinue) {
     NoErrors(second);
 }
 
+// The first run ends while it plays; quitting saves the game (as going to the background does).
+// A cutscene whose end gives something (the boss, the call, the key, the slot and mirror
+// piece) plays again; a seal's short shot, saved by the seal itself as it opens, does not.
+class CutMoment : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CutMoment, SavedWhileItPlaysItPlaysAgainOnlyIfItsEndWasStillToCome) {
+    const Moment& m = kMoments[GetParam()];
+    const std::string home = wmtest::MakeTestHome();
+    auto first = RunGameScript(home, std::string(m.scene) + m.cut);
+    ASSERT_EQ(first.exitCode, 0) << first.raw;
+    const auto started = MomentLines(first, m);
+    ASSERT_EQ(started, std::vector<std::string>{std::string("Cutscene: ") + m.marker}) << "cut before its end";
+    auto second = RunGameScript(home, std::string(kContinue) + m.again + "wait " + std::to_string(m.length + 1) + "\n");
+    ASSERT_EQ(second.exitCode, 0) << second.raw;
+    const std::vector<std::string> again = {std::string("Cutscene: ") + m.marker,
+                                            std::string("Cutscene ") + m.marker + " ended"};
+    EXPECT_EQ(MomentLines(second, m), m.playsAgainWhenCut ? again : std::vector<std::string>{}) << second.raw;
+    NoErrors(second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Story, OneOffMoment, ::testing::Range<size_t>(0, std::size(kMoments)),
+                         [](const auto& info) { return std::string(kMoments[info.param].name); });
+
+// Scares and the first ending are over, or remembered, the moment they start.
+std::vector<size_t> CutMoments() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < std::size(kMoments); ++i)
+        if (kMoments[i].cut) out.push_back(i);
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Story, CutMoment, ::testing::ValuesIn(CutMoments()),
                          [](const auto& info) { return std::string(kMoments[info.param].name); });
 
 }  // namespace
