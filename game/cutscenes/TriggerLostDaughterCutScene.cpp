@@ -1,8 +1,8 @@
 #include "game/cutscenes/TriggerLostDaughterCutScene.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/cutscenes/story/StoryCutScenes.h"
 

@@ -100,11 +100,13 @@ TEST(VideoPlayer, MadeClipPlaysToItsEndWithItsSoundInTheMixer) {
     double ahead = 0;
     ASSERT_TRUE(r.StepUntil(
         [&] {
-            if (r.vp->frame() >= 0) ahead = std::max(ahead, r.vp->time() - static_cast<double>(r.vp->frame()) / clip.fps);
+            if (r.vp->frame() >= 0)
+                ahead = std::max(ahead, r.vp->time() - static_cast<double>(r.vp->frame()) / clip.fps);
             if (r.src->isPlaying()) {
                 engine::Value dump = engine::AudioEngine::Dump();
                 for (const auto& s : dump["sources"].AsArray())
-                    if (s["clip"].IsString() && s["clip"].AsString() == "video:" + clip.file) soundInMixer = true;
+                    if (s["clip"].IsString() && s["clip"].AsString() == "video:" + clip.file)
+                        soundInMixer = true;
             }
             return !r.vp->isPlaying();
         },
