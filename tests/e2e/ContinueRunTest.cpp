@@ -49,7 +49,9 @@ GameRun PlayAndSave(const std::string& home, const std::string& script) {
     auto run = RunGameScript(home, script + kSaveAndQuit);
     EXPECT_EQ(run.exitCode, 0) << run.raw;
     EXPECT_FALSE(run.replies.empty()) << run.raw;
-    if (!run.replies.empty()) EXPECT_EQ(Scene(run.replies.back()), "MainMenu") << run.raw;
+    if (!run.replies.empty()) {
+        EXPECT_EQ(Scene(run.replies.back()), "MainMenu") << run.raw;
+    }
     NoErrors(run);
     return run;
 }

@@ -341,6 +341,7 @@ void SlapCutscene::OnEnable() {
 void SlapCutscene::OnFinishCutscene() {
     for (auto* o : {bossModel.Get(), cameraCutScene.Get()})
         if (o) o->SetActive(false);
+    if (CutSceneManager* m = Manager()) m->EndCutSceneOnScreen();
     if (GameManager* gm = GameManager::Instance()) gm->ShowDeadUI();
 }
 
