@@ -397,7 +397,12 @@ void PlayerController::RestoreCarried(const std::vector<std::string>& carried, c
     }
     if (!hand || hand == itemCaring) return;
     for (auto& [key, obj] : listItemCaring)
-        if (obj == hand) return SetAcitveItemCaring(key);
+        if (obj == hand) {
+            SetAcitveItemCaring(key);
+            // The bar shows which one is in hand.
+            if (UIManager* ui = UIManager::Instance()) ui->RefreshListItemCaring();
+            return;
+        }
 }
 
 void PlayerController::DescribeInteraction(engine::Fields& f) {
