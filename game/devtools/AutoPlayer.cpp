@@ -1036,7 +1036,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     lastAt_ = at;
     blockedFor_ = moved < 0.2f * opt_.dt ? blockedFor_ + opt_.dt : 0;
     if (blockedFor_ > 0.3f)
-        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && ShutDoor(h)) {
+        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
             doorInWay_.Reset(h);
             blockedFor_ = 0;
         }
@@ -1047,7 +1047,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             ++stucks_;
             repathIn_ = 0;
             // A closed door ahead: open it, as a player would.
-            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && ShutDoor(h)) {
+            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
                 doorInWay_.Reset(h);
             } else {
                 sidestep_ = 0.6f;
@@ -1176,12 +1176,6 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
         Story(std::string("climbed ") + (ladderDown_ ? "down " : "up ") + stair);
         return Status::Done;
     }
-}
-
-// A door that stands shut (an open one is looked at through its grip: Use would shut it).
-bool AutoPlayer::ShutDoor(GameObject* door) {
-    auto* d = door ? door->GetComponent<DoorController>() : nullptr;
-    return !d || !d->isDoorOpen;
 }
 
 // A closed door the bot walked into: look at it and press Use, as a player would.
@@ -1475,6 +1469,7 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
     }
     const bool take = st.action == "take";
     if (take && IsCarried(obj)) return Status::Done;
+    if (st.action == "use" && st.item.empty() && phase_ < 4 && AlreadyOpen(obj)) return Status::Done;
     switch (phase_) {
     case 0:  // the right item in hand
         if (!st.item.empty()) {

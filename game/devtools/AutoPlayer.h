@@ -139,6 +139,7 @@ private:
     // A cutscene as the player sees one: the manager's flag with the game paused or the play
     // controls away (the flag alone can outlast a catch the player got up from).
     bool CutscenePlaying() const;
+    bool AlreadyOpen(engine::GameObject* door) const;
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
     const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
@@ -158,7 +159,6 @@ private:
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
-    static bool ShutDoor(engine::GameObject* door);
     void WidenTurns(std::vector<engine::Vector3>& corners) const;
     // A mended ladder joins storeys the navigation mesh does not.
     bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);
