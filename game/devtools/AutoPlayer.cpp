@@ -760,7 +760,7 @@ bool AutoPlayer::HandleBoss() {
                                     boss->currentState == TypeBehavior::Attack);
     const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
     // Half-way up a ladder there is nowhere to run but on.
-    if (ladder_ && ladderPhase_ >= 2) return false;
+    if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
         ReleaseInput();
         // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
