@@ -14,6 +14,9 @@ namespace {
 
 using wmtest::GameRun;
 using wmtest::RunGameScript;
+using wmtest::kContinue;
+using wmtest::kNewHouseGame;
+using wmtest::kSaveAndQuit;
 
 std::string Scene(const engine::Value& reply) { return reply["scene"].AsString(); }
 
@@ -21,27 +24,11 @@ void NoErrors(const GameRun& run) {
     for (const auto& l : run.logs) EXPECT_NE(l["log"].AsString(), "error") << l["text"].AsString();
 }
 
-const char* kNewHouseGame = R"(wait 3
-prefs set skipIntro int 1
-call SceneFlow#SceneFlow.NewGame
-wait 1.5
-)";
 // Into the dark floors through the scene flow, as a continue does.
 const char* kToDarkFloors = R"(wait 3
 prefs set CurrentScenePlaying string DARKFLOORS
 call SceneFlow#SceneFlow.ContinueGame
 wait 1.5
-)";
-const char* kSaveAndQuit = R"(press HUD/SafeArea/GamePlayUI/Pause
-press HUD/PauseGameUI/SafeArea/Quit
-press HUD/PauseGameUI/SafeArea/Confirm/Yes
-wait 1.5
-scene active
-)";
-const char* kContinue = R"(wait 3
-call SceneFlow#SceneFlow.ContinueGame
-wait 2
-scene active
 )";
 
 // Saves the way a player does; the run must have ended back in the menu.
