@@ -146,6 +146,11 @@ std::shared_ptr<const Mesh> MeshLibrary::Primitive(const std::string& name) {
         Finish(m);
         m.closed = m.name != "Plane" && m.name != "Quad";
         m.winding = Winding(m);
+        if (m.name == "Cube") m.shape = Mesh::Shape::Box;
+        if (m.name == "Plane" || m.name == "Quad") {
+            m.shape = Mesh::Shape::Flat;
+            m.flatNormal = m.normals[0];
+        }
         return std::make_shared<const Mesh>(std::move(m));
     };
     static const std::shared_ptr<const Mesh> box = make(MakeBox());

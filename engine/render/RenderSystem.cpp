@@ -65,16 +65,89 @@ struct Frustum {
 
 Matrix4x4 ModelOf(Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
 
-// Each mesh is shaded only by the lights whose range reaches its bounding sphere (the
-// rest add exactly nothing there), at most `perObject` of them, the strongest at the
-// mesh first. Software GL pays for every light a pixel loops over.
+// Which faces of a box or flat mesh the camera sees, so that a light behind all of
+// them (a lamp in the next room, beyond the wall) can be left out: it adds exactly
+// nothing there, since the shader lights a surface only from its front.
+struct SeenFaces {
+    Mesh::Shape shape = Mesh::Shape::Any;
+    // Box: the model's axes divided by their squared lengths (world to local), its
+    // origin, the bounds, and one bit per face (+x, -x, +y, -y, +z, -z) the camera is in front of.
+    Vector3 axis[3], origin, centre, half;
+    int faces = 0;
+    // Flat: the world plane, and which side the camera is on.
+    Vector3 normal;
+    float offset = 0, camSide = 0;
+
+    SeenFaces(const DrawItem& d, const Vector3& cam) {
+        const Mesh& m = *d.mesh;
+        if (m.shape == Mesh::Shape::Any) return;
+        origin = d.model.MultiplyPoint3x4(Vector3::zero());
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 c(d.model(0, i), d.model(1, i), d.model(2, i));
+            const float len2 = c.sqrMagnitude();
+            if (len2 < 1e-12f) return;
+            axis[i] = c / len2;
+        }
+        if (m.shape == Mesh::Shape::Flat) {
+            // The inverse transpose of rotation and scale: the local normal over the squared scales.
+            normal = (axis[0] * m.flatNormal.x + axis[1] * m.flatNormal.y + axis[2] * m.flatNormal.z).normalized();
+            offset = Vector3::Dot(normal, origin);
+            camSide = Vector3::Dot(normal, cam) - offset;
+            if (std::abs(camSide) < 1e-4f) return;  // seen edge on: keep every light
+            shape = m.shape;
+            return;
+        }
+        centre = m.bounds.center;
+        half = m.bounds.extents;
+        faces = FacesInFront(Local(cam));
+        if (faces != 0) shape = m.shape;  // from inside nothing of a closed box shows
+    }
+    Vector3 Local(const Vector3& p) const {
+        const Vector3 v = p - origin;
+        return Vector3(Vector3::Dot(v, axis[0]), Vector3::Dot(v, axis[1]), Vector3::Dot(v, axis[2])) - centre;
+    }
+    int FacesInFront(const Vector3& l) const {
+        int bits = 0;
+        const float c[3] = {l.x, l.y, l.z}, h[3] = {half.x, half.y, half.z};
+        for (int i = 0; i < 3; ++i) {
+            if (c[i] > h[i]) bits |= 1 << (i * 2);
+            if (c[i] < -h[i]) bits |= 2 << (i * 2);
+        }
+        return bits;
+    }
+    // Whether the light can reach a face the camera sees from its front.
+    bool Lit(const LightItem& l) const {
+        if (shape == Mesh::Shape::Any) return true;
+        const bool directional = l.type == 1;
+        if (shape == Mesh::Shape::Flat) {
+            const float side = directional ? -Vector3::Dot(normal, l.direction) : Vector3::Dot(normal, l.position) - offset;
+            return side * camSide > 0;
+        }
+        if (!directional) return (FacesInFront(Local(l.position)) & faces) != 0;
+        // A direction: the faces it falls on from the front.
+        const float c[3] = {Vector3::Dot(l.direction, axis[0]), Vector3::Dot(l.direction, axis[1]),
+                            Vector3::Dot(l.direction, axis[2])};
+        int bits = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (c[i] < 0) bits |= 1 << (i * 2);
+            if (c[i] > 0) bits |= 2 << (i * 2);
+        }
+        return (bits & faces) != 0;
+    }
+};
+
+// Each mesh is shaded only by the lights whose range reaches its bounding sphere and
+// that fall on a side of it the camera sees (the rest add exactly nothing there), at
+// most `perObject` of them, the strongest at the mesh first. Software GL pays for
+// every light a pixel loops over.
 void AssignLights(FrameData& f, int perObject) {
     const int n = static_cast<int>(f.lights.size());
     perObject = std::clamp(perObject, 0, kMaxFrameLights);
     std::pair<float, int> found[kMaxFrameLights];
     for (DrawItem& d : f.opaque) {
         int count = 0;
-        if (!d.unlit)
+        if (!d.unlit) {
+            const SeenFaces seen(d, f.cameraPosition);
             for (int i = 0; i < n; ++i) {
                 const LightItem& l = f.lights[static_cast<size_t>(i)];
                 float strength;
@@ -89,8 +162,10 @@ void AssignLights(FrameData& f, int perObject) {
                     t = 1 - t * t;
                     strength = l.intensity * t * t;
                 }
+                if (!seen.Lit(l)) continue;
                 found[count++] = {strength, i};
             }
+        }
         if (count > perObject) {
             std::partial_sort(found, found + perObject, found + count,
                               [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
