@@ -924,7 +924,9 @@ private:
         for (size_t i = 0; i < n; ++i) casterOrder_[i] = static_cast<uint32_t>(i);
         for (int v = 0; v < views; ++v) {
             const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
-            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster) continue;
+            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster &&
+                sv.casterCount == f.shadowViews[static_cast<size_t>(v - 1)].casterCount)
+                continue;
             auto b = casterOrder_.begin() + sv.firstCaster;
             std::sort(b, b + sv.casterCount, [&](uint32_t x, uint32_t y) { return f.shadowCasters[x].mesh < f.shadowCasters[y].mesh; });
         }

@@ -191,8 +191,14 @@ struct ShadowLight {
     // Point lamps and spots: the sphere of their range; the moon: its box around the camera.
     Matrix4x4 boxView;  // the moon's view (rotation only) and half its box
     float boxHalf = 0;
-    std::vector<ShadowCaster> casters;
-    uint64_t castersKey = kHashSeed;
+    // Everything in its reach; each view keeps those inside it.
+    struct Caster {
+        ShadowCaster caster;
+        Vector3 center;
+        float radius;
+        uint64_t key;  // its mesh and pose
+    };
+    std::vector<Caster> casters;
 };
 
 // This frame's shadowing lights (the first shadowCount_; the vector keeps its casters' storage).
@@ -244,7 +250,6 @@ void ChooseShadowLights(FrameData& f, const QualityLevel& q, const std::vector<L
         s.light = lightOf[i];
         s.item = i;
         s.casters.clear();
-        s.castersKey = kHashSeed;
         if (l.type == 1) {
             // Turned like the moon, centred on the camera snapped to whole texels.
             const Vector3 up = std::abs(l.direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
@@ -282,24 +287,31 @@ Matrix4x4 CubeFaceView(int face, const Vector3& at) {
     return v;
 }
 
-// Every view of each shadowing light (six cube faces for a point lamp), their casters
-// and the keys that tell the device whether a layer must be drawn again.
+// Every view of each shadowing light (six cube faces for a point lamp), the casters
+// inside each and the keys that tell the device whether a layer must be drawn again:
+// something moving in one face of a lamp's cube redraws that face alone.
 void BuildShadowViews(FrameData& f) {
     if (shadowCount_ == 0) return;
     const float size = static_cast<float>(std::max(1, f.shadowMapSize));
     for (size_t k = 0; k < shadowCount_; ++k) {
         ShadowLight& s = shadowLights_[k];
         LightItem& l = f.lights[s.item];
-        const uint32_t first = static_cast<uint32_t>(f.shadowCasters.size());
-        const uint32_t count = static_cast<uint32_t>(s.casters.size());
-        f.shadowCasters.insert(f.shadowCasters.end(), s.casters.begin(), s.casters.end());
         l.shadowView = static_cast<int>(f.shadowViews.size());
         auto add = [&](const Matrix4x4& viewProj) {
             ShadowView v;
             v.viewProj = viewProj;
-            v.key = Hash(Hash(s.castersKey, viewProj.m, sizeof viewProj.m), &f.shadowMapSize, sizeof f.shadowMapSize);
-            v.firstCaster = first;
-            v.casterCount = count;
+            v.firstCaster = static_cast<uint32_t>(f.shadowCasters.size());
+            Frustum inside;
+            inside.From(viewProj);
+            uint64_t key = Hash(kHashSeed, viewProj.m, sizeof viewProj.m);
+            key = Hash(key, &f.shadowMapSize, sizeof f.shadowMapSize);
+            for (const ShadowLight::Caster& c : s.casters)
+                if (inside.Sphere(c.center, c.radius)) {
+                    f.shadowCasters.push_back(c.caster);
+                    key = Hash(key, &c.key, sizeof c.key);
+                }
+            v.casterCount = static_cast<uint32_t>(f.shadowCasters.size()) - v.firstCaster;
+            v.key = key;
             f.shadowViews.push_back(v);
         };
         const float range = Mathf::Max(l.range, kShadowNear * 4);
@@ -522,10 +534,9 @@ void RenderSystem::BuildFrame(FrameData& f) {
             const Color e = m.emissionColor();
             if (!m.unlit && e.r + e.g + e.b <= 0.0f)
                 for (size_t k = 0; k < shadowCount_; ++k)
-                    if (ShadowLight& sl = shadowLights_[k]; ReachesShadow(sl, f.lights[sl.item], center, radius, t, *mesh)) {
-                        sl.casters.push_back({mesh, d.model});
-                        sl.castersKey = Hash(Hash(sl.castersKey, &mesh->id, sizeof mesh->id), d.model.m, sizeof d.model.m);
-                    }
+                    if (ShadowLight& sl = shadowLights_[k]; ReachesShadow(sl, f.lights[sl.item], center, radius, t, *mesh))
+                        sl.casters.push_back({{mesh, d.model}, center, radius,
+                                              Hash(Hash(kHashSeed, &mesh->id, sizeof mesh->id), d.model.m, sizeof d.model.m)});
         }
         if (!frustum.Sphere(center, radius)) continue;
         d.center = center;
