@@ -66,8 +66,9 @@ struct Frustum {
 Matrix4x4 ModelOf(Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
 
 // Which faces of a box or flat mesh the camera sees, so that a light behind all of
-// them (a lamp in the next room, beyond the wall) can be left out: it adds exactly
-// nothing there, since the shader lights a surface only from its front.
+// them (a lamp in the next room, beyond the wall) or out of range of the mesh itself
+// can be left out: it adds exactly nothing there, since the shader lights a surface
+// only from its front and only within the light's range.
 struct SeenFaces {
     Mesh::Shape shape = Mesh::Shape::Any;
     // Box: the model's axes divided by their squared lengths (world to local), its
@@ -77,6 +78,7 @@ struct SeenFaces {
     // Flat: the world plane, and which side the camera is on.
     Vector3 normal;
     float offset = 0, camSide = 0;
+    const Matrix4x4* model = nullptr;
 
     SeenFaces(const DrawItem& d, const Vector3& cam) {
         const Mesh& m = *d.mesh;
@@ -88,6 +90,9 @@ struct SeenFaces {
             if (len2 < 1e-12f) return;
             axis[i] = c / len2;
         }
+        model = &d.model;
+        centre = m.bounds.center;
+        half = m.bounds.extents;
         if (m.shape == Mesh::Shape::Flat) {
             // The inverse transpose of rotation and scale: the local normal over the squared scales.
             normal = (axis[0] * m.flatNormal.x + axis[1] * m.flatNormal.y + axis[2] * m.flatNormal.z).normalized();
@@ -97,8 +102,6 @@ struct SeenFaces {
             shape = m.shape;
             return;
         }
-        centre = m.bounds.center;
-        half = m.bounds.extents;
         faces = FacesInFront(Local(cam));
         if (faces != 0) shape = m.shape;  // from inside nothing of a closed box shows
     }
@@ -115,10 +118,17 @@ struct SeenFaces {
         }
         return bits;
     }
-    // Whether the light can reach a face the camera sees from its front.
+    // Whether the light can reach a face the camera sees from its front: the nearest
+    // point of the box or rectangle within its range (far tighter than the bounding
+    // sphere for a long wall), and a seen face turned towards it.
     bool Lit(const LightItem& l) const {
         if (shape == Mesh::Shape::Any) return true;
         const bool directional = l.type == 1;
+        if (!directional) {
+            const Vector3 p = Local(l.position);
+            const Vector3 nearest = Vector3::Max(Vector3::Min(p, half), -half) + centre;
+            if ((model->MultiplyPoint3x4(nearest) - l.position).sqrMagnitude() >= l.range * l.range) return false;
+        }
         if (shape == Mesh::Shape::Flat) {
             const float side = directional ? -Vector3::Dot(normal, l.direction) : Vector3::Dot(normal, l.position) - offset;
             return side * camSide > 0;

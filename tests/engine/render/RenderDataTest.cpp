@@ -228,7 +228,8 @@ TEST(RenderSystem, MeshesListOnlyTheLightsThatReachThem) {
 }
 
 // A lamp behind every face of a box or quad the camera sees (in the next room, beyond
-// the wall) adds nothing there, so the mesh does not list it; one on the seen side does.
+// the wall), or whose range ends short of the mesh, adds nothing there, so the mesh
+// does not list it; one on the seen side within reach does.
 TEST(RenderSystem, LightsBehindTheSeenFacesAreLeftOut) {
     wmtest::Harness h;
     // The camera at the origin looks along +z at a wall box (faces at z 4.9 and 5.1) and
@@ -250,6 +251,7 @@ TEST(RenderSystem, LightsBehindTheSeenFacesAreLeftOut) {
         {"lamp in front of the wall, above the floor", R"("transform": {"position": [0, 0.5, 3.5]}, "components": [{"type": "Light", "fields": {"range": 6}}])", true, true},
         {"lamp behind the wall", R"("transform": {"position": [0, 0, 6]}, "components": [{"type": "Light", "fields": {"range": 6}}])", false, true},
         {"lamp under the floor", R"("transform": {"position": [0, -1.5, 3]}, "components": [{"type": "Light", "fields": {"range": 6}}])", true, false},
+        {"lamp whose range ends short of the wall (not of its bounding sphere)", R"("transform": {"position": [0, 0, 1.5]}, "components": [{"type": "Light", "fields": {"range": 3}}])", false, true},
         {"lamp beside the wall, past its end", R"("transform": {"position": [3.5, 0, 5]}, "components": [{"type": "Light", "fields": {"range": 6}}])", false, true},
         {"spot behind the wall", R"("transform": {"position": [0, 0, 6], "rotation": [0, 180, 0]}, "components": [{"type": "Light", "fields": {"type": "Spot", "range": 6}}])", false, true},
         {"moon falling on the wall's back", R"("transform": {"rotation": [30, 180, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional"}}])", false, true},
