@@ -1175,7 +1175,8 @@ private:
         // their triangles than they save in pixels, so those skip it.
         size_t triangles = 0;
         for (size_t i = 0; i < n; ++i) triangles += f.opaque[i].mesh->indices.size() / 3;
-        if (triangles <= kDepthPrepassTriangles) {
+        const bool prepass = triangles <= kDepthPrepassTriangles;
+        if (prepass) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glUseProgram(depthOnly_);
             glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, vp.m);
@@ -1234,13 +1235,16 @@ private:
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        // After the depth pass the plain items only test: software GL then reads the
+        // depth buffer without writing it back. The stencil stays as cleared (0) under
+        // them; only the outlined ones mark it.
+        glDepthMask(prepass ? GL_FALSE : GL_TRUE);
         DrawRuns(f, 0, firstOutlined, false, true);
+        glDepthMask(GL_TRUE);
         if (outlinedCount) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             DrawRuns(f, firstOutlined, n, false, true);
             // The rim: the grown hull where the object itself is not.
