@@ -38,6 +38,14 @@ double ProcessCpuMs() {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// The same for this thread alone: the game, the frame's setup and software GL's
+// vertex work and binning, which the rasteriser's threads wait for.
+double ThreadCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 const char* const kScenes[] = {"OUTDOOR", "GamePlay", "DARKFLOORS"};
 
 std::unique_ptr<engine::Runtime> Headless() {
@@ -99,7 +107,7 @@ void BM_PlaySceneRooms(benchmark::State& state) {
     wmtest::PlayScene design = wmtest::PlayScene::Load(scene);
     struct Room {
         std::string id;
-        double ms = 0, cpu = 0;
+        double ms = 0, cpu = 0, main = 0;
     };
     std::vector<Room> rooms;
     auto& dev = rs->device();
@@ -133,7 +141,7 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                 pc->transform()->SetPositionAndRotation(design.RoomCentre(id, low ? 0.2f : 1.02f),
                                                         engine::Quaternion::Euler(0, 90.0f * best, 0));
                 for (int i = 0; i < 3; ++i) rt->Step(1.0f / 90), window->Swap(), dev.Finish();
-                const double c0ms = ProcessCpuMs();
+                const double c0ms = ProcessCpuMs(), main0 = ThreadCpuMs();
                 const auto t0 = std::chrono::steady_clock::now();
                 int redrawn = 0;
                 for (int i = 0; i < frames; ++i) {
@@ -144,7 +152,7 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                 }
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
-                rooms.push_back({id, ms, (ProcessCpuMs() - c0ms) / frames});
+                rooms.push_back({id, ms, (ProcessCpuMs() - c0ms) / frames, (ThreadCpuMs() - main0) / frames});
                 if (shots) {
                     const std::string file = std::string(shots) + "/" + scene + "-q" + std::to_string(quality) + "-" + id + ".png";
                     if (std::string why; !rs->Screenshot(file, &why)) std::fprintf(stderr, "%s\n", why.c_str());
@@ -159,8 +167,8 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                         tris += d.mesh->indices.size() / 3;
                         terms += static_cast<size_t>(std::max(0, d.lightCount));
                     }
-                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms  meshes %zu tris %zu lights %zu terms/mesh %.1f views %zu (%.1f drawn a frame)\n",
-                                 scene, quality, id.c_str(), ms, rooms.back().cpu, f.opaque.size(), tris, f.lights.size(),
+                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms  main %5.1f ms  meshes %zu tris %zu lights %zu terms/mesh %.1f views %zu (%.1f drawn a frame)\n",
+                                 scene, quality, id.c_str(), ms, rooms.back().cpu, rooms.back().main, f.opaque.size(), tris, f.lights.size(),
                                  f.opaque.empty() ? 0.0 : static_cast<double>(terms) / f.opaque.size(), f.shadowViews.size(),
                                  static_cast<double>(redrawn) / frames);
                 }
