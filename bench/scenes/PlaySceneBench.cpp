@@ -161,16 +161,19 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                     // What the frame held: meshes drawn, their triangles, lights and light
                     // terms per mesh, shadow views.
                     engine::FrameData f;
+                    rs->BuildFrame(f);  // once to warm its buffers, then timed
+                    const auto b0 = std::chrono::steady_clock::now();
                     rs->BuildFrame(f);
+                    const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0).count();
                     size_t tris = 0, terms = 0;
                     for (const auto& d : f.opaque) {
                         tris += d.mesh->indices.size() / 3;
                         terms += static_cast<size_t>(std::max(0, d.lightCount));
                     }
-                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms  main %5.1f ms  meshes %zu tris %zu lights %zu terms/mesh %.1f views %zu (%.1f drawn a frame)\n",
+                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms  main %5.1f ms  meshes %zu tris %zu lights %zu terms/mesh %.1f views %zu (%.1f drawn a frame) draws %d build %.2f ms\n",
                                  scene, quality, id.c_str(), ms, rooms.back().cpu, rooms.back().main, f.opaque.size(), tris, f.lights.size(),
                                  f.opaque.empty() ? 0.0 : static_cast<double>(terms) / f.opaque.size(), f.shadowViews.size(),
-                                 static_cast<double>(redrawn) / frames);
+                                 static_cast<double>(redrawn) / frames, dev.stats().drawCalls, buildMs);
                 }
             }
         if (rooms.empty()) return state.SkipWithError("no such room");
