@@ -49,6 +49,7 @@ struct Args {
     bool autoplay = false;
     int mode = 0;
     int until = 0;
+    int from = 0;
     bool resume = false;
     bool quiet = false;
     std::string walkthrough;
@@ -60,7 +61,7 @@ void Usage() {
         "usage: wraithmoor [--headless] [--home DIR] [--scene NAME] [--script FILE|-]\n"
         "                  [--dt SECONDS] [--seconds N] [--seed N] [--content DIR] [--packs DIR]\n"
         "                  [--screenshot FILE [--at SECONDS]] [--size WxH] [--fullscreen]\n"
-        "                  [--autoplay [--mode NAME] [--until STEP] [--continue] [--quiet]]\n"
+        "                  [--autoplay [--mode NAME] [--from STEP] [--until STEP] [--continue] [--quiet]]\n"
         "  --headless     run without a window at a fixed time step\n"
         "  --home DIR     keep settings in DIR/config and data in DIR/data (or WRAITHMOOR_HOME)\n"
         "  --scene NAME   start in this scene instead of the first one\n"
@@ -77,6 +78,8 @@ void Usage() {
         "                 the player's input, printing one line per walkthrough step; exit code 0\n"
         "                 only when the credits were reached\n"
         "  --mode NAME    the bot's game mode: Practice (default), Easy, Normal, Hard or Extreme\n"
+        "  --from STEP    the bot starts a new game, enters the scene that step begins as the story\n"
+        "                 does (87: the dark floors, as after the well door) and plays on from there\n"
         "  --until STEP   the bot stops after that step and saves through the pause menu\n"
         "  --continue     the bot presses Continue and goes on after the step --until saved\n"
         "  --quiet        the bot prints its step lines and summary, not the story between them\n"
@@ -135,6 +138,11 @@ bool Parse(int argc, char** argv, Args& a) {
                 if (!next(v)) return false;
                 a.until = static_cast<int>(InRange(v, 1, 100000));
             }
+            else if (k == "--from") {
+                if (!next(v)) return false;
+                a.from = static_cast<int>(InRange(v, 1, 100000));
+                a.autoplay = true;
+            }
             else if (k == "--seed") { if (!next(v)) return false; a.seed = std::stoull(v); }
             else if (k == "--screenshot") { if (!next(a.screenshot)) return false; }
             else if (k == "--at") { if (!next(v)) return false; a.at = InRange(v, 0.0f, 86400.0f); }
@@ -155,6 +163,10 @@ bool Parse(int argc, char** argv, Args& a) {
             std::fprintf(stderr, "wraithmoor: bad value for %s: %s\n", k.c_str(), v.c_str());
             return false;
         }
+    }
+    if (a.from > 0 && a.resume) {
+        std::fprintf(stderr, "wraithmoor: --from starts a new game; it does not go with --continue\n");
+        return false;
     }
     return true;
 }
@@ -298,6 +310,7 @@ int main(int argc, char** argv) {
         Assets::Scripts::DevTools::AutoPlayer::Options ao;
         ao.mode = args.mode;
         ao.until = args.until;
+        ao.from = args.from;
         ao.resume = args.resume;
         ao.dt = dt;
         ao.out = &std::cout;

@@ -15,12 +15,18 @@
 
 namespace engine {
 class Button;
+class Collider;
+class NavMeshPath;
 class Component;
 class GameObject;
 class Runtime;
 class Scene;
 class Window;
 }  // namespace engine
+
+namespace Assets::Scripts {
+class EnemyBase;
+}
 
 namespace Assets::Scripts::DevTools {
 
@@ -35,6 +41,7 @@ public:
         int until = 0;                // stop after this step and save (0: play to the end)
         bool saveAtUntil = true;      // false: just stop there (a story jump of the cheat panel)
         bool resume = false;          // --continue: press Continue and go on from the saved step
+        int from = 0;                 // --from: a new game that enters this step's scene as the story does
         float dt = 1.0f / 90.0f;      // frame time
         double maxGameSeconds = 6 * 3600.0;
         std::ostream* out = nullptr;  // progress lines; nullptr: as info log lines
@@ -67,6 +74,8 @@ public:
     static int ParseMode(const std::string& name);
     // The file that --until writes and --continue reads, in the data folder.
     static std::string ProgressFile();
+    // The steps of the walkthrough that begin a scene (the ones --from accepts).
+    static std::vector<int> SceneStarts(const std::vector<WalkStep>& steps);
 
     // Plays until the credits, the --until step or a failure. The exit code is 0 only
     // when the credits were reached (or the --until step was saved).
@@ -114,6 +123,24 @@ private:
     Status RunWheels();
     Status RunSaveAndQuit();
     Status RunContinue();
+    // --from: the menu's new game, then the scene entered as the story enters it.
+    std::string DevStartRefusal() const;
+    Status RunDevStart();
+
+    // --- low passages (off the navigation mesh) ---
+    struct CrawlBox {
+        engine::Vector3 lo, hi;
+    };
+    std::vector<CrawlBox> LowPassages() const;
+    static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
+    void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
+    bool CrawlPosture();
+    bool StepBackToSee(engine::GameObject* target);
+    // A cutscene as the player sees one: the manager's flag with the game paused or the play
+    // controls away (the flag alone can outlast a catch the player got up from).
+    bool CutscenePlaying() const;
+    // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
+    const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
     std::string NotBuilt(engine::GameObject* obj) const;
     void ResetPhase();
@@ -125,11 +152,16 @@ private:
     // --- interrupts a player answers first ---
     bool HandleInterrupts();
     bool HandleBoss();
+    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr) const;
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
+    void WidenTurns(std::vector<engine::Vector3>& corners) const;
+    // A mended ladder joins storeys the navigation mesh does not.
+    bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);
+    Status ClimbLadder();
     Status EnsureInHand(const std::string& itemObject);
     bool TapButton(engine::Component* widget);  // true while a tap is under way or started
     bool TapReady() const { return !tap_.active; }
@@ -195,6 +227,12 @@ private:
     float aimTime_ = 0;
     float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
     engine::Ref<engine::GameObject> doorInWay_;
+    engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
+    engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey
+    bool ladderDown_ = false;
+    bool ladderWalk_ = false;  // walking to the ladder's foot (no ladder search inside)
+    int ladderPhase_ = 0;
+    float ladderTime_ = 0;
     int pressesLeft_ = 0;
     int wheel_ = 0;
     std::vector<engine::Ref<engine::GameObject>> wheels_;
@@ -205,6 +243,10 @@ private:
     bool hidden_ = false;
     float calm_ = 0;
     engine::Ref<engine::GameObject> bed_;
+    bool faceTarget_ = false;
+    float bedTimer_ = 0;
+    float hiddenFor_ = 0;
+    engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;
     float deadTapAt_ = -1;
@@ -213,6 +255,9 @@ private:
     bool standTried_ = false;
 
     bool continuing_ = false;
+    bool devStarting_ = false;
+    int devStage_ = 0;
+    float postureTapIn_ = 0;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;

@@ -126,6 +126,7 @@ public:
     bool RaycastBossToAttack();
     void CheckQuest();
     engine::GameObject* FindCarried(const std::string& itemName) const;
+    void RestoreCarried(const std::vector<std::string>& carried, const std::string& inHand);
 
     std::string GetKey() override { return "Player"; }
     SaveRecord OnSave() override;

@@ -396,7 +396,8 @@ struct Builder {
                     }
                     const Level* A = Above(L);
                     if (A && (A->Kind(c, r) == ':' || A->Kind(c, r) == 'v') && !A->RoomAt(c, r).empty()) continue;
-                    if (k == 'H') continue;
+                    // A ladder's foot stays open above; its top (the mark over the hole) is roofed.
+                    if (k == 'H' && !(Below(L) && Below(L)->Kind(c, r) == 'H')) continue;
                     auto& m = cm[id];
                     if (m.empty()) m.assign(L.nr, std::vector<int>(L.nc, 0));
                     m[r][c] = 1;
@@ -711,14 +712,31 @@ struct Builder {
         return g;
     }
 
+    // The ladder's rails stand a metre above the floor at its top: a box there (one the player
+    // walks through) lets the look ray find the stair from above, so the climb down can begin.
+    void LadderGrip(Json& obj, const Level& L) {
+        const Level* A = Above(L);
+        if (!A) return;
+        const double from = 2.4, to = A->floorY - L.floorY + 1.0;
+        if (to <= from) return;
+        obj["children"].push_back(
+            {{"name", "Grip"},
+             {"layer", "Fixture"},
+             {"transform", {{"position", V3(0, (from + to) / 2, 0)}}},
+             {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", V3(1.0, to - from, 0.6)}}}}})}});
+    }
+
     // A ladder like the movement lab's: rails, rungs and the climbing volume with its points.
     Json Ladders(const Level& L) {
         Json g = Group("Ladders");
         const Json& lp = *L.plan;
         const Level* A = Above(L);
+        const Level* B = Below(L);
         int n = 0;
         for (const auto& l : lp["ladders"]) {
             int c = l["cell"][0], r = l["cell"][1];
+            // The mark over a ladder's hole is its top, not another ladder up into the roof.
+            if (B && B->Kind(c, r) == 'H') continue;
             double top = A ? A->floorY : L.floorY + L.height;
             double h = top - L.floorY + 1.0;
             double cx = X(c + 0.5), cz = Z(r + 0.5);
@@ -1568,6 +1586,49 @@ struct Builder {
 
     // A door bolted on one side opens from the room the design names: which side of the door that
     // is follows from where the room lies, not from a side written by hand.
+    // A cabinet's drawers, one above another across its front, each sliding out on its own
+    // animator; the cabinet opens them in turn.
+    void CabinetDrawers(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 3), 1, 6);
+        const double h = 0.84 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Drawer" + std::to_string(i);
+            const double y = 0.87 - h * (i - 0.5);
+            obj["children"].push_back(
+                {{"name", dn},
+                 {"transform", {{"position", V3(0, y, 0.03)}}},
+                 {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", "Drawer"}}}}})},
+                 {"children", Json::array({Json{{"name", "Front"},
+                                                {"transform", {{"position", V3(0, 0, 0)}, {"scale", V3(0.82, h - 0.04, 0.04)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.24, 0.15, 0.08})))})}},
+                                           Json{{"name", "Handle"},
+                                                {"transform", {{"position", V3(0, 0, 0.03)}, {"scale", V3(0.14, 0.03, 0.02)}}},
+                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.7, 0.6, 0.3})))})}}})}});
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == "CabinetMulti") c["fields"]["drawersList"] = list;
+    }
+
+    // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
+    // it took to the box, which cuts the power.
+    void PowerBoxBinding(Json& obj, const Json& o, const std::string& cls, const std::map<std::string, std::string>& paths) {
+        if (cls != "DoorController" || !o.contains("effects") || !o["effects"].contains("completes")) return;
+        const std::string key = o.value("config", Json::object()).value("requireItemName", std::string());
+        for (const auto& t : o["effects"]["completes"]) {
+            const std::string box = t.get<std::string>();
+            bool isBox = false;
+            for (const auto& other : scene["objects"])
+                if (other.value("name", std::string()) == box && other.value("class", std::string()) == "ElectricBoxControl") isBox = true;
+            if (!isBox || !paths.count(box) || !paths.count(key)) continue;
+            for (auto& c : obj["components"])
+                if (c.value("type", std::string()) == cls)
+                    c["fields"]["OnTracking"].push_back(
+                        {{"target", paths.at(box) + "#ElectricBoxControl"}, {"operation", "Interact"}, {"argument", paths.at(key)}});
+        }
+    }
+
     void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
         if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
         const std::string room = o["unlockSide"];
@@ -1583,6 +1644,53 @@ struct Builder {
         for (auto& comp : obj["components"])
             if (comp.value("type", std::string()) == cls && comp.contains("fields") && comp["fields"].contains("sideUnlock"))
                 comp["fields"]["sideUnlock"] = lz > 0 ? 1 : 2;
+    }
+
+    // A low passage is felt, not seen: trigger boxes over the crawl cells it stands on (the low
+    // ceiling is its look), so the stand-up command is refused anywhere in it, not at one spot.
+    void LowPassageVolumes(Json& obj, const std::string& cls, const Level& L, int c, int r) {
+        if (cls != "WallBreak" || !L.plan) return;
+        std::vector<std::vector<int>> low(L.nr, std::vector<int>(L.nc, 0)), mark = low;
+        for (const auto& lw : (*L.plan).value("low", Json::array())) {
+            const int x = lw["cell"][0], y = lw["cell"][1];
+            if (y >= 0 && y < L.nr && x >= 0 && x < L.nc) low[y][x] = 1;
+        }
+        std::vector<std::pair<int, int>> todo;
+        if (r >= 0 && r < L.nr && c >= 0 && c < L.nc && low[r][c]) todo.push_back({c, r});
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            if (mark[y][x]) continue;
+            mark[y][x] = 1;
+            const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dx[d], ny = y + dy[d];
+                if (ny >= 0 && ny < L.nr && nx >= 0 && nx < L.nc && low[ny][nx] && !mark[ny][nx]) todo.push_back({nx, ny});
+            }
+        }
+        const std::vector<Rect> rects = Rects(mark, 1, 1000);
+        if (rects.empty()) {
+            warnings += sceneName + ": " + obj.value("name", std::string()) + " stands on no crawl cell\n";
+            return;
+        }
+        const Json at = obj["transform"]["position"];
+        obj["transform"].erase("rotation");
+        obj["layer"] = "Trigger";
+        obj["children"] = Json::array();
+        Json comps = Json::array();
+        for (const Rect& q : rects) {
+            // Floor to the low ceiling: a crouching player is inside wherever they are in the passage.
+            const Box b = RectBox(q, L.floorY, L.floorY + 1.6);
+            comps.push_back({{"type", "BoxCollider"},
+                             {"fields",
+                              {{"isTrigger", true},
+                               {"center", V3((b.x0 + b.x1) / 2 - at[0].get<double>(), (b.y0 + b.y1) / 2 - at[1].get<double>(),
+                                             (b.z0 + b.z1) / 2 - at[2].get<double>())},
+                               {"size", V3(b.x1 - b.x0, b.y1 - b.y0, b.z1 - b.z0)}}}});
+        }
+        for (const auto& comp : obj["components"])
+            if (comp.value("type", std::string()).find("Collider") == std::string::npos) comps.push_back(comp);
+        obj["components"] = comps;
     }
 
     static bool HasField(const std::string& cls, const std::string& field) {
@@ -1841,6 +1949,10 @@ struct Builder {
                     if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
             UnlockSideFromRoom(obj, o, baseCls, s.yaw);
+            if (baseCls == "WoodStair") LadderGrip(obj, L);
+            PowerBoxBinding(obj, o, baseCls, paths);
+            if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
+            LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
             }

@@ -353,6 +353,10 @@ void Extend(const Json& objects, std::map<std::string, Json>& built, std::vector
                 for (auto p : model.value("children", Json::array()))
                     if (p["name"] != "Stand") p["transform"]["position"] = V3(0, 0.05, 0), kept.push_back(p);
                 model["children"] = kept;
+                // Its box goes with it: the look ray finds the quartz where it shows.
+                for (auto& c : q->second["components"])
+                    if (c.value("type", std::string()) == "BoxCollider" && c.contains("fields"))
+                        c["fields"]["center"] = V3(0, 0.05, 0);
             }
         } else if (type == "Necklace") {
             // One setting per stone, in a ring on the necklace, shown once its stone is set.

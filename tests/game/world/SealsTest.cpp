@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/quests/QuestObject.h"
 #include "game/world/ItemBase.h"
 #include "game/world/puzzles/seals/Blood1.h"
@@ -413,6 +414,33 @@ TEST_F(SealsTest, TheStatueHandTakesOnlyTheStoneHandAndShowsTheQuartz) {
     statue->Use(nullptr, T("Hold"), nullptr);
     EXPECT_FALSE(Active("Hold/quartz_ruby"));
     EXPECT_FALSE(Active("quartz_ruby"));
+}
+
+// The quartz shows in the statue's palm, inside the statue's box: once the hand is given (and
+// after a continue) the look ray from in front of the palm finds the quartz, not the statue.
+TEST_F(SealsTest, TheQuartzInTheStatuesPalmCanBeLookedAt) {
+    const std::string scene =
+        R"({"name": "Hold"},
+           {"name": "statue_hand_agatha", "components": [{"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [0.7, 2, 0.8]}},
+              {"type": "StatueHand", "fields": {"itemNameRequired": "demon_hand", "quartzObj": "statue_hand_agatha/quartz_ruby"}}],
+            "children": [{"name": "quartz_ruby", "active": false, "tag": "Item", "transform": {"position": [0, 1, 0.3]},
+              "components": [{"type": "BoxCollider", "fields": {"center": [0, 0.05, 0], "size": [0.12, 0.12, 0.12]}},
+                             {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
+                             {"type": "QuartzRuby"}, {"type": "ItemName", "fields": {"itemNameKey": "Item_Quartz"}}]}]},)" +
+        Item("demon_hand", "DemonHand", "", 48);
+    auto looked = [] {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast({0, 1.05f, 2}, {0, 0, -1}, hit, 5)) return std::string("nothing");
+        return hit.collider->gameObject()->name;
+    };
+    Build(scene, false);
+    h->Step(1);
+    EXPECT_EQ(looked(), "statue_hand_agatha");
+    Get<StatueHand>("statue_hand_agatha")->Use(Take("demon_hand"), T("Hold"), nullptr);
+    h->Step(1);
+    EXPECT_EQ(looked(), "quartz_ruby");
+    Continue(scene, false);
+    EXPECT_EQ(looked(), "quartz_ruby");
 }
 
 // The quartz keeps its own record: after a continue it stays where the save left it,

@@ -3,17 +3,25 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/world/ItemBase.h"
 #include "game/world/WorldUse.h"
 #include "game/world/puzzles/seals/SealSteps.h"
 
 namespace Assets::Scripts::Seals {
 
+// Given the hand, the statue has nothing more to take: its box, which holds the palm, stops
+// the look ray no more, so the quartz shown there can be looked at and taken.
+void StatueHand::OpenPalm() {
+    for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) c->SetEnabled(false);
+}
+
 engine::GameObject* StatueHand::Use(engine::GameObject* itemCaring, engine::Transform*, engine::Transform*) {
     if (isHasQuartz || !itemCaring) return nullptr;
     if (itemCaring->name != itemNameRequired) return nullptr;
     if (quartzObj) quartzObj->SetActive(true);
     isHasQuartz = true;
+    OpenPalm();
     PlayerSetsDown(itemCaring);
     return nullptr;
 }
@@ -31,6 +39,7 @@ void StatueHand::OnLoad() {
     auto r = WorldUse::Record(GetKey());
     if (!r) return;
     isHasQuartz = r->Get("isHasQuartz", isHasQuartz);
+    if (isHasQuartz) OpenPalm();
     if (!isHasQuartz || !quartzObj) return;
     auto* item = quartzObj->GetComponent<ItemBase>();
     if (item && WorldUse::Record(item->GetKey())) return;

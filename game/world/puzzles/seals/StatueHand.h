@@ -21,6 +21,9 @@ class StatueHand : public engine::Component, public IUse, public ISaveable {
     SaveRecord OnSave() override;
     void OnLoad() override;
     void Describe(engine::Fields& f) override;
+
+  private:
+    void OpenPalm();
 };
 
 }  // namespace Assets::Scripts::Seals

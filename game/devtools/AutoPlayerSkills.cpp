@@ -1,0 +1,48 @@
+// Small skills of the bot kept apart from its walking and aiming.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "game/core/GameManager.h"
+#include "game/cutscenes/CutSceneManager.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/ui/UIManager.h"
+#include "game/player/PlayerController.h"
+
+namespace Assets::Scripts::DevTools {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Standing over a thing the view cannot tilt far enough to see (a stone on a low stand right
+// at the feet): a step back, as a player would.
+bool AutoPlayer::StepBackToSee(engine::GameObject* target) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !p->cameraMain || !target) return false;
+    const Vector3 eye = p->cameraMain->position();
+    const Vector3 pt = AimPoint(target, aimVariant_);
+    Vector3 away(eye.x - pt.x, 0, eye.z - pt.z);
+    const float flat = away.magnitude();
+    const float pitch = std::atan2(pt.y - eye.y, std::max(flat, 1e-3f)) * engine::Mathf::Rad2Deg;
+    if (pitch > p->minRotateCamera + 5.0f && pitch < p->maxRotateCamera - 5.0f) return false;
+    if (flat > 1.5f) return false;  // far enough: nothing a step would change
+    away = flat > 1e-3f ? away * (1.0f / flat) : p->transform()->forward() * -1.0f;
+    const Vector3 fwd = p->transform()->forward(), right = p->transform()->right();
+    engine::Input::SetJoystick(
+        Vector2(away.x * right.x + away.z * right.z, away.x * fwd.x + away.z * fwd.z) * 0.6f);
+    trying_ = "step back to see " + target->name;
+    return true;
+}
+
+bool AutoPlayer::CutscenePlaying() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    if (!m || !m->inCutscene()) return false;
+    GameManager* gm = GameManager::Instance();
+    UIManager* ui = UIManager::Instance();
+    const bool controls = ui && ui->GamePlayUI && ui->GamePlayUI->activeInHierarchy();
+    return (gm && gm->IsGamePause()) || !controls;
+}
+
+}  // namespace Assets::Scripts::DevTools
