@@ -31,6 +31,9 @@ struct Mesh {
     enum class Shape : uint8_t { Any, Box, Flat };
     Shape shape = Shape::Any;
     Vector3 flatNormal;
+    // The same body with fewer triangles (the round primitives), drawn in its stead when
+    // it is small on screen: software GL sets up every triangle on one thread.
+    const Mesh* coarse = nullptr;
 
     void RecalculateBounds();
 };

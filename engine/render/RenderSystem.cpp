@@ -527,18 +527,24 @@ void RenderSystem::BuildFrame(FrameData& f) {
                 for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
                     if (outlined.insert(r).second) outlineOf.push_back({r, o});
 
+    // Round bodies smaller than this on screen (radius in pixels of the drawn picture)
+    // take their coarse mesh: its facets stay within about a pixel of the true outline.
+    const float pixelsPerRadian = static_cast<float>(f.height) * f.renderScale * 0.5f /
+                                  std::tan(Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    constexpr float kCoarseBelowPixels = 32.0f;
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
         if (!r->isActiveAndEnabled()) continue;
         const Mesh* mesh = r->mesh();
         if (!mesh) continue;
         Transform* t = r->transform();
         DrawItem d;
-        d.mesh = mesh;
         d.model = ModelOf(t);
         Vector3 s = t->lossyScale();
         float scale = Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
         Vector3 center = d.model.MultiplyPoint3x4(mesh->bounds.center);
         const float radius = mesh->bounds.extents.magnitude() * scale;
+        if (mesh->coarse && radius * pixelsPerRadian < kCoarseBelowPixels * (center - camPos).magnitude()) mesh = mesh->coarse;
+        d.mesh = mesh;
         if (shadowCount_ > 0 && r->castShadows && !r->placeholder()) {
             const Material& m = r->drawnMaterial();
             const Color e = m.emissionColor();

@@ -13,6 +13,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "support/Harness.h"
 
 namespace {
@@ -267,6 +268,40 @@ TEST(RenderSystem, LightsBehindTheSeenFacesAreLeftOut) {
         for (const auto& d : f.opaque) listed[d.mesh->shape == engine::Mesh::Shape::Flat ? 1 : 0] = d.lightCount > 0;
         EXPECT_EQ(listed[0], c.wall) << c.name << ": wall";
         EXPECT_EQ(listed[1], c.floor) << c.name << ": floor";
+    }
+}
+
+// A round body small on screen is drawn with its coarse mesh; near, with the full one.
+// The drawn picture's size counts, so Low (drawn smaller) goes coarse sooner.
+TEST(RenderSystem, SmallRoundBodiesOnScreenTakeTheirCoarseMesh) {
+    wmtest::Harness h;
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    const auto full = engine::MeshLibrary::Primitive("Sphere");
+    ASSERT_NE(full->coarse, nullptr);
+    EXPECT_LT(full->coarse->indices.size(), full->indices.size() / 2);
+    for (const char* name : {"Capsule", "Cylinder"}) EXPECT_NE(engine::MeshLibrary::Primitive(name)->coarse, nullptr) << name;
+    EXPECT_EQ(engine::MeshLibrary::Primitive("Cube")->coarse, nullptr);
+    struct Case {
+        int level;
+        float distance;  // of a 1 m ball from the camera
+        bool coarse;
+    };
+    // The ball's bounds reach 0.87 m from its centre; 60 degrees high at 720 pixels is
+    // 623 pixels per radian, so below 32 pixels means beyond 16.9 m at High (drawn at
+    // full size) and 10.1 m at Low (drawn at 0.6).
+    const Case cases[] = {{2, 3, false}, {2, 16, false}, {2, 18, true}, {2, 60, true}, {0, 9.5f, false}, {0, 11, true}};
+    for (const Case& c : cases) {
+        h.LoadSceneText("lod", R"({"objects": [
+            {"name": "Cam", "components": [{"type": "Camera", "fields": {"farClipPlane": 100}}]},
+            {"name": "Ball", "transform": {"position": [0, 0, )" + std::to_string(c.distance) + R"(]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere"}}]}]})");
+        engine::QualitySettings::SetQualityLevel(c.level);
+        engine::FrameData f;
+        rs->BuildFrame(f);
+        ASSERT_EQ(f.opaque.size(), 1u);
+        EXPECT_EQ(f.opaque[0].mesh == full->coarse, c.coarse) << "level " << c.level << " at " << c.distance << " m";
     }
 }
 
