@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
 #include "support/OffscreenRuntime.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -34,6 +35,14 @@ namespace {
 double ProcessCpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The same for this thread alone: the game, the frame's setup and software GL's
+// vertex work and binning, which the rasteriser's threads wait for.
+double ThreadCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
@@ -98,15 +107,21 @@ void BM_PlaySceneRooms(benchmark::State& state) {
     wmtest::PlayScene design = wmtest::PlayScene::Load(scene);
     struct Room {
         std::string id;
-        double ms = 0, cpu = 0;
+        double ms = 0, cpu = 0, main = 0;
     };
     std::vector<Room> rooms;
     auto& dev = rs->device();
+    // For profiling and looking: WM_BENCH_ROOM=ID measures that room alone,
+    // WM_BENCH_FRAMES=N frames each, WM_BENCH_SHOTS=DIR writes DIR/SCENE-qQ-ROOM.png.
+    const char* only = std::getenv("WM_BENCH_ROOM");
+    const char* shots = std::getenv("WM_BENCH_SHOTS");
+    const int frames = std::getenv("WM_BENCH_FRAMES") ? std::max(1, std::atoi(std::getenv("WM_BENCH_FRAMES"))) : 12;
     for (auto _ : state) {
         rooms.clear();
         for (const auto& level : design.plan["levels"])
             for (const auto& room : level["rooms"]) {
                 const std::string id = room["id"];
+                if (only && id != only) continue;
                 const int c0 = room["centre"][0], r0 = room["centre"][1];
                 const int dcs[4] = {0, 1, 0, -1}, drs[4] = {-1, 0, 1, 0};
                 int best = 0, bestLen = -1;
@@ -126,21 +141,42 @@ void BM_PlaySceneRooms(benchmark::State& state) {
                 pc->transform()->SetPositionAndRotation(design.RoomCentre(id, low ? 0.2f : 1.02f),
                                                         engine::Quaternion::Euler(0, 90.0f * best, 0));
                 for (int i = 0; i < 3; ++i) rt->Step(1.0f / 90), window->Swap(), dev.Finish();
-                const int frames = 12;
-                const double c0ms = ProcessCpuMs();
+                const double c0ms = ProcessCpuMs(), main0 = ThreadCpuMs();
                 const auto t0 = std::chrono::steady_clock::now();
+                int redrawn = 0;
                 for (int i = 0; i < frames; ++i) {
                     rt->Step(1.0f / 90);
                     window->Swap();
                     dev.Finish();
+                    redrawn += dev.stats().shadowViewsDrawn;
                 }
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
-                rooms.push_back({id, ms, (ProcessCpuMs() - c0ms) / frames});
-                if (std::getenv("WM_BENCH_ROOMS"))
-                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms\n", scene, quality, id.c_str(), ms,
-                                 rooms.back().cpu);
+                rooms.push_back({id, ms, (ProcessCpuMs() - c0ms) / frames, (ThreadCpuMs() - main0) / frames});
+                if (shots) {
+                    const std::string file = std::string(shots) + "/" + scene + "-q" + std::to_string(quality) + "-" + id + ".png";
+                    if (std::string why; !rs->Screenshot(file, &why)) std::fprintf(stderr, "%s\n", why.c_str());
+                }
+                if (std::getenv("WM_BENCH_ROOMS")) {
+                    // What the frame held: meshes drawn, their triangles, lights and light
+                    // terms per mesh, shadow views.
+                    engine::FrameData f;
+                    rs->BuildFrame(f);  // once to warm its buffers, then timed
+                    const auto b0 = std::chrono::steady_clock::now();
+                    rs->BuildFrame(f);
+                    const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0).count();
+                    size_t tris = 0, terms = 0;
+                    for (const auto& d : f.opaque) {
+                        tris += d.mesh->indices.size() / 3;
+                        terms += static_cast<size_t>(std::max(0, d.lightCount));
+                    }
+                    std::fprintf(stderr, "%s q%d %-16s %6.2f ms  cpu %6.1f ms  main %5.1f ms  meshes %zu tris %zu lights %zu terms/mesh %.1f views %zu (%.1f drawn a frame) draws %d build %.2f ms\n",
+                                 scene, quality, id.c_str(), ms, rooms.back().cpu, rooms.back().main, f.opaque.size(), tris, f.lights.size(),
+                                 f.opaque.empty() ? 0.0 : static_cast<double>(terms) / f.opaque.size(), f.shadowViews.size(),
+                                 static_cast<double>(redrawn) / frames, dev.stats().drawCalls, buildMs);
+                }
             }
+        if (rooms.empty()) return state.SkipWithError("no such room");
         std::sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) { return a.ms < b.ms; });
         state.SetIterationTime(rooms[rooms.size() / 2].ms / 1000.0);
     }

@@ -138,24 +138,31 @@ uniform vec4 uShadowInfo[2];
 uniform vec2 uShadowDepth[2];  // a cube's depth: a - b / distance along the face's axis
 uniform mat4 uShadowVP[2];     // a spot's or the moon's view
 uniform sampler2DArrayShadow uShadowMap;
-// 0 in shadow, 1 lit, softened by the filtered compare.
+// 0 in shadow, 1 lit, softened by the filtered compare. SHADOW_CUBE is the mask of the
+// slots holding a lamp's cube (the others a spot's or the moon's view), so each pixel
+// works out only its own kind.
 float Shadow(int s, vec3 N, float dist) {
     vec4 info = uShadowInfo[s];
     vec3 p = vWorld + N * (info.z * dist + info.w);
-    // A cube face picked by the major axis (+x, -x, +y, -y, +z, -z), its texel at
-    // (right, up) / that axis.
-    vec3 d = p - uShadowPos[s].xyz;
-    vec3 a = abs(d);
-    bool xm = a.x >= a.y && a.x >= a.z;
-    bool ym = !xm && a.y >= a.z;
-    float ma = max(xm ? a.x : (ym ? a.y : a.z), 1e-4);
-    float sg = (xm ? d.x : (ym ? d.y : d.z)) >= 0.0 ? 1.0 : -1.0;
-    vec2 uv = xm ? vec2(-sg * d.z, d.y) : (ym ? vec2(d.x, -sg * d.z) : vec2(sg * d.x, d.y));
-    float face = (xm ? 0.0 : (ym ? 2.0 : 4.0)) + (sg > 0.0 ? 0.0 : 1.0);
-    vec3 cube = vec3(uv / ma, uShadowDepth[s].x - uShadowDepth[s].y / ma);
-    vec4 c = uShadowVP[s] * vec4(p, 1.0);
-    vec3 q = (info.y > 0.5 ? cube : c.xyz / c.w) * 0.5 + 0.5;
-    return texture(uShadowMap, vec4(q.xy, info.x + (info.y > 0.5 ? face : 0.0), q.z));
+    vec3 q;
+    float layer = info.x;
+    if (((SHADOW_CUBE >> s) & 1) != 0) {
+        // A cube face picked by the major axis (+x, -x, +y, -y, +z, -z), its texel at
+        // (right, up) / that axis.
+        vec3 d = p - uShadowPos[s].xyz;
+        vec3 a = abs(d);
+        bool xm = a.x >= a.y && a.x >= a.z;
+        bool ym = !xm && a.y >= a.z;
+        float ma = max(xm ? a.x : (ym ? a.y : a.z), 1e-4);
+        float sg = (xm ? d.x : (ym ? d.y : d.z)) >= 0.0 ? 1.0 : -1.0;
+        vec2 uv = xm ? vec2(-sg * d.z, d.y) : (ym ? vec2(d.x, -sg * d.z) : vec2(sg * d.x, d.y));
+        layer += (xm ? 0.0 : (ym ? 2.0 : 4.0)) + (sg > 0.0 ? 0.0 : 1.0);
+        q = vec3(uv / ma, uShadowDepth[s].x - uShadowDepth[s].y / ma) * 0.5 + 0.5;
+    } else {
+        vec4 c = uShadowVP[s] * vec4(p, 1.0);
+        q = c.xyz / c.w * 0.5 + 0.5;
+    }
+    return texture(uShadowMap, vec4(q.xy, layer, q.z));
 }
 vec3 ShadowLight(int s, vec3 N, vec3 V, vec3 base) {
     float dist;
@@ -530,9 +537,13 @@ public:
             Matrix4x4 vp = f.projection * f.view;
             ++frameNo_;
             shadowSlots_ = 0;
+            cubeSlots_ = 0;
             if (shadows)
                 for (size_t i = 0; i < f.lights.size() && shadowSlots_ < kMaxShadowLights; ++i)
-                    if (f.lights[i].shadowView >= 0) shadowSlot_[shadowSlots_++] = static_cast<int>(i);
+                    if (f.lights[i].shadowView >= 0) {
+                        if (f.lights[i].type == 2) cubeSlots_ |= 1 << shadowSlots_;
+                        shadowSlot_[shadowSlots_++] = static_cast<int>(i);
+                    }
             shadowsOn_ = shadowSlots_ > 0;
             UseFogMode(f.fog ? f.fogMode : 0);
             DrawOpaque(f, vp);
@@ -564,7 +575,8 @@ public:
 private:
     bool LinkLitBuild(int mode, int textured, int shadows, std::string& error) {
         const std::string src = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n#define TEXTURED " +
-                                (textured ? "1" : "0") + "\n#define SHADOWS " + std::to_string(shadows) + "\n" + kCommonFS + kLitFS;
+                                (textured ? "1" : "0") + "\n#define SHADOWS " + std::to_string(shadows & (kShadowMasks - 1)) +
+                                "\n#define SHADOW_CUBE " + std::to_string(shadows / kShadowMasks) + "\n" + kCommonFS + kLitFS;
         return LinkLit(litProg_[mode][textured][shadows], Link(kLitVS, src, error));
     }
 
@@ -585,6 +597,7 @@ private:
     const LitProgram& LitFor(bool textured, int mask) {
         const int t = textured ? 1 : 0;
         mask &= kShadowMasks - 1;
+        mask |= (mask & cubeSlots_) * kShadowMasks;  // the build also knows which of them are cubes
         if (mask && !litProg_[fogMode_][t][mask].program && !litFailed_[fogMode_][t][mask]) {
             std::string why;
             if (!LinkLitBuild(fogMode_, t, mask, why)) {
@@ -924,7 +937,9 @@ private:
         for (size_t i = 0; i < n; ++i) casterOrder_[i] = static_cast<uint32_t>(i);
         for (int v = 0; v < views; ++v) {
             const ShadowView& sv = f.shadowViews[static_cast<size_t>(v)];
-            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster) continue;
+            if (v > 0 && sv.firstCaster == f.shadowViews[static_cast<size_t>(v - 1)].firstCaster &&
+                sv.casterCount == f.shadowViews[static_cast<size_t>(v - 1)].casterCount)
+                continue;
             auto b = casterOrder_.begin() + sv.firstCaster;
             std::sort(b, b + sv.casterCount, [&](uint32_t x, uint32_t y) { return f.shadowCasters[x].mesh < f.shadowCasters[y].mesh; });
         }
@@ -1160,7 +1175,8 @@ private:
         // their triangles than they save in pixels, so those skip it.
         size_t triangles = 0;
         for (size_t i = 0; i < n; ++i) triangles += f.opaque[i].mesh->indices.size() / 3;
-        if (triangles <= kDepthPrepassTriangles) {
+        const bool prepass = triangles <= kDepthPrepassTriangles;
+        if (prepass) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glUseProgram(depthOnly_);
             glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, vp.m);
@@ -1219,13 +1235,16 @@ private:
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        // After the depth pass the plain items only test: software GL then reads the
+        // depth buffer without writing it back. The stencil stays as cleared (0) under
+        // them; only the outlined ones mark it.
+        glDepthMask(prepass ? GL_FALSE : GL_TRUE);
         DrawRuns(f, 0, firstOutlined, false, true);
+        glDepthMask(GL_TRUE);
         if (outlinedCount) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             DrawRuns(f, firstOutlined, n, false, true);
             // The rim: the grown hull where the object itself is not.
@@ -1308,9 +1327,12 @@ private:
 
     static constexpr int kFogModes = 4;
     static constexpr int kShadowMasks = 1 << kMaxShadowLights;
-    LitProgram litProg_[kFogModes][2][kShadowMasks];  // [fog mode][textured][mask of shadow slots]
-    bool litFailed_[kFogModes][2][kShadowMasks] = {};
-    uint64_t litFrame_[kFogModes][2][kShadowMasks] = {};  // the frame whose values a build holds
+    static constexpr int kShadowBuilds = kShadowMasks * kShadowMasks;
+    // [fog mode][textured][mask of shadow slots + kShadowMasks * mask of those that are cubes]
+    LitProgram litProg_[kFogModes][2][kShadowBuilds];
+    bool litFailed_[kFogModes][2][kShadowBuilds] = {};
+    uint64_t litFrame_[kFogModes][2][kShadowBuilds] = {};  // the frame whose values a build holds
+    int cubeSlots_ = 0;  // this frame's shadow slots that hold a lamp's cube
     uint64_t frameNo_ = 0;
     int fogMode_ = 0;
     GLuint blendProg_[kFogModes] = {};

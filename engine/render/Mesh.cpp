@@ -100,11 +100,11 @@ Mesh MakeSphere(const char* name, float radius, float halfStretch, int rings, in
     return Lathe(name, prof, segments);
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(int segments) {
     std::vector<std::pair<Vector2, Vector2>> prof = {
         {{0, -1}, {0, -1}}, {{0.5f, -1}, {0, -1}}, {{0.5f, -1}, {1, 0}},
         {{0.5f, 1}, {1, 0}}, {{0.5f, 1}, {0, 1}},  {{0, 1}, {0, 1}}};
-    Mesh m = Lathe("Cylinder", prof, 24);
+    Mesh m = Lathe("Cylinder", prof, segments);
     return m;
 }
 
@@ -142,16 +142,26 @@ void Mesh::RecalculateBounds() {
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Primitive(const std::string& name) {
-    static const auto make = [](Mesh m) {
+    static const auto make = [](Mesh m, const std::shared_ptr<const Mesh>& coarse = nullptr) {
         Finish(m);
+        m.coarse = coarse.get();
         m.closed = m.name != "Plane" && m.name != "Quad";
         m.winding = Winding(m);
+        if (m.name == "Cube") m.shape = Mesh::Shape::Box;
+        if (m.name == "Plane" || m.name == "Quad") {
+            m.shape = Mesh::Shape::Flat;
+            m.flatNormal = m.normals[0];
+        }
         return std::make_shared<const Mesh>(std::move(m));
     };
     static const std::shared_ptr<const Mesh> box = make(MakeBox());
-    static const std::shared_ptr<const Mesh> sphere = make(MakeSphere("Sphere", 0.5f, 0, 16, 24));
-    static const std::shared_ptr<const Mesh> capsule = make(MakeSphere("Capsule", 0.5f, 0.5f, 16, 24));
-    static const std::shared_ptr<const Mesh> cylinder = make(MakeCylinder());
+    // Half the rings and segments for far views: within a few percent of the radius.
+    static const std::shared_ptr<const Mesh> sphereCoarse = make(MakeSphere("Sphere", 0.5f, 0, 8, 12));
+    static const std::shared_ptr<const Mesh> capsuleCoarse = make(MakeSphere("Capsule", 0.5f, 0.5f, 8, 12));
+    static const std::shared_ptr<const Mesh> cylinderCoarse = make(MakeCylinder(12));
+    static const std::shared_ptr<const Mesh> sphere = make(MakeSphere("Sphere", 0.5f, 0, 16, 24), sphereCoarse);
+    static const std::shared_ptr<const Mesh> capsule = make(MakeSphere("Capsule", 0.5f, 0.5f, 16, 24), capsuleCoarse);
+    static const std::shared_ptr<const Mesh> cylinder = make(MakeCylinder(24), cylinderCoarse);
     static const std::shared_ptr<const Mesh> plane = make(MakePlane());
     static const std::shared_ptr<const Mesh> quad = make(MakeQuad());
     if (name == "Cube" || name == "Box") return box;

@@ -25,6 +25,15 @@ struct Mesh {
     // outside: +1 counter-clockwise, -1 clockwise (about the normals), 0 mixed.
     bool closed = false;
     int winding = 0;
+    // What the lights may skip: a box is exactly its bounds (six flat faces); a flat
+    // mesh lies in the plane through its origin with this normal. A face lit from behind
+    // gets nothing, so lights on the far side of every face the camera sees are left out.
+    enum class Shape : uint8_t { Any, Box, Flat };
+    Shape shape = Shape::Any;
+    Vector3 flatNormal;
+    // The same body with fewer triangles (the round primitives), drawn in its stead when
+    // it is small on screen: software GL sets up every triangle on one thread.
+    const Mesh* coarse = nullptr;
 
     void RecalculateBounds();
 };

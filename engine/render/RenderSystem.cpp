@@ -65,16 +65,99 @@ struct Frustum {
 
 Matrix4x4 ModelOf(Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
 
-// Each mesh is shaded only by the lights whose range reaches its bounding sphere (the
-// rest add exactly nothing there), at most `perObject` of them, the strongest at the
-// mesh first. Software GL pays for every light a pixel loops over.
+// Which faces of a box or flat mesh the camera sees, so that a light behind all of
+// them (a lamp in the next room, beyond the wall) or out of range of the mesh itself
+// can be left out: it adds exactly nothing there, since the shader lights a surface
+// only from its front and only within the light's range.
+struct SeenFaces {
+    Mesh::Shape shape = Mesh::Shape::Any;
+    // Box: the model's axes divided by their squared lengths (world to local), its
+    // origin, the bounds, and one bit per face (+x, -x, +y, -y, +z, -z) the camera is in front of.
+    Vector3 axis[3], origin, centre, half;
+    int faces = 0;
+    // Flat: the world plane, and which side the camera is on.
+    Vector3 normal;
+    float offset = 0, camSide = 0;
+    const Matrix4x4* model = nullptr;
+
+    SeenFaces(const DrawItem& d, const Vector3& cam) {
+        const Mesh& m = *d.mesh;
+        if (m.shape == Mesh::Shape::Any) return;
+        origin = d.model.MultiplyPoint3x4(Vector3::zero());
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 c(d.model(0, i), d.model(1, i), d.model(2, i));
+            const float len2 = c.sqrMagnitude();
+            if (len2 < 1e-12f) return;
+            axis[i] = c / len2;
+        }
+        model = &d.model;
+        centre = m.bounds.center;
+        half = m.bounds.extents;
+        if (m.shape == Mesh::Shape::Flat) {
+            // The inverse transpose of rotation and scale: the local normal over the squared scales.
+            normal = (axis[0] * m.flatNormal.x + axis[1] * m.flatNormal.y + axis[2] * m.flatNormal.z).normalized();
+            offset = Vector3::Dot(normal, origin);
+            camSide = Vector3::Dot(normal, cam) - offset;
+            if (std::abs(camSide) < 1e-4f) return;  // seen edge on: keep every light
+            shape = m.shape;
+            return;
+        }
+        faces = FacesInFront(Local(cam));
+        if (faces != 0) shape = m.shape;  // from inside nothing of a closed box shows
+    }
+    Vector3 Local(const Vector3& p) const {
+        const Vector3 v = p - origin;
+        return Vector3(Vector3::Dot(v, axis[0]), Vector3::Dot(v, axis[1]), Vector3::Dot(v, axis[2])) - centre;
+    }
+    int FacesInFront(const Vector3& l) const {
+        int bits = 0;
+        const float c[3] = {l.x, l.y, l.z}, h[3] = {half.x, half.y, half.z};
+        for (int i = 0; i < 3; ++i) {
+            if (c[i] > h[i]) bits |= 1 << (i * 2);
+            if (c[i] < -h[i]) bits |= 2 << (i * 2);
+        }
+        return bits;
+    }
+    // Whether the light can reach a face the camera sees from its front: the nearest
+    // point of the box or rectangle within its range (far tighter than the bounding
+    // sphere for a long wall), and a seen face turned towards it.
+    bool Lit(const LightItem& l) const {
+        if (shape == Mesh::Shape::Any) return true;
+        const bool directional = l.type == 1;
+        if (!directional) {
+            const Vector3 p = Local(l.position);
+            const Vector3 nearest = Vector3::Max(Vector3::Min(p, half), -half) + centre;
+            if ((model->MultiplyPoint3x4(nearest) - l.position).sqrMagnitude() >= l.range * l.range) return false;
+        }
+        if (shape == Mesh::Shape::Flat) {
+            const float side = directional ? -Vector3::Dot(normal, l.direction) : Vector3::Dot(normal, l.position) - offset;
+            return side * camSide > 0;
+        }
+        if (!directional) return (FacesInFront(Local(l.position)) & faces) != 0;
+        // A direction: the faces it falls on from the front.
+        const float c[3] = {Vector3::Dot(l.direction, axis[0]), Vector3::Dot(l.direction, axis[1]),
+                            Vector3::Dot(l.direction, axis[2])};
+        int bits = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (c[i] < 0) bits |= 1 << (i * 2);
+            if (c[i] > 0) bits |= 2 << (i * 2);
+        }
+        return (bits & faces) != 0;
+    }
+};
+
+// Each mesh is shaded only by the lights whose range reaches its bounding sphere and
+// that fall on a side of it the camera sees (the rest add exactly nothing there), at
+// most `perObject` of them, the strongest at the mesh first. Software GL pays for
+// every light a pixel loops over.
 void AssignLights(FrameData& f, int perObject) {
     const int n = static_cast<int>(f.lights.size());
     perObject = std::clamp(perObject, 0, kMaxFrameLights);
     std::pair<float, int> found[kMaxFrameLights];
     for (DrawItem& d : f.opaque) {
         int count = 0;
-        if (!d.unlit)
+        if (!d.unlit) {
+            const SeenFaces seen(d, f.cameraPosition);
             for (int i = 0; i < n; ++i) {
                 const LightItem& l = f.lights[static_cast<size_t>(i)];
                 float strength;
@@ -89,8 +172,10 @@ void AssignLights(FrameData& f, int perObject) {
                     t = 1 - t * t;
                     strength = l.intensity * t * t;
                 }
+                if (!seen.Lit(l)) continue;
                 found[count++] = {strength, i};
             }
+        }
         if (count > perObject) {
             std::partial_sort(found, found + perObject, found + count,
                               [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
@@ -116,8 +201,14 @@ struct ShadowLight {
     // Point lamps and spots: the sphere of their range; the moon: its box around the camera.
     Matrix4x4 boxView;  // the moon's view (rotation only) and half its box
     float boxHalf = 0;
-    std::vector<ShadowCaster> casters;
-    uint64_t castersKey = kHashSeed;
+    // Everything in its reach; each view keeps those inside it.
+    struct Caster {
+        ShadowCaster caster;
+        Vector3 center;
+        float radius;
+        uint64_t key;  // its mesh and pose
+    };
+    std::vector<Caster> casters;
 };
 
 // This frame's shadowing lights (the first shadowCount_; the vector keeps its casters' storage).
@@ -169,7 +260,6 @@ void ChooseShadowLights(FrameData& f, const QualityLevel& q, const std::vector<L
         s.light = lightOf[i];
         s.item = i;
         s.casters.clear();
-        s.castersKey = kHashSeed;
         if (l.type == 1) {
             // Turned like the moon, centred on the camera snapped to whole texels.
             const Vector3 up = std::abs(l.direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
@@ -207,24 +297,31 @@ Matrix4x4 CubeFaceView(int face, const Vector3& at) {
     return v;
 }
 
-// Every view of each shadowing light (six cube faces for a point lamp), their casters
-// and the keys that tell the device whether a layer must be drawn again.
+// Every view of each shadowing light (six cube faces for a point lamp), the casters
+// inside each and the keys that tell the device whether a layer must be drawn again:
+// something moving in one face of a lamp's cube redraws that face alone.
 void BuildShadowViews(FrameData& f) {
     if (shadowCount_ == 0) return;
     const float size = static_cast<float>(std::max(1, f.shadowMapSize));
     for (size_t k = 0; k < shadowCount_; ++k) {
         ShadowLight& s = shadowLights_[k];
         LightItem& l = f.lights[s.item];
-        const uint32_t first = static_cast<uint32_t>(f.shadowCasters.size());
-        const uint32_t count = static_cast<uint32_t>(s.casters.size());
-        f.shadowCasters.insert(f.shadowCasters.end(), s.casters.begin(), s.casters.end());
         l.shadowView = static_cast<int>(f.shadowViews.size());
         auto add = [&](const Matrix4x4& viewProj) {
             ShadowView v;
             v.viewProj = viewProj;
-            v.key = Hash(Hash(s.castersKey, viewProj.m, sizeof viewProj.m), &f.shadowMapSize, sizeof f.shadowMapSize);
-            v.firstCaster = first;
-            v.casterCount = count;
+            v.firstCaster = static_cast<uint32_t>(f.shadowCasters.size());
+            Frustum inside;
+            inside.From(viewProj);
+            uint64_t key = Hash(kHashSeed, viewProj.m, sizeof viewProj.m);
+            key = Hash(key, &f.shadowMapSize, sizeof f.shadowMapSize);
+            for (const ShadowLight::Caster& c : s.casters)
+                if (inside.Sphere(c.center, c.radius)) {
+                    f.shadowCasters.push_back(c.caster);
+                    key = Hash(key, &c.key, sizeof c.key);
+                }
+            v.casterCount = static_cast<uint32_t>(f.shadowCasters.size()) - v.firstCaster;
+            v.key = key;
             f.shadowViews.push_back(v);
         };
         const float range = Mathf::Max(l.range, kShadowNear * 4);
@@ -430,27 +527,32 @@ void RenderSystem::BuildFrame(FrameData& f) {
                 for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
                     if (outlined.insert(r).second) outlineOf.push_back({r, o});
 
+    // Round bodies smaller than this on screen (radius in pixels of the drawn picture)
+    // take their coarse mesh: its facets stay within about a pixel of the true outline.
+    const float pixelsPerRadian = static_cast<float>(f.height) * f.renderScale * 0.5f /
+                                  std::tan(Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    constexpr float kCoarseBelowPixels = 32.0f;
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {
         if (!r->isActiveAndEnabled()) continue;
         const Mesh* mesh = r->mesh();
         if (!mesh) continue;
         Transform* t = r->transform();
         DrawItem d;
-        d.mesh = mesh;
         d.model = ModelOf(t);
         Vector3 s = t->lossyScale();
         float scale = Mathf::Max(Mathf::Abs(s.x), Mathf::Max(Mathf::Abs(s.y), Mathf::Abs(s.z)));
         Vector3 center = d.model.MultiplyPoint3x4(mesh->bounds.center);
         const float radius = mesh->bounds.extents.magnitude() * scale;
+        if (mesh->coarse && radius * pixelsPerRadian < kCoarseBelowPixels * (center - camPos).magnitude()) mesh = mesh->coarse;
+        d.mesh = mesh;
         if (shadowCount_ > 0 && r->castShadows && !r->placeholder()) {
             const Material& m = r->drawnMaterial();
             const Color e = m.emissionColor();
             if (!m.unlit && e.r + e.g + e.b <= 0.0f)
                 for (size_t k = 0; k < shadowCount_; ++k)
-                    if (ShadowLight& sl = shadowLights_[k]; ReachesShadow(sl, f.lights[sl.item], center, radius, t, *mesh)) {
-                        sl.casters.push_back({mesh, d.model});
-                        sl.castersKey = Hash(Hash(sl.castersKey, &mesh->id, sizeof mesh->id), d.model.m, sizeof d.model.m);
-                    }
+                    if (ShadowLight& sl = shadowLights_[k]; ReachesShadow(sl, f.lights[sl.item], center, radius, t, *mesh))
+                        sl.casters.push_back({{mesh, d.model}, center, radius,
+                                              Hash(Hash(kHashSeed, &mesh->id, sizeof mesh->id), d.model.m, sizeof d.model.m)});
         }
         if (!frustum.Sphere(center, radius)) continue;
         d.center = center;

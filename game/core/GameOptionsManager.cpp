@@ -313,8 +313,9 @@ void GameOptionsManager::GiveSpecialGun() {
     Gun* gun = specialGun.Get();
     PlayerController* p = PlayerController::Instance();
     if (!gun || !p) return;
-    // A continued game already put it back in the hand from the player's record.
-    if (gun->isUsing || p->FindCarried(gun->gameObject()->name) == gun->gameObject()) return;
+    // Handed over once per game: a continued game got it back (or not, if it was dropped)
+    // from the records, and handing it again would push the saved item out of the hand.
+    if (gun->isGot || gun->isUsing) return;
     gun->gameObject()->SetActive(true);
     gun->Use(p->ItemCaring(), p->HoldItemPoint(), p->transform());
 }

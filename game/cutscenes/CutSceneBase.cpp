@@ -36,7 +36,8 @@ void CutSceneBase::ReadDuration() {
 void CutSceneBase::Awake() { ReadDuration(); }
 
 void CutSceneBase::OnEnable() {
-    ended_ = false;
+    ended_ = restoring_;
+    if (restoring_) return;
     // A cutscene placed without its timeline (a marker in a built scene) is not a cutscene yet:
     // finishing it would change the game as if it had played.
     if (!cutScene) {
@@ -85,6 +86,20 @@ void CutSceneBase::JumpToEnd() {
     d->Play();
 }
 
+void CutSceneBase::ActivateWithoutPlaying() {
+    if (engine::PlayableDirector* d = cutScene.Get()) d->SetEnabled(false);
+    restoring_ = true;
+    gameObject()->SetActive(true);
+    restoring_ = false;
+}
+
+void CutSceneBase::ApplyEndState() {
+    engine::PlayableDirector* d = cutScene.Get();
+    if (!d || !d->asset()) return;
+    d->SetTime(cutSceneTime);
+    d->Evaluate();
+}
+
 engine::Routine CutSceneBase::FinishCutscene(float time) {
     if (time > 0)
         co_await engine::WaitForSeconds(time);
@@ -97,6 +112,8 @@ engine::Routine CutSceneBase::FinishCutscene(float time) {
 void CutSceneBase::RunFinishingSteps() {
     if (ended_) return;
     ended_ = true;
+    // The story as it goes: each cutscene's end, played out or skipped.
+    engine::Debug::Log("Cutscene " + gameObject()->name + " ended");
     try {
         if (engine::PlayableDirector* d = cutScene.Get(); d && DeactivatesTimelineAtFinish()) d->gameObject()->SetActive(false);
         OnFinishCutscene();

@@ -51,6 +51,12 @@ protected:
     void ReadDuration();
     // Sets the timeline to its end, rebuilt and applied, so its final state shows.
     void JumpToEnd();
+    // For a continued game that had got past the cutscene. The first switches its object
+    // on with the timeline off and no finishing routine (nothing plays, nothing is skipped
+    // later); the second applies the timeline's last state once, without its sounds,
+    // signals or subtitles.
+    void ActivateWithoutPlaying();
+    void ApplyEndState();
     engine::GameObject* SkipPanel() const;
 
 private:
@@ -58,6 +64,7 @@ private:
     engine::Subscription skipListener_;
     engine::Coroutine finishing_;
     bool ended_ = false;  // this activation's finishing steps ran
+    bool restoring_ = false;
     bool timelineMissing_ = false;
     bool warnedNoTimeline_ = false;
 };

@@ -56,6 +56,8 @@ public:
     void PlayCutSceneUsePepperSpray();
 
     void EndCutSceneNormal();
+    // A cutscene that ends on a screen (the attack's dead screen): the screen has the game now.
+    void EndCutSceneOnScreen() { inCutscene_ = false; }
     void EndingCutSceneGameOver();
     void EndingCutSceneEndingBeta();
     void EndingCutScenePreAttack();

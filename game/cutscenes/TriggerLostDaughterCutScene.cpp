@@ -1,10 +1,10 @@
 #include "game/cutscenes/TriggerLostDaughterCutScene.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
-#include "game/cutscenes/CutSceneBase.h"
+#include "engine/core/Log.h"
 #include "game/cutscenes/CutSceneManager.h"
+#include "game/cutscenes/story/StoryCutScenes.h"
 
 WM_REGISTER_COMPONENT(Assets::Scripts::TriggerLostDaughterCutScene, "TriggerLostDaughterCutScene");
 
@@ -24,8 +24,12 @@ void TriggerLostDaughterCutScene::OnLoaded(const SaveRecord&) {
     CutSceneManager* m = CutSceneManager::Instance();
     engine::GameObject* cut = m ? m->cutSceneLostDaughter.Get() : nullptr;
     if (!cut) return;
-    cut->SetActive(true);
-    if (auto* base = cut->GetComponent<CutSceneBase>()) base->SkipCutScene();
+    if (auto* lost = cut->GetComponent<LostDaughterCutScene>()) lost->RestoreAfterPlayed();
+}
+
+engine::GameObject* TriggerLostDaughterCutScene::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->cutSceneLostDaughter.Get() : nullptr;
 }
 
 }  // namespace Assets::Scripts

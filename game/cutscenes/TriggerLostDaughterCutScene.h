@@ -4,8 +4,8 @@
 namespace Assets::Scripts {
 
 // Starts the lost-daughter cutscene once. It remembers that in the save, so a continue
-// neither fires it again nor starts a second call loop; the loop itself comes back by
-// the cutscene's end state being applied once.
+// neither fires it again nor plays it: what its end left behind (the call loop) is put
+// back without the cutscene.
 class TriggerLostDaughterCutScene : public RememberingCutsceneTrigger {
 public:
     std::string GetKey() override { return "TriggerLostDaughterCutScene"; }
@@ -13,6 +13,7 @@ public:
 protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneLostDaughter"; }
+    engine::GameObject* CutsceneObject() const override;
     void OnLoaded(const SaveRecord& record) override;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Value.h"
@@ -44,7 +45,9 @@
 #include "game/ui/ItemName.h"
 #include "game/ui/UIManager.h"
 #include "game/world/DesignMarker.h"
+#include "game/world/DoorController.h"
 #include "game/world/LockPassWheel.h"
+#include "game/world/puzzles/house/WoodStair.h"
 
 namespace Assets::Scripts::DevTools {
 
@@ -60,6 +63,8 @@ constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
 constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+constexpr float kPlayerRadius = 0.4f;       // the player's capsule
+constexpr float kMeshRadius = 0.35f;        // the body the navigation mesh is baked for (the boss's)
 
 const char* const kModes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
 
@@ -387,9 +392,11 @@ std::string AutoPlayer::Seen() const {
     }
     if (CutscenePlaying()) s << "; in a cutscene";
     if (EnemyBase* e = EnemyBase::Instance(); e && e->gameObject()->activeInHierarchy()) {
+        static const char* kStates[] = {"attack", "patrol", "idle", "chasing the player", "after a sound", "howling", "looking about", "dying"};
+        const int st = static_cast<int>(e->currentState);
         const Vector3 b = e->transform()->position();
-        char buf[80];
-        std::snprintf(buf, sizeof buf, "; boss state %d at (%.1f, %.1f, %.1f)", static_cast<int>(e->currentState), b.x, b.y, b.z);
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "; the boss %s at (%.1f, %.1f, %.1f)", st >= 0 && st < 8 ? kStates[st] : "?", b.x, b.y, b.z);
         s << buf;
     }
     s << "; game time " << engine::Time::timeAsDouble;
@@ -698,6 +705,49 @@ bool AutoPlayer::HandleInterrupts() {
     return HandleBoss();
 }
 
+// The bed to run for: of those the player reaches before her, the nearest; else the one
+// that keeps the player furthest ahead of her. A bed past her is no refuge.
+GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* leadOut) const {
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return nullptr;
+    const Vector3 from = p->transform()->position();
+    const bool bossOn = boss && boss->gameObject()->activeInHierarchy();
+    const Vector3 her = bossOn ? boss->transform()->position() : Vector3();
+    const float vPlayer = std::max(0.5f, p->runSpeed);
+    const float vBoss = bossOn ? std::max(0.5f, boss->runSpeed) : 1.0f;
+    GameObject* best = nullptr;
+    float bestLen = 1e9f, bestLead = -1e9f;
+    bool bestSafe = false;
+    for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
+        if (!g->activeInHierarchy() || g == except) continue;
+        engine::NavMeshPath np, hp;
+        Vector3 goal;
+        if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
+        engine::NavMesh::CalculatePath(from, goal, np);
+        if (np.status != engine::NavMeshPathStatus::PathComplete) continue;
+        const float len = np.Length();
+        float lead = 1e9f;
+        if (bossOn) {
+            engine::NavMesh::CalculatePath(her, goal, hp);
+            const float herLen = hp.status == engine::NavMeshPathStatus::PathComplete ? hp.Length() : 1e9f;
+            // Seconds she arrives after the player, less the time to get under it.
+            lead = herLen / vBoss - len / vPlayer - 1.0f;
+            // A way that runs past her is cut short by her reach.
+            for (size_t i = 1; i < np.corners.size(); ++i)
+                if (Flat(np.corners[i], her) < 2.5f && std::abs(np.corners[i].y - her.y) < 2.0f) lead = std::min(lead, -5.0f);
+        }
+        const bool safe = lead > 0;
+        if ((safe && (!bestSafe || len < bestLen)) || (!safe && !bestSafe && lead > bestLead)) {
+            best = g;
+            bestLen = len;
+            bestLead = lead;
+            bestSafe = safe;
+        }
+    }
+    if (leadOut) *leadOut = bestLead;
+    return best;
+}
+
 // A chase breaks the step off: the bot runs for the nearest bed, hides under it, waits
 // until the boss has gone quiet a while, and gets out.
 bool AutoPlayer::HandleBoss() {
@@ -709,11 +759,24 @@ bool AutoPlayer::HandleBoss() {
     const bool chasing = bossOn && (boss->isChasePlayer || boss->currentState == TypeBehavior::ChasePlayer ||
                                     boss->currentState == TypeBehavior::Attack);
     const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
+    // Half-way up a ladder there is nowhere to run but on.
+    if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
         ReleaseInput();
-        // Out only once she has gone quiet and is not standing by the bed.
-        calm_ = chasing || bossDist < 6.0f ? 0 : calm_ + opt_.dt;
-        if (calm_ >= kCalmBeforeLeaving) {
+        // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
+        // a wall between. After a long wait, out anyway.
+        bool seen = false;
+        if (bossOn && bossDist < std::max(6.0f, boss->viewRadius)) {
+            const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
+            const Vector3 me = p->transform()->position();
+            static const int walls = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
+            const Vector3 d = me - eyes;
+            seen = bossDist < 6.0f || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
+                                                                engine::QueryTriggerInteraction::Ignore);
+        }
+        hiddenFor_ += opt_.dt;
+        calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
+        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > 6.0f)) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
                 evading_ = hidden_ = false;
@@ -725,34 +788,54 @@ bool AutoPlayer::HandleBoss() {
     }
     if (!chasing && !evading_) return false;
     if (chasing && !evading_) {
-        // The nearest bed she does not stand in the way of.
-        bed_.Reset(ChooseRefuge(nullptr));
+        float lead = 0;
+        bed_.Reset(ChooseBed(boss, nullptr, &lead));
         if (!bed_) return false;  // nowhere to hide: keep going
+        bedTimer_ = 0;
+        bedFrom_ = p->transform()->position();
         evading_ = true;
         calm_ = 0;
         path_.clear();
         pathStatus_ = -1;
-        Story("chased: running for " + bed_->name);
+        char ahead[48] = "";
+        if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
+        Story("chased: running for " + bed_->name + ahead);
     }
     if (!bed_) {
         evading_ = false;
         return false;
     }
+    // Held up on the way (she stands in a narrow flight, a door will not give): another bed.
+    bedTimer_ += opt_.dt;
+    if (bedTimer_ >= 3.0f) {
+        const bool held = Flat(p->transform()->position(), bedFrom_) < 0.3f;
+        bedFrom_ = p->transform()->position();
+        bedTimer_ = 0;
+        if (held)
+            if (GameObject* other = ChooseBed(boss, bed_.Get()); other && other != bed_.Get()) {
+                bed_.Reset(other);
+                path_.clear();
+                pathStatus_ = -1;
+                Story("held up: running for " + other->name);
+            }
+    }
     const std::string before = trying_;
     trying_ = "hide under " + bed_->name;
-    if (HideIfLookingAtBed()) {
-        trying_ = before;
-        return true;
-    }
+    // The last metres with the eyes on the bed: under it the moment the ray finds it.
+    faceTarget_ = true;
     Status w = WalkTo(bed_.Get(), kArrive);
+    faceTarget_ = false;
     if (w == Status::Failed) {
         evading_ = false;
         trying_ = before;
         return false;
     }
-    if (w == Status::Running) return true;
-    engine::Input::SetJoystick({0, 0});
-    if (AimAt(bed_.Get()) != Status::Done) return true;
+    const bool ready = LooksAt(bed_.Get()) && !Crouched();
+    if (w == Status::Running && !ready) return true;
+    if (!ready) {
+        engine::Input::SetJoystick({0, 0});
+        if (AimAt(bed_.Get()) != Status::Done) return true;
+    }
     // Nobody gets under a bed crouching: up first.
     if (Crouched()) {
         if (engine::Button* up = HudButton("stand")) TapButton(up);
@@ -762,6 +845,7 @@ bool AutoPlayer::HandleBoss() {
         ++summary_.hides;
         Story("hiding under " + bed_->name);
         hidden_ = true;
+        hiddenFor_ = 0;
     }
     trying_ = before;
     return true;
@@ -787,10 +871,34 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         sinceNearer_ = 0;
     }
     if (OpenDoorInWay()) return Status::Running;
+    // On a ladder already (a use step put the player on it): climb on toward the object's storey.
+    if (!ladder_ && p->movermentState == PlayerController::MovementState::Ladder) {
+        // Toward the end whose floor is the object's (a player stands about a metre above it).
+        bool up = aim.y > at.y;
+        for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>())
+            if (ws->finishPositionUp && ws->finishPositionDown &&
+                Flat(ws->finishPositionUp->position(), at) < 1.5f)
+                up = std::abs(ws->finishPositionUp->position().y - (aim.y + 1.0f)) <
+                     std::abs(ws->finishPositionDown->position().y - (aim.y + 1.0f));
+        engine::Input::SetJoystick({0, up ? 1.0f : -1.0f});
+        return Status::Running;
+    }
+    if (ladder_ && !ladderWalk_) {
+        const Status s = ClimbLadder();
+        if (s == Status::Running) return s;
+        ladder_.Reset();
+        walkTarget_.Reset(target);
+        path_.clear();
+        pathStatus_ = -1;
+        if (s == Status::Failed) return s;
+    }
     if (CrawlPosture()) return Status::Running;
     float dist = Flat(at, aim);
     const float dy = std::abs((aim.y) - (at.y));
-    if (dist <= want && (toTrigger || dy < 2.2f)) {
+    // Arrived: near it, and on its storey (standing on the floor above, a thing can be within
+    // reach by height and still out of sight).
+    const bool onItsStorey = dy < 2.2f && aim.y > at.y - 1.3f;
+    if (dist <= want && (toTrigger || onItsStorey)) {
         engine::Input::SetJoystick({0, 0});
         return Status::Done;
     }
@@ -803,15 +911,28 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         // it, the way that ends nearest the object wins, then the shortest.
         engine::NavMeshPath np, best;
         float bestEnd = 1e9f, bestLen = 1e9f;
+        // What the object stands on (a floor, a table, a mantel): its own storey's mesh is found
+        // from there, not the floor of the storey above it.
+        float standY = aim.y;
+        bool stands = false;
+        {
+            static const int ground = engine::LayerMask::GetMask({"Default", "Ground", "Wall"});
+            engine::RaycastHit down;
+            if (engine::Physics::Raycast(aim, Vector3(0, -1, 0), down, 4.0f, ground, engine::QueryTriggerInteraction::Ignore))
+                standY = down.point.y + 0.1f, stands = true;
+        }
         static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
         for (const auto& o : kAround) {
             const float r = std::max(0.6f, want * 0.8f);
             Vector3 goal;
-            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y), aim.z + o[1] * r), goal, 2.0f))
+            const float gy = stands ? standY : at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y);
+            if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, gy, aim.z + o[1] * r), goal, 2.0f))
                 continue;
             engine::NavMesh::CalculatePath(from, goal, np);
             if (np.status == engine::NavMeshPathStatus::PathInvalid || np.corners.empty()) continue;
-            const float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            float end = Flat(np.corners.back(), aim) + std::abs(np.corners.back().y - aim.y) * 0.3f;
+            // A floor above the object is the storey over it: no place to reach it from.
+            if (np.corners.back().y > aim.y + 0.3f) end += 5.0f;
             const float len = np.Length();
             if (end < bestEnd - 0.3f || (end < bestEnd + 0.3f && len < bestLen)) {
                 bestEnd = std::min(bestEnd, end);
@@ -820,9 +941,15 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             }
         }
         np = best;
+        // The way ends on another storey than the object: perhaps a ladder goes there.
+        const bool otherStorey = np.corners.empty() || np.status != engine::NavMeshPathStatus::PathComplete ||
+                                 std::abs(np.corners.back().y - aim.y) > 1.5f;
+        if (!ladderWalk_ && otherStorey && std::abs(at.y - aim.y) > 1.5f && FindLadderWay(from, aim, bestEnd))
+            return Status::Running;
         CrawlIfShorter(at, aim, np);
         pathStatus_ = static_cast<int>(np.status);
         path_ = np.corners;
+        WidenTurns(path_);
         corner_ = 0;
         if (np.status == engine::NavMeshPathStatus::PathInvalid) {
             if (++attempts_ > 5) return Status::Failed;
@@ -867,9 +994,18 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         }
     }
     // Face the way: the view turns toward it, level.
-    const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
-    const float yawErr = Wrap180(yawWant - p->yRot);
-    Look(yawErr, -p->xRot * 0.2f);
+    if (faceTarget_ && dist < kArrive + 1.5f) {
+        // Eyes on the target while the stick still follows the way.
+        const Vector3 eye = p->cameraMain ? p->cameraMain->position() : at;
+        const Vector3 d = AimPoint(target, 0) - eye;
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        Look(Wrap180(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg - p->yRot),
+             std::atan2(d.y, std::max(flat, 1e-3f)) * engine::Mathf::Rad2Deg - p->xRot);
+    } else {
+        const float yawWant = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+        const float yawErr = Wrap180(yawWant - p->yRot);
+        Look(yawErr, -p->xRot * 0.2f);
+    }
     // The stick in the body's frame.
     const Vector3 fwd = p->transform()->forward();
     const Vector3 right = p->transform()->right();
@@ -901,7 +1037,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     lastAt_ = at;
     blockedFor_ = moved < 0.2f * opt_.dt ? blockedFor_ + opt_.dt : 0;
     if (blockedFor_ > 0.3f)
-        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
             doorInWay_.Reset(h);
             blockedFor_ = 0;
         }
@@ -912,7 +1048,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             ++stucks_;
             repathIn_ = 0;
             // A closed door ahead: open it, as a player would.
-            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
                 doorInWay_.Reset(h);
             } else {
                 sidestep_ = 0.6f;
@@ -926,6 +1062,121 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         stuckTimer_ = 0;
     }
     return Status::Running;
+}
+
+// The mesh keeps the boss's narrower body off the walls: where the way turns round a post or
+// the end of a balustrade, the player's wider one would catch on it. Each turning corner moves
+// out, away from what it turns round, as far as the room beside it allows.
+void AutoPlayer::WidenTurns(std::vector<Vector3>& corners) const {
+    static const int mask = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
+    const float want = kPlayerRadius - kMeshRadius + 0.1f;
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+        Vector3 d1(corners[i].x - corners[i - 1].x, 0, corners[i].z - corners[i - 1].z);
+        Vector3 d2(corners[i + 1].x - corners[i].x, 0, corners[i + 1].z - corners[i].z);
+        if (d1.magnitude() < 0.05f || d2.magnitude() < 0.05f) continue;
+        d1 = d1.normalized();
+        d2 = d2.normalized();
+        Vector3 out = d1 - d2;
+        if (out.magnitude() < 0.3f) continue;  // nearly straight on
+        out = out.normalized();
+        float move = want;
+        const Vector3 from = corners[i] + Vector3(0, 0.5f, 0);
+        engine::RaycastHit h;
+        if (engine::Physics::Raycast(from, out, h, want + kPlayerRadius, mask, engine::QueryTriggerInteraction::Ignore))
+            move = std::max(0.0f, h.distance - kPlayerRadius);
+        corners[i] = corners[i] + out * move;
+    }
+}
+
+// Of the mended ladders, one whose end here the mesh reaches and whose other end leads nearer
+// the object than the way on this storey does.
+bool AutoPlayer::FindLadderWay(const Vector3& from, const Vector3& aim, float directEnd) {
+    Vector3 goal;
+    if (!engine::NavMesh::SamplePosition(aim, goal, 2.5f)) return false;
+    for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>()) {
+        if (!ws->isComplete || !ws->finishPositionUp || !ws->finishPositionDown) continue;
+        for (bool down : {true, false}) {
+            engine::Transform* here = down ? ws->finishPositionUp.Get() : ws->finishPositionDown.Get();
+            engine::Transform* there = down ? ws->finishPositionDown.Get() : ws->finishPositionUp.Get();
+            if (std::abs(here->position().y - from.y) > 1.5f) continue;
+            engine::NavMeshPath a, b;
+            Vector3 h, t;
+            if (!engine::NavMesh::SamplePosition(here->position(), h, 1.5f) ||
+                !engine::NavMesh::SamplePosition(there->position(), t, 1.5f))
+                continue;
+            if (!engine::NavMesh::CalculatePath(from, h, a)) continue;
+            engine::NavMesh::CalculatePath(t, goal, b);
+            if (b.corners.empty()) continue;
+            const float end = Flat(b.corners.back(), aim) + std::abs(b.corners.back().y - aim.y) * 0.3f;
+            if (end > directEnd - 1.0f) continue;
+            ladder_.Reset(ws->gameObject());
+            ladderFoot_.Reset(here->gameObject());
+            ladderDown_ = down;
+            ladderPhase_ = 0;
+            ladderTime_ = 0;
+            Story(std::string("to the ladder ") + ws->gameObject()->name + (down ? " (down)" : " (up)"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// To the ladder's end, look at it, Use, and the stick up or down till it lets go at the far end.
+AutoPlayer::Status AutoPlayer::ClimbLadder() {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !ladder_ || !ladderFoot_) return Status::Failed;
+    ladderTime_ += opt_.dt;
+    const std::string stair = ladder_->name;
+    switch (ladderPhase_) {
+    case 0: {
+        trying_ = "walk to the ladder " + stair;
+        // The foot is on another storey now (the player went up or down meanwhile): plan again.
+        if (std::abs(ladderFoot_->transform()->position().y - p->transform()->position().y) > 1.5f) return Status::Done;
+        ladderWalk_ = true;
+        const Status s = WalkTo(ladderFoot_.Get(), 0.45f);
+        ladderWalk_ = false;
+        if (s != Status::Done) return s;
+        engine::Input::SetJoystick({0, 0});
+        ladderPhase_ = 1;
+        aimTime_ = 0;
+        aimVariant_ = 0;
+        return Status::Running;
+    }
+    case 1:
+        trying_ = "look at the ladder " + stair;
+        engine::Input::SetJoystick({0, 0});
+        if (AimAt(ladder_.Get()) == Status::Done)
+            if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
+                ladderPhase_ = 2;
+                ladderTime_ = 0;
+            }
+        if (ladderTime_ > 12.0f) return Status::Failed;
+        return Status::Running;
+    case 2:
+        trying_ = std::string("climb ") + (ladderDown_ ? "down " : "up ") + stair;
+        if (p->movermentState == PlayerController::MovementState::Ladder) {
+            engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
+            ladderPhase_ = 3;
+        } else if (ladderTime_ > 2.0f) {
+            ladderPhase_ = 1;  // the press missed: look again
+            ladderTime_ = 0;
+        }
+        return Status::Running;
+    case 3:
+        if (p->movermentState == PlayerController::MovementState::Ladder) {
+            engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
+            return ladderTime_ > 20.0f ? Status::Failed : Status::Running;
+        }
+        // Let go: the game walks the player off onto the floor.
+        engine::Input::SetJoystick({0, 0});
+        ladderPhase_ = 4;
+        ladderTime_ = 0;
+        return Status::Running;
+    default:
+        if (ladderTime_ < 0.8f) return Status::Running;
+        Story(std::string("climbed ") + (ladderDown_ ? "down " : "up ") + stair);
+        return Status::Done;
+    }
 }
 
 // A closed door the bot walked into: look at it and press Use, as a player would.

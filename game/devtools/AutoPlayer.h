@@ -24,6 +24,10 @@ class Scene;
 class Window;
 }  // namespace engine
 
+namespace Assets::Scripts {
+class EnemyBase;
+}
+
 namespace Assets::Scripts::DevTools {
 
 // The game's own player bot: starts a new game from the main menu and follows the
@@ -138,8 +142,6 @@ private:
     bool AlreadyOpen(engine::GameObject* door) const;
     bool WentOff(engine::GameObject* trigger) const;
     bool HeldByShutDoor(const engine::Vector3& dir);
-    engine::GameObject* ChooseRefuge(float* length) const;
-    bool HideIfLookingAtBed();
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
     const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;
@@ -153,11 +155,16 @@ private:
     // --- interrupts a player answers first ---
     bool HandleInterrupts();
     bool HandleBoss();
+    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr) const;
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
+    void WidenTurns(std::vector<engine::Vector3>& corners) const;
+    // A mended ladder joins storeys the navigation mesh does not.
+    bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);
+    Status ClimbLadder();
     Status EnsureInHand(const std::string& itemObject);
     bool TapButton(engine::Component* widget);  // true while a tap is under way or started
     bool TapReady() const { return !tap_.active; }
@@ -223,6 +230,12 @@ private:
     float aimTime_ = 0;
     float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
     engine::Ref<engine::GameObject> doorInWay_;
+    engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
+    engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey
+    bool ladderDown_ = false;
+    bool ladderWalk_ = false;  // walking to the ladder's foot (no ladder search inside)
+    int ladderPhase_ = 0;
+    float ladderTime_ = 0;
     int pressesLeft_ = 0;
     int wheel_ = 0;
     std::vector<engine::Ref<engine::GameObject>> wheels_;
@@ -233,6 +246,10 @@ private:
     bool hidden_ = false;
     float calm_ = 0;
     engine::Ref<engine::GameObject> bed_;
+    bool faceTarget_ = false;
+    float bedTimer_ = 0;
+    float hiddenFor_ = 0;
+    engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;
     float deadTapAt_ = -1;

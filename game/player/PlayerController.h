@@ -126,6 +126,7 @@ public:
     bool RaycastBossToAttack();
     void CheckQuest();
     engine::GameObject* FindCarried(const std::string& itemName) const;
+    void RestoreCarried(const std::vector<std::string>& carried, const std::string& inHand);
 
     std::string GetKey() override { return "Player"; }
     SaveRecord OnSave() override;
@@ -178,6 +179,8 @@ private:
     engine::Ref<engine::CharacterController> characterController_;
     engine::Ref<engine::Rigidbody> rigidbody_;
     engine::Coroutine autoMove_{};
+    engine::Vector3 ladderColumn_;  // where the ladder in use stands (its centre point)
+    bool hasLadderColumn_ = false;
     std::string playerDataName_;
     engine::Vector3 lastFinitePosition_;
 };

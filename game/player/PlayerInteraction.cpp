@@ -341,6 +341,8 @@ SaveRecord PlayerController::OnSave() {
     for (auto& [key, obj] : listItemCaring)
         if (obj) names.push_back(obj->name);
     r.Set("lstItemCarringName", names);
+    // Which of them is in hand; the list alone would leave that to the scene's order.
+    r.SetStringOrNull("itemInHand", itemCaring ? itemCaring->name : std::string());
     r.Set("Default", GetBulletCount(BulletTypeEnum::Default));
     r.Set("Normal", GetBulletCount(BulletTypeEnum::Normal));
     r.Set("Special", GetBulletCount(BulletTypeEnum::Special));
@@ -365,25 +367,42 @@ void PlayerController::OnLoad() {
     bulletInventory[BulletTypeEnum::Normal] = r->Get("Normal", 0);
     bulletInventory[BulletTypeEnum::Special] = r->Get("Special", 0);
 
-    std::vector<std::string> carried = r->Get<std::vector<std::string>>("lstItemCarringName", {});
+    RestoreCarried(r->Get<std::vector<std::string>>("lstItemCarringName", {}),
+                   r->Get<std::string>("itemInHand", ""));
+    if (UIManager* ui = UIManager::Instance()) ui->RefreshBulletInventory();
+}
+
+// Taken again in the saved list's order, not the scene's, so the stowed ones keep their
+// places and the saved hand item ends in hand (saves without it: the last in the list).
+void PlayerController::RestoreCarried(const std::vector<std::string>& carried, const std::string& inHand) {
     std::vector<ItemBase*> items;
     if (engine::Scene* s = engine::SceneManager::GetActiveScene())
         for (engine::GameObject* root : s->GetRootGameObjects()) {
             auto found = root->GetComponentsInChildren<ItemBase>(true);
             items.insert(items.end(), found.begin(), found.end());
         }
-    std::vector<bool> matched(carried.size(), false);
-    for (ItemBase* item : items) {
-        const std::string& n = item->gameObject()->name;
-        auto it = std::find(carried.begin(), carried.end(), n);
-        if (n.empty() || it == carried.end()) continue;
-        matched[static_cast<size_t>(it - carried.begin())] = true;
-        item->gameObject()->SetActive(true);
-        item->Use(itemCaring.Get(), holdItemPoint.Get(), nullptr);
+    engine::Ref<engine::GameObject> hand;
+    for (const std::string& name : carried) {
+        bool found = false;
+        // Every object of that name: two items sharing a name both come back.
+        for (ItemBase* item : items) {
+            if (name.empty() || item->gameObject()->name != name) continue;
+            found = true;
+            item->gameObject()->SetActive(true);
+            item->Use(itemCaring.Get(), holdItemPoint.Get(), nullptr);
+            if (name == inHand && itemCaring.Get() == item->gameObject()) hand = itemCaring;
+        }
+        if (!found)
+            engine::Debug::LogError("The saved player carried '" + name + "', which is not in this scene");
     }
-    for (size_t i = 0; i < carried.size(); ++i)
-        if (!matched[i]) engine::Debug::LogError("The saved player carried '" + carried[i] + "', which is not in this scene");
-    if (UIManager* ui = UIManager::Instance()) ui->RefreshBulletInventory();
+    if (!hand || hand == itemCaring) return;
+    for (auto& [key, obj] : listItemCaring)
+        if (obj == hand) {
+            SetAcitveItemCaring(key);
+            // The bar shows which one is in hand.
+            if (UIManager* ui = UIManager::Instance()) ui->RefreshListItemCaring();
+            return;
+        }
 }
 
 void PlayerController::DescribeInteraction(engine::Fields& f) {

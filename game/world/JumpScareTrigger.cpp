@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/world/JumpScareBase.h"
 #include "game/world/WorldUse.h"
@@ -17,6 +18,7 @@ void JumpScareTrigger::OnTriggerEnter(engine::Collider* other) {
     if (isPlayed || !other || !other->CompareTag("Player")) return;
     if (mBoxCollider) mBoxCollider->SetEnabled(false);
     isPlayed = true;
+    engine::Debug::Log("Jump scare: " + name());
     if (jumpScareObj) jumpScareObj->JumpScare();
 }
 

@@ -62,17 +62,21 @@ TEST(AutoPlay, PlaysANewGameFromTheMenuIntoTheHouse) {
     EXPECT_NE(run.out.find("stopped and saved in Normal"), std::string::npos) << run.out;
 }
 
-// Further in, with the boss about: the intro, the moor and the house up to the servants' stair
-// (the library shelf, the study's code lock, the ruby key, the master bedroom), in Practice and
-// Normal. The bot hides, sprays and spends life points as it must; the run is the same every time.
-TEST(AutoPlay, PracticeAndNormalPlayIntoTheHouseWithTheBossAbout) {
+// The whole game with the boss about, from the main menu to the credits and back: the intro,
+// the moor, every room and puzzle of the house (the attic ladder both ways, the cellar, the power
+// box, the cistern), down the well and through the dark floors to the rescue, in Practice and
+// Normal. The bot hides, sprays and spends life points as it must.
+TEST(AutoPlay, PracticeAndNormalPlayTheWholeGameToTheCredits) {
     for (const char* mode : {"Practice", "Normal"}) {
         SCOPED_TRACE(mode);
-        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --until 44 --mode ") + mode);
+        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --mode ") + mode);
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        ASSERT_EQ(run.steps.size(), 44u) << run.out;
+        ASSERT_EQ(run.steps.size(), 174u) << run.out;
         EXPECT_NE(run.steps[30].find("chest_study"), std::string::npos) << run.steps[30];
-        EXPECT_NE(run.out.find("saved after step 44 (GamePlay)"), std::string::npos) << run.out;
+        EXPECT_NE(run.steps[67].find("chair_globe"), std::string::npos) << run.steps[67];
+        EXPECT_NE(run.steps[86].find("DARKFLOORS"), std::string::npos) << run.steps[86];
+        EXPECT_NE(run.steps[172].find("CREDITscene"), std::string::npos) << run.steps[172];
+        EXPECT_NE(run.out.find(std::string("credits reached in ") + mode), std::string::npos) << run.out;
     }
 }
 
@@ -88,15 +92,23 @@ TEST(AutoPlay, TheSameSeedAndModePlayTheSameStepsAtTheSameTimes) {
 }
 
 // Quit at a step, start a new process, continue: the saved house opens through the menu's
-// Continue and the bot goes on after the step it saved at, not from the beginning.
+// Continue and the bot goes on after the step it saved at, not from the beginning, with what
+// it carried at the save: step 44 leaves the goat medal in hand and step 45 sets it.
 TEST(AutoPlay, ContinuesInANewProcessAfterTheSavedStep) {
     const std::string home = wmtest::MakeTestHome();
-    BotRun first = RunBot(home, "--autoplay --until 10 --quiet");
+    BotRun first = RunBot(home, "--autoplay --mode Practice --seed 1 --until 44 --quiet");
     ASSERT_EQ(first.exitCode, 0) << first.out;
-    BotRun next = RunBot(home, "--continue --quiet");
-    EXPECT_NE(next.out.find("continuing after step 10"), std::string::npos) << next.out;
-    EXPECT_NE(next.out.find("continued in GamePlay at step 11"), std::string::npos) << next.out;
-    for (const std::string& s : next.steps) EXPECT_GT(StepNumber(s), 10) << s;
+    ASSERT_EQ(first.steps.size(), 44u) << first.out;
+    // The continue's own seed: the boss's choices from here on.
+    BotRun next = RunBot(home, "--continue --seed 5 --until 46 --quiet");
+    ASSERT_EQ(next.exitCode, 0) << next.out;
+    EXPECT_NE(next.out.find("continuing after step 44 in Practice"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("continued in GamePlay at step 45"), std::string::npos) << next.out;
+    ASSERT_EQ(next.steps.size(), 2u) << next.out;
+    EXPECT_EQ(StepNumber(next.steps[0]), 45);
+    EXPECT_NE(next.steps[0].find("goat_head_chapel"), std::string::npos) << next.steps[0];
+    EXPECT_NE(next.steps[0].find("with medal_goat_1"), std::string::npos) << next.steps[0];
+    EXPECT_NE(next.out.find("saved after step 46 (GamePlay)"), std::string::npos) << next.out;
 }
 
 // Drawn through a real (offscreen) window the bot plays the same steps at the same times
@@ -115,8 +127,9 @@ TEST(AutoPlay, AWindowedRunPlaysTheSameStepsAndPicturesEachScene) {
         const std::filesystem::path f = shots + "/" + scene + ".png";
         ASSERT_TRUE(std::filesystem::exists(f)) << f;
         // A lit play scene compresses far worse than a black frame with a caption.
-        if (std::string(scene).find("OUTDOOR") != std::string::npos || std::string(scene).find("GamePlay") != std::string::npos)
+        if (std::string(scene).find("OUTDOOR") != std::string::npos || std::string(scene).find("GamePlay") != std::string::npos) {
             EXPECT_GT(std::filesystem::file_size(f), 30000u) << f;
+        }
     }
 }
 
@@ -257,6 +270,30 @@ story nine
     EXPECT_EQ(r[6]["error"].AsString(), "no item 'key_gate' listed for GamePlay");
     EXPECT_EQ(r[7]["error"].AsString(), "story needs a step number, not 'nine'");
     EXPECT_EQ(run.exitCode, 1) << "failed commands make the run fail";
+}
+
+}  // namespace
+
+namespace {
+
+// Quit in the middle of each play scene that keeps a save, continue in a new process and play
+// on to the credits. (The moor keeps no save: a continue from there starts in the last saved
+// scene, as the game has it.)
+TEST(AutoPlay, ContinuesFromTheMiddleOfEachPlaySceneToTheCredits) {
+    for (const auto& [until, scene] : {std::pair{60, "GamePlay"}, std::pair{130, "DARKFLOORS"}}) {
+        SCOPED_TRACE(scene);
+        const std::string home = wmtest::MakeTestHome(scene);
+        BotRun first = RunBot(home, "--autoplay --mode Practice --seed 1 --quiet --until " + std::to_string(until));
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_NE(first.out.find("saved after step " + std::to_string(until) + " (" + scene + ")"), std::string::npos)
+            << first.out;
+        BotRun rest = RunBot(home, "--autoplay --continue --quiet");
+        ASSERT_EQ(rest.exitCode, 0) << rest.out;
+        ASSERT_FALSE(rest.steps.empty()) << rest.out;
+        EXPECT_EQ(StepNumber(rest.steps.front()), until + 1);
+        EXPECT_EQ(StepNumber(rest.steps.back()), 174);
+        EXPECT_NE(rest.out.find("credits reached in Practice"), std::string::npos) << rest.out;
+    }
 }
 
 }  // namespace

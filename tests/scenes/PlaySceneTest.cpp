@@ -323,8 +323,9 @@ TEST_P(PlaySceneLoaded, ShutDoorsCloseTheirDoorwaysAndOpenOnesLeaveTheWay) {
         const Vector3 step = alongX ? Vector3(1.2f, 0, 0) : Vector3(0, 0, 1.2f);
         engine::NavMeshPath through;
         engine::NavMesh::CalculatePath(mid - step, mid + step, through);
-        if (door->doorStatus == DoorController::DoorState::Lock)
+        if (door->doorStatus == DoorController::DoorState::Lock) {
             EXPECT_NE(through.status, engine::NavMeshPathStatus::PathComplete) << "a locked door leaves a way through";
+        }
         door->UnlockDoor();
         door->Use(nullptr, nullptr, nullptr);
         h.Step(60);
@@ -332,7 +333,7 @@ TEST_P(PlaySceneLoaded, ShutDoorsCloseTheirDoorwaysAndOpenOnesLeaveTheWay) {
         engine::NavMesh::CalculatePath(mid - step, mid + step, through);
         EXPECT_EQ(through.status, engine::NavMeshPathStatus::PathComplete) << "the open door closes its own doorway";
     }
-    if (GetParam() == "DARKFLOORS") EXPECT_EQ(hinged, 7);
+    EXPECT_EQ(hinged, 7);
     for (auto* scare : engine::FindObjectsOfType<Assets::Scripts::JumpScareDoor>()) {
         DoorController* door = scare->mDoorController.Get();
         ASSERT_NE(door, nullptr);

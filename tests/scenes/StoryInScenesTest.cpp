@@ -141,6 +141,7 @@ const Case kCases[] = {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_TRUE(Active("HUD/DeadUI"));
          EXPECT_FALSE(Active("PLAYER/cs_slap_gp/Agatha"));
+         EXPECT_FALSE(CutSceneManager::Instance()->inCutscene()) << "the dead screen has the game, not the cutscene";
      }},
     {"DARKFLOORS",
      "Cutscenes/cs_freshlook_df",
@@ -227,6 +228,7 @@ const Case kCases[] = {
      [] {
          EXPECT_TRUE(GameManager::Instance()->isGamePause);
          EXPECT_TRUE(Active("HUD/DeadUI"));
+         EXPECT_FALSE(CutSceneManager::Instance()->inCutscene());
      }},
     {"DARKFLOORS",
      "PLAYER/cs_kill_df",

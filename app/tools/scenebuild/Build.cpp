@@ -396,7 +396,8 @@ struct Builder {
                     }
                     const Level* A = Above(L);
                     if (A && (A->Kind(c, r) == ':' || A->Kind(c, r) == 'v') && !A->RoomAt(c, r).empty()) continue;
-                    if (k == 'H') continue;
+                    // A ladder's foot stays open above; its top (the mark over the hole) is roofed.
+                    if (k == 'H' && !(Below(L) && Below(L)->Kind(c, r) == 'H')) continue;
                     auto& m = cm[id];
                     if (m.empty()) m.assign(L.nr, std::vector<int>(L.nc, 0));
                     m[r][c] = 1;
@@ -711,14 +712,31 @@ struct Builder {
         return g;
     }
 
+    // The ladder's rails stand a metre above the floor at its top: a box there (one the player
+    // walks through) lets the look ray find the stair from above, so the climb down can begin.
+    void LadderGrip(Json& obj, const Level& L) {
+        const Level* A = Above(L);
+        if (!A) return;
+        const double from = 2.4, to = A->floorY - L.floorY + 1.0;
+        if (to <= from) return;
+        obj["children"].push_back(
+            {{"name", "Grip"},
+             {"layer", "Fixture"},
+             {"transform", {{"position", V3(0, (from + to) / 2, 0)}}},
+             {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", V3(1.0, to - from, 0.6)}}}}})}});
+    }
+
     // A ladder like the movement lab's: rails, rungs and the climbing volume with its points.
     Json Ladders(const Level& L) {
         Json g = Group("Ladders");
         const Json& lp = *L.plan;
         const Level* A = Above(L);
+        const Level* B = Below(L);
         int n = 0;
         for (const auto& l : lp["ladders"]) {
             int c = l["cell"][0], r = l["cell"][1];
+            // The mark over a ladder's hole is its top, not another ladder up into the roof.
+            if (B && B->Kind(c, r) == 'H') continue;
             double top = A ? A->floorY : L.floorY + L.height;
             double h = top - L.floorY + 1.0;
             double cx = X(c + 0.5), cz = Z(r + 0.5);
@@ -1545,8 +1563,15 @@ struct Builder {
                 if (trigger) f["isTrigger"] = true;
                 // A hinged door's leaf box is on the door itself, named as the collider it switches
                 // off while open: what the boss bumps into must be the object that says whether it
-                // is open and answers her use. Other doors keep it on their model.
+                // is open and answers her use. Other doors keep it on their model. Either way a grip
+                // the player walks through stays on the leaf, so an open door can be looked at and shut.
                 const bool hinged = role == "door" && !children.empty() && HasField(cls, "modelCollider");
+                auto addGrip = [&](Json& model) {
+                    if (!model.contains("children")) model["children"] = Json::array();
+                    model["children"].push_back({{"name", "Grip"},
+                                                 {"layer", "Fixture"},
+                                                 {"components", Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}})}});
+                };
                 if (hinged) {
                     // The leaf is also what the boss's navigation carves round while the door is
                     // locked. Only the leaf's own thickness: the carve grows by her radius.
@@ -1554,12 +1579,14 @@ struct Builder {
                     const int thin = ob["size"][0].get<double>() < ob["size"][2].get<double>() ? 0 : 2;
                     ob["size"][thin] = std::min(ob["size"][thin].get<double>(), 0.05);
                     children[0]["components"] = Json::array({Json{{"type", "NavMeshObstacle"}, {"fields", ob}}});
+                    addGrip(children[0]);
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
                     for (auto& c : comps)
                         if (c.value("type", std::string()) == cls && paths.count(name))
                             c["fields"]["modelCollider"] = paths.at(name) + "#BoxCollider";
                 } else if (role == "door" && !children.empty()) {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
+                    addGrip(children[0]);
                 } else {
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
                 }
@@ -1579,6 +1606,81 @@ struct Builder {
         obj["components"] = comps;
         obj["children"] = children;
         return obj;
+    }
+
+    // A part of a container that moves on its own animator: a drawer, a wardrobe door. Its
+    // looks are boxes in its own frame (name, position, scale, colour).
+    struct PartLook {
+        const char* name;
+        Json position, scale, color;
+    };
+    static Json MovingPart(const std::string& name, const Json& position, const char* controller,
+                           const std::vector<PartLook>& looks) {
+        Json kids = Json::array();
+        for (const PartLook& l : looks)
+            kids.push_back({{"name", l.name},
+                            {"transform", {{"position", l.position}, {"scale", l.scale}}},
+                            {"components", Json::array({Renderer("Cube", Material(l.color))})}});
+        return {{"name", name},
+                {"transform", {{"position", position}}},
+                {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", controller}}}}})},
+                {"children", kids}};
+    }
+
+    // Sets the container's list of drawers to the animators of the parts just added.
+    static void SetDrawers(Json& obj, const std::string& cls, const Json& list) {
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == cls) c["fields"]["drawersList"] = list;
+    }
+
+    // A cabinet's drawers, one above another across its front, each sliding out on its own
+    // animator; the cabinet opens them in turn.
+    void CabinetDrawers(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 3), 1, 6);
+        const double h = 0.84 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Drawer" + std::to_string(i);
+            obj["children"].push_back(MovingPart(dn, V3(0, 0.87 - h * (i - 0.5), 0.03), "Drawer",
+                                                 {{"Front", V3(0, 0, 0), V3(0.82, h - 0.04, 0.04), Json::array({0.24, 0.15, 0.08})},
+                                                  {"Handle", V3(0, 0, 0.03), V3(0.14, 0.03, 0.02), Json::array({0.7, 0.6, 0.3})}}));
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        SetDrawers(obj, "CabinetMulti", list);
+    }
+
+    // A wardrobe's "drawers" are its doors across its front, each hinged at its left edge and
+    // swinging out; one stands open at a time.
+    void WardrobeDoors(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 2), 1, 4);
+        const double w = 0.95 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Door" + std::to_string(i);
+            obj["children"].push_back(MovingPart(dn, V3(-0.475 + w * (i - 1), 0, 0.09), "SwingDoor",
+                                                 {{"Leaf", V3(w / 2, 1.05, 0), V3(w - 0.01, 2.0, 0.03), Json::array({0.3, 0.19, 0.1})},
+                                                  {"Knob", V3(w - 0.08, 1.1, 0.03), V3(0.03, 0.08, 0.03), Json::array({0.7, 0.6, 0.3})}}));
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        SetDrawers(obj, "BigWardrobe", list);
+    }
+
+    // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
+    // it took to the box, which cuts the power.
+    void PowerBoxBinding(Json& obj, const Json& o, const std::string& cls, const std::map<std::string, std::string>& paths) {
+        if (cls != "DoorController" || !o.contains("effects") || !o["effects"].contains("completes")) return;
+        const std::string key = o.value("config", Json::object()).value("requireItemName", std::string());
+        for (const auto& t : o["effects"]["completes"]) {
+            const std::string box = t.get<std::string>();
+            bool isBox = false;
+            for (const auto& other : scene["objects"])
+                if (other.value("name", std::string()) == box && other.value("class", std::string()) == "ElectricBoxControl") isBox = true;
+            if (!isBox || !paths.count(box) || !paths.count(key)) continue;
+            for (auto& c : obj["components"])
+                if (c.value("type", std::string()) == cls)
+                    c["fields"]["OnTracking"].push_back(
+                        {{"target", paths.at(box) + "#ElectricBoxControl"}, {"operation", "Interact"}, {"argument", paths.at(key)}});
+        }
     }
 
     // A door bolted on one side opens from the room the design names: which side of the door that
@@ -1903,6 +2005,10 @@ struct Builder {
                     if (c.value("type", std::string()) == baseCls) c["fields"]["mBoxCollider"] = paths[name] + "#BoxCollider";
             AddCodeLock(obj, o, paths[name]);
             UnlockSideFromRoom(obj, o, baseCls, s.yaw);
+            if (baseCls == "WoodStair") LadderGrip(obj, L);
+            PowerBoxBinding(obj, o, baseCls, paths);
+            if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
+            if (baseCls == "BigWardrobe") WardrobeDoors(obj, o, paths[name]);
             LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.

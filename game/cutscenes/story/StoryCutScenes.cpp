@@ -119,12 +119,31 @@ engine::Routine LostDaughterCutScene::CallLoop() {
     }
 }
 
-void LostDaughterCutScene::OnFinishCutscene() {
+void LostDaughterCutScene::LeaveEndState() {
     StartCoroutine(CallLoop());
     if (cutScene) cutScene->SetEnabled(false);
     if (canvasUI) canvasUI->SetEnabled(false);
     for (auto* o : {daughter.Get(), camera.Get(), subText.Get()})
         if (o) o->SetActive(false);
+}
+
+void LostDaughterCutScene::RestoreAfterPlayed() {
+    // On already: playing, or put back by an earlier load (one call loop is enough).
+    if (gameObject()->activeSelf()) return;
+    ActivateWithoutPlaying();
+    ApplyEndState();
+    LeaveEndState();
+    // The scene's own music starts with the scene, after this load.
+    StartCoroutine(HomeWalkAmbienceNextFrame());
+}
+
+engine::Routine LostDaughterCutScene::HomeWalkAmbienceNextFrame() {
+    co_await engine::NextFrame{};
+    if (auto* music = AudioBackGround::Instance()) music->PlayMusicHomeWalkAmbince();
+}
+
+void LostDaughterCutScene::OnFinishCutscene() {
+    LeaveEndState();
     if (GameManager* gm = GameManager::Instance()) {
         gm->SetStandState();
         gm->ShowHelpTextProcess("FindingLily", 3);
@@ -195,14 +214,14 @@ void BanCauCoCutScene::OnLoad() {
     auto r = Record(GetKey());
     if (!r || !r->Get("isFinishCutScene", false)) return;
     isFinishCutScene = true;
+    // What its end left behind, the key free to take; the cutscene itself stays off (playing
+    // it to its end again showed a frame of it and ran its ending twice).
     if (bloodKey) {
         engine::Transform* parent = bloodKey->transform()->parent();
         // A key already in the player's hand stays there.
         if (parent && parent->gameObject()->name != "HoldItemPoint") bloodKey->transform()->SetParent(nullptr, true);
         bloodKey->SetEnabled(true);
     }
-    gameObject()->SetActive(true);
-    SkipCutScene();
 }
 
 void BanCauCoCutScene::Describe(engine::Fields& f) {
@@ -322,6 +341,7 @@ void SlapCutscene::OnEnable() {
 void SlapCutscene::OnFinishCutscene() {
     for (auto* o : {bossModel.Get(), cameraCutScene.Get()})
         if (o) o->SetActive(false);
+    if (CutSceneManager* m = Manager()) m->EndCutSceneOnScreen();
     if (GameManager* gm = GameManager::Instance()) gm->ShowDeadUI();
 }
 

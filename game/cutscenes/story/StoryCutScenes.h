@@ -70,6 +70,9 @@ public:
     float minCallPause = 15, maxCallPause = 20;
     int callsPlayed = 0;
     void Awake() override;
+    // A continued game after the cutscene: what its end left behind (the call loop, the
+    // house-walk ambience, Lily gone), without playing it, its help text or its stand-up.
+    void RestoreAfterPlayed();
     void Describe(engine::Fields& f) override;
 
 protected:
@@ -79,6 +82,8 @@ protected:
 
 private:
     engine::Routine CallLoop();
+    engine::Routine HomeWalkAmbienceNextFrame();
+    void LeaveEndState();
 };
 
 class MeetTheBoyCutScene : public CutSceneBase {

@@ -13,6 +13,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "support/Harness.h"
 
 namespace {
@@ -190,9 +191,9 @@ TEST(RenderSystem, MeshesListOnlyTheLightsThatReachThem) {
     h.LoadSceneText("lights", R"({"objects": [
         {"name": "Cam", "components": [{"type": "Camera"}]},
         {"name": "Sun", "transform": {"rotation": [50, 0, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.2}}]},
-        {"name": "Near", "transform": {"position": [0, 0, 7]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
+        {"name": "Near", "transform": {"position": [0, 0, 5.2]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
         {"name": "Weak", "transform": {"position": [0, 2, 5]}, "components": [{"type": "Light", "fields": {"range": 4, "intensity": 0.3}}]},
-        {"name": "Far", "transform": {"position": [4, 0, 22]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
+        {"name": "Far", "transform": {"position": [4, 0, 18.8]}, "components": [{"type": "Light", "fields": {"range": 3}}]},
         {"name": "ByTwoLamps", "transform": {"position": [0, 0, 6]}, "components": [{"type": "MeshRenderer"}]},
         {"name": "ByFarLamp", "transform": {"position": [4, 0, 20]}, "components": [{"type": "MeshRenderer"}]},
         {"name": "OnlySun", "transform": {"position": [-5, 0, 14]}, "components": [{"type": "MeshRenderer"}]},
@@ -214,9 +215,9 @@ TEST(RenderSystem, MeshesListOnlyTheLightsThatReachThem) {
         std::vector<float> lights;
     };
     const Case cases[] = {
-        {2, 6, {-1, 7, 5}}, {2, 20, {-1, 22}}, {2, 14, {-1}}, {2, 6.5f, {}},
-        {0, 6, {-1, 7}},  // Low keeps two: the sun, then the strong lamp over the weak one
-        {0, 20, {-1, 22}},
+        {2, 6, {-1, 5.2f, 5}}, {2, 20, {-1, 18.8f}}, {2, 14, {-1}}, {2, 6.5f, {}},
+        {0, 6, {-1, 5.2f}},  // Low keeps two: the sun, then the strong lamp over the weak one
+        {0, 20, {-1, 18.8f}},
     };
     for (const Case& c : cases) {
         engine::QualitySettings::SetQualityLevel(c.level);
@@ -224,6 +225,83 @@ TEST(RenderSystem, MeshesListOnlyTheLightsThatReachThem) {
         rs->BuildFrame(f);
         EXPECT_EQ(f.lights.size(), 4u);
         EXPECT_EQ(lightsOf(f, c.meshZ), c.lights) << "level " << c.level << ", mesh at z " << c.meshZ;
+    }
+}
+
+// A lamp behind every face of a box or quad the camera sees (in the next room, beyond
+// the wall), or whose range ends short of the mesh, adds nothing there, so the mesh
+// does not list it; one on the seen side within reach does.
+TEST(RenderSystem, LightsBehindTheSeenFacesAreLeftOut) {
+    wmtest::Harness h;
+    // The camera at the origin looks along +z at a wall box (faces at z 4.9 and 5.1) and
+    // down at a floor quad below it (turned to face up, at y -1).
+    const std::string room = R"({"objects": [
+        {"name": "Cam", "transform": {"position": [0, 0, 0]}, "components": [{"type": "Camera"}]},
+        {"name": "Wall", "transform": {"position": [0, 0, 5], "scale": [6, 3, 0.2]}, "components": [{"type": "MeshRenderer"}]},
+        {"name": "Floor", "transform": {"position": [0, -1, 3], "rotation": [-90, 0, 0], "scale": [4, 4, 1]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "Quad"}}]},
+        {"name": "Light", )";
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    engine::QualitySettings::SetQualityLevel(2);
+    struct Case {
+        const char* name;
+        const char* light;  // fields and transform of the one light
+        bool wall, floor;   // whether each lists it
+    };
+    const Case cases[] = {
+        {"lamp in front of the wall, above the floor", R"("transform": {"position": [0, 0.5, 3.5]}, "components": [{"type": "Light", "fields": {"range": 6}}])", true, true},
+        {"lamp behind the wall", R"("transform": {"position": [0, 0, 6]}, "components": [{"type": "Light", "fields": {"range": 6}}])", false, true},
+        {"lamp under the floor", R"("transform": {"position": [0, -1.5, 3]}, "components": [{"type": "Light", "fields": {"range": 6}}])", true, false},
+        {"lamp whose range ends short of the wall (not of its bounding sphere)", R"("transform": {"position": [0, 0, 1.5]}, "components": [{"type": "Light", "fields": {"range": 3}}])", false, true},
+        {"lamp beside the wall, past its end", R"("transform": {"position": [3.5, 0, 5]}, "components": [{"type": "Light", "fields": {"range": 6}}])", false, true},
+        {"spot behind the wall", R"("transform": {"position": [0, 0, 6], "rotation": [0, 180, 0]}, "components": [{"type": "Light", "fields": {"type": "Spot", "range": 6}}])", false, true},
+        {"moon falling on the wall's back", R"("transform": {"rotation": [30, 180, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional"}}])", false, true},
+        {"moon falling on its front", R"("transform": {"rotation": [30, 0, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional"}}])", true, true},
+        {"moon from below, behind the wall", R"("transform": {"rotation": [-60, 180, 0]}, "components": [{"type": "Light", "fields": {"type": "Directional"}}])", false, false},
+    };
+    for (const Case& c : cases) {
+        h.LoadSceneText("faces", room + c.light + "}]}");
+        engine::FrameData f;
+        rs->BuildFrame(f);
+        ASSERT_EQ(f.lights.size(), 1u) << c.name;
+        bool listed[2] = {false, false};
+        for (const auto& d : f.opaque) listed[d.mesh->shape == engine::Mesh::Shape::Flat ? 1 : 0] = d.lightCount > 0;
+        EXPECT_EQ(listed[0], c.wall) << c.name << ": wall";
+        EXPECT_EQ(listed[1], c.floor) << c.name << ": floor";
+    }
+}
+
+// A round body small on screen is drawn with its coarse mesh; near, with the full one.
+// The drawn picture's size counts, so Low (drawn smaller) goes coarse sooner.
+TEST(RenderSystem, SmallRoundBodiesOnScreenTakeTheirCoarseMesh) {
+    wmtest::Harness h;
+    auto* rs = h.runtime().Get<engine::RenderSystem>();
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
+    const auto full = engine::MeshLibrary::Primitive("Sphere");
+    ASSERT_NE(full->coarse, nullptr);
+    EXPECT_LT(full->coarse->indices.size(), full->indices.size() / 2);
+    for (const char* name : {"Capsule", "Cylinder"}) EXPECT_NE(engine::MeshLibrary::Primitive(name)->coarse, nullptr) << name;
+    EXPECT_EQ(engine::MeshLibrary::Primitive("Cube")->coarse, nullptr);
+    struct Case {
+        int level;
+        float distance;  // of a 1 m ball from the camera
+        bool coarse;
+    };
+    // The ball's bounds reach 0.87 m from its centre; 60 degrees high at 720 pixels is
+    // 623 pixels per radian, so below 32 pixels means beyond 16.9 m at High (drawn at
+    // full size) and 10.1 m at Low (drawn at 0.6).
+    const Case cases[] = {{2, 3, false}, {2, 16, false}, {2, 18, true}, {2, 60, true}, {0, 9.5f, false}, {0, 11, true}};
+    for (const Case& c : cases) {
+        h.LoadSceneText("lod", R"({"objects": [
+            {"name": "Cam", "components": [{"type": "Camera", "fields": {"farClipPlane": 100}}]},
+            {"name": "Ball", "transform": {"position": [0, 0, )" + std::to_string(c.distance) + R"(]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere"}}]}]})");
+        engine::QualitySettings::SetQualityLevel(c.level);
+        engine::FrameData f;
+        rs->BuildFrame(f);
+        ASSERT_EQ(f.opaque.size(), 1u);
+        EXPECT_EQ(f.opaque[0].mesh == full->coarse, c.coarse) << "level " << c.level << " at " << c.distance << " m";
     }
 }
 

@@ -121,8 +121,9 @@ TEST_F(Shadows, TheBoxShadowsTheFloorBehindItFromEveryKindOfLight) {
     }
 }
 
-// A room where nothing moves draws its shadow maps once; moving a caster or the lamp
-// draws them again, a flickering lamp (its intensity) does not.
+// A room where nothing moves draws its shadow maps once; moving a caster draws again
+// the faces of the lamp's cube that see it (the box beside the lamp is in two of them),
+// moving the lamp draws all six, a flickering lamp (its intensity) none.
 TEST_F(Shadows, AStillRoomKeepsItsShadowMaps) {
     h->LoadSceneText("shadows", Room(R"({"name": "L", "transform": {"position": [-1.6, 1.6, 0]},
         "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 2, "range": 9}}]})"));
@@ -137,13 +138,13 @@ TEST_F(Shadows, AStillRoomKeepsItsShadowMaps) {
     Harness::Find("L")->GetComponent<engine::Light>()->intensity = 1.5f;
     EXPECT_EQ(drawn(), 0);
     Harness::Find("Box")->transform()->SetPosition({0.2f, 0.5f, 0});
-    EXPECT_EQ(drawn(), 6);
+    EXPECT_EQ(drawn(), 2) << "the +x and -y faces";
     EXPECT_EQ(drawn(), 0);
     Harness::Find("L")->transform()->SetPosition({-1.5f, 1.6f, 0});
     EXPECT_EQ(drawn(), 6);
-    // A caster switched off leaves the maps.
+    // A caster switched off leaves the faces it was in.
     Harness::Find("Box")->SetActive(false);
-    EXPECT_EQ(drawn(), 6);
+    EXPECT_EQ(drawn(), 2);
 }
 
 }  // namespace

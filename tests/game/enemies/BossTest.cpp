@@ -229,7 +229,9 @@ TEST_F(BossLab, TheModeScalesHerTuningAndUpToNormalThePlayerIsFaster) {
         EXPECT_FLOAT_EQ(boss->detectRange, b->detectionRange * m.detectionRange);
         EXPECT_FLOAT_EQ(boss->attackRange, b->range * m.range);
         EXPECT_FLOAT_EQ(boss->timeToOpenDoor, b->timeToOpenDoor * m.timeToOpenDoor);
-        if (mode >= 0 && mode <= 2) EXPECT_LT(boss->runSpeed, player->runSpeed) << "the player outruns her";
+        if (mode >= 0 && mode <= 2) {
+            EXPECT_LT(boss->runSpeed, player->runSpeed) << "the player outruns her";
+        }
     }
     EXPECT_FLOAT_EQ(modes->GetLevelBossInfo(7).chasingSpeed, modes->EasyMode.chasingSpeed);
 }

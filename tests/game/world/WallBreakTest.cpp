@@ -32,8 +32,12 @@ TEST_F(WallBreakTest, ThePlayerIsInsideAnywhereAlongAPassageOfSeveralBoxes) {
         h->Step(2);
         const bool inside = x > -1.25f && x < 3.25f;  // the body's half width past the boxes' ends
         const bool clear = x < -1.5f || x > 3.5f;  // clear of the physics margins too
-        if (inside) EXPECT_TRUE(FacadeHooks::IsInWallBreak()) << "at x " << x;
-        if (clear) EXPECT_FALSE(FacadeHooks::IsInWallBreak()) << "at x " << x;
+        if (inside) {
+            EXPECT_TRUE(FacadeHooks::IsInWallBreak()) << "at x " << x;
+        }
+        if (clear) {
+            EXPECT_FALSE(FacadeHooks::IsInWallBreak()) << "at x " << x;
+        }
     }
 }
 

@@ -44,7 +44,9 @@ TEST_F(Board, AChairTakesOnlyItsOwnObjectAndKeepsSayingWhatItWants) {
             EXPECT_EQ(HelpText(), "");
         } else {
             EXPECT_EQ(HelpText(), want);
-            if (item) EXPECT_TRUE(item->activeSelf());
+            if (item) {
+                EXPECT_TRUE(item->activeSelf());
+            }
         }
     }
     EXPECT_EQ(table->numOfItem, 1) << "the doll counted once";
