@@ -131,7 +131,7 @@ private:
     struct CrawlBox {
         engine::Vector3 lo, hi;
     };
-    std::vector<CrawlBox> LowPassages() const;
+    const std::vector<CrawlBox>& LowPassages();
     static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
     void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
     bool CrawlPosture();
@@ -261,6 +261,9 @@ private:
     bool devStarting_ = false;
     int devStage_ = 0;
     float postureTapIn_ = 0;
+    const engine::Scene* crawlScene_ = nullptr;
+    std::string crawlSceneName_;
+    std::vector<CrawlBox> crawlBoxes_;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;
