@@ -781,6 +781,7 @@ bool AutoPlayer::HandleBoss() {
         if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > senses)) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
+                sinceOut_ = 0;
                 evading_ = hidden_ = false;
                 path_.clear();
                 pathStatus_ = -1;
@@ -788,11 +789,25 @@ bool AutoPlayer::HandleBoss() {
         }
         return true;
     }
-    if (!chasing && !evading_) return false;
-    if (chasing && !evading_) {
+    // Coming closer and near her detection range (within it she finds the player, seen or not):
+    // under a bed she will not reach first, before she notices.
+    // (Her own step toward the player counts, not the player's: getting out of a bed is no sign.)
+    const Vector3 herNow = bossOn ? boss->transform()->position() : Vector3();
+    const bool comes = bossOn && (herNow - p->transform()->position()).magnitude() <
+                                     (lastHerAt_ - p->transform()->position()).magnitude() - 0.005f;
+    lastHerAt_ = herNow;
+    sinceOut_ += opt_.dt;
+    const bool closing = bossOn && !chasing && comes && sinceOut_ > 10.0f && boss->currentState != TypeBehavior::Die &&
+                         std::abs(herNow.y - p->transform()->position().y) < 2.0f && bossDist < boss->detectRange + 3.0f;
+    if (!chasing && !closing && !evading_) return false;
+    if (!evading_) {
         float lead = 0;
         bed_.Reset(ChooseBed(boss, nullptr, &lead));
         if (!bed_) return false;  // nowhere to hide: keep going
+        if (!chasing && lead < 0.5f) {
+            bed_.Reset();  // no bed to reach unseen: going on is better than running into her
+            return false;
+        }
         bedTimer_ = 0;
         bedFrom_ = p->transform()->position();
         evading_ = true;
@@ -801,7 +816,7 @@ bool AutoPlayer::HandleBoss() {
         pathStatus_ = -1;
         char ahead[48] = "";
         if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
-        Story("chased: running for " + bed_->name + ahead);
+        Story(std::string(chasing ? "chased" : "she comes near") + ": running for " + bed_->name + ahead);
     }
     if (!bed_) {
         evading_ = false;

@@ -247,6 +247,8 @@ private:
     bool faceTarget_ = false;
     float bedTimer_ = 0;
     float hiddenFor_ = 0;
+    engine::Vector3 lastHerAt_;
+    float sinceOut_ = 1e9f;  // seconds since the bot last left a hiding place
     engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;
