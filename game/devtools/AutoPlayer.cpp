@@ -778,7 +778,11 @@ bool AutoPlayer::HandleBoss() {
         }
         hiddenFor_ += opt_.dt;
         calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
-        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > senses)) {
+        // A long wait lowers the bar: out once she is just past her detection range, and at last
+        // whenever she is not after the player (her round may pass the bed for ever).
+        const bool waitedLong = !chasing && ((hiddenFor_ > 90.0f && bossDist > (bossOn ? boss->detectRange + 0.5f : 0)) ||
+                                             hiddenFor_ > 180.0f);
+        if (calm_ >= kCalmBeforeLeaving || waitedLong) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
                 sinceOut_ = 0;
