@@ -499,6 +499,7 @@ void VideoPlayer::Prepare() {
     clock_ = 0;
     loopStart_ = 0;
     time_ = 0;
+    shownClock_ = 0;
     frameIndex_ = -1;
     loopIndex_ = 0;
     ended_ = false;
@@ -534,7 +535,7 @@ void VideoPlayer::Stop() {
     playing_ = false;
     ended_ = false;
     started_ = false;
-    clock_ = time_ = loopStart_ = 0;
+    clock_ = time_ = loopStart_ = shownClock_ = 0;
     frameIndex_ = -1;
     loopIndex_ = 0;
     pixels_.clear();
@@ -642,10 +643,11 @@ void VideoPlayer::Update() {
             shown = true;
             if (!skipOnDrop) break;
         }
+        if (shown) shownClock_ = pic.clock;
         if (!skipOnDrop && playing_ && !s.eof) {
-            // Hold the clock at the picture that has not arrived yet.
-            double shownClock = shown ? pic.clock : loopStart_ + time_;
-            double limit = s.pictures.empty() ? shownClock + frameTime : s.pictures.front().clock;
+            // Hold the clock at the picture that has not arrived yet: one frame past the
+            // picture on screen, however many frames the decoder keeps it waiting.
+            double limit = s.pictures.empty() ? shownClock_ + frameTime : s.pictures.front().clock;
             if (shown || frameIndex_ >= 0) clock_ = std::min(clock_, limit);
         }
         eof = s.eof;

@@ -122,6 +122,7 @@ private:
     double clock_ = 0;
     double loopStart_ = 0;
     double time_ = 0;
+    double shownClock_ = 0;  // the clock of the picture on screen
     int64_t frameIndex_ = -1;
     int width_ = 0, height_ = 0;
     int loopIndex_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/cutscenes/BossPresence.h"
+#include "game/cutscenes/CutSceneBase.h"
 #include "game/saveload/SaveLoadGameHandle.h"
 
 namespace Assets::Scripts {
@@ -22,9 +23,18 @@ void RememberingCutsceneTrigger::Describe(engine::Fields& f) {
     f.Field("isFinishCutScene", isFinishCutScene);
 }
 
+void RememberingCutsceneTrigger::MarkFired() {
+    isFinishCutScene = true;
+    engine::GameObject* go = CutsceneObject();
+    CutSceneBase* cut = go ? go->GetComponent<CutSceneBase>() : nullptr;
+    // Nothing to wait for: it counts as played at once.
+    cutsceneEnded_ = cut == nullptr;
+    if (cut) endWatch_ = cut->finished.Subscribe([this](CutSceneBase*) { cutsceneEnded_ = true; });
+}
+
 SaveRecord RememberingCutsceneTrigger::OnSave() {
     SaveRecord r;
-    r.Set("isFinishCutScene", isFinishCutScene);
+    r.Set("isFinishCutScene", isFinishCutScene && cutsceneEnded_);
     return r;
 }
 
@@ -34,6 +44,7 @@ void RememberingCutsceneTrigger::OnLoad() {
     auto record = handle->LoadGameDataByKey(GetKey());
     if (!record) return;
     isFinishCutScene = record->Get("isFinishCutScene", isFinishCutScene);
+    cutsceneEnded_ = isFinishCutScene;
     OnLoaded(*record);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/saveload/ISaveable.h"
 
 namespace Assets::Scripts {
@@ -19,8 +20,10 @@ protected:
     virtual const char* OperationName() const = 0;
 };
 
-// A trigger that remembers in the save that it fired; when a continued game had
-// got past it, the boss is brought back into the house.
+// A trigger that remembers in the save that its cutscene played; when a continued game
+// had got past it, the boss is brought back into the house. A game saved while the
+// cutscene still played (quit or sent to the background) saves it as not played: what its
+// end gives was not given yet, so it plays again.
 class RememberingCutsceneTrigger : public CutsceneTrigger, public ISaveable {
 public:
     bool isFinishCutScene = false;
@@ -31,9 +34,15 @@ public:
 
 protected:
     bool CanFire() const override { return !isFinishCutScene; }
-    void MarkFired() override { isFinishCutScene = true; }
+    void MarkFired() override;
     // The record just read, after isFinishCutScene was restored.
     virtual void OnLoaded(const SaveRecord& record);
+    // The cutscene it starts (its object in the cutscene manager), if there is one.
+    virtual engine::GameObject* CutsceneObject() const { return nullptr; }
+
+private:
+    bool cutsceneEnded_ = false;
+    engine::Subscription endWatch_;
 };
 
 }  // namespace Assets::Scripts

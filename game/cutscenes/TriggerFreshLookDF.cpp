@@ -16,4 +16,9 @@ void TriggerFreshLookDF::PlayCutscene() {
                                 OperationName());
 }
 
+engine::GameObject* TriggerFreshLookDF::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->miniCutsceneFreshlookDf.Get() : nullptr;
+}
+
 }  // namespace Assets::Scripts

@@ -11,6 +11,7 @@ public:
 protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayMiniCutsceneFreshlookDf"; }
+    engine::GameObject* CutsceneObject() const override;
 };
 
 }  // namespace Assets::Scripts

@@ -1,8 +1,8 @@
 #include "game/cutscenes/TriggerLostDaughterCutScene.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/cutscenes/story/StoryCutScenes.h"
 
@@ -25,6 +25,11 @@ void TriggerLostDaughterCutScene::OnLoaded(const SaveRecord&) {
     engine::GameObject* cut = m ? m->cutSceneLostDaughter.Get() : nullptr;
     if (!cut) return;
     if (auto* lost = cut->GetComponent<LostDaughterCutScene>()) lost->RestoreAfterPlayed();
+}
+
+engine::GameObject* TriggerLostDaughterCutScene::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->cutSceneLostDaughter.Get() : nullptr;
 }
 
 }  // namespace Assets::Scripts

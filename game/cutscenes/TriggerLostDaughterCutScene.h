@@ -13,6 +13,7 @@ public:
 protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneLostDaughter"; }
+    engine::GameObject* CutsceneObject() const override;
     void OnLoaded(const SaveRecord& record) override;
 };
 

@@ -16,4 +16,9 @@ void TriggerMeetTheBoyCutScene::PlayCutscene() {
                                 OperationName());
 }
 
+engine::GameObject* TriggerMeetTheBoyCutScene::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->cutSceneMeetTheBoy.Get() : nullptr;
+}
+
 }  // namespace Assets::Scripts

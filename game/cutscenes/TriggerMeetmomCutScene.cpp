@@ -34,4 +34,9 @@ void TriggerMeetmomCutScene::PlayCutscene() {
         engine::Debug::LogError("TriggerMeetmomCutScene: no cutscene manager for PlayCutSceneMeetMom");
 }
 
+engine::GameObject* TriggerMeetmomCutScene::CutsceneObject() const {
+    CutSceneManager* m = CutSceneManager::Instance();
+    return m ? m->cutSceneMeetMom.Get() : nullptr;
+}
+
 }  // namespace Assets::Scripts

@@ -18,6 +18,7 @@ public:
 protected:
     void PlayCutscene() override;
     const char* OperationName() const override { return "PlayCutSceneMeetMom"; }
+    engine::GameObject* CutsceneObject() const override;
     void OnLoaded(const SaveRecord& record) override;
 };
 

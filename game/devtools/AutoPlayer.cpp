@@ -45,6 +45,7 @@
 #include "game/ui/ItemName.h"
 #include "game/ui/UIManager.h"
 #include "game/world/DesignMarker.h"
+#include "game/world/DoorController.h"
 #include "game/world/LockPassWheel.h"
 #include "game/world/puzzles/house/WoodStair.h"
 
@@ -759,7 +760,7 @@ bool AutoPlayer::HandleBoss() {
                                     boss->currentState == TypeBehavior::Attack);
     const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
     // Half-way up a ladder there is nowhere to run but on.
-    if (ladder_ && ladderPhase_ >= 2) return false;
+    if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
         ReleaseInput();
         // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
@@ -1035,7 +1036,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     lastAt_ = at;
     blockedFor_ = moved < 0.2f * opt_.dt ? blockedFor_ + opt_.dt : 0;
     if (blockedFor_ > 0.3f)
-        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+        if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
             doorInWay_.Reset(h);
             blockedFor_ = 0;
         }
@@ -1046,7 +1047,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             ++stucks_;
             repathIn_ = 0;
             // A closed door ahead: open it, as a player would.
-            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target) {
+            if (GameObject* h = LookedAt(); h && h->CompareTag("Door") && h != target && !AlreadyOpen(h)) {
                 doorInWay_.Reset(h);
             } else {
                 sidestep_ = 0.6f;
@@ -1468,6 +1469,7 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
     }
     const bool take = st.action == "take";
     if (take && IsCarried(obj)) return Status::Done;
+    if (st.action == "use" && st.item.empty() && phase_ < 4 && AlreadyOpen(obj)) return Status::Done;
     switch (phase_) {
     case 0:  // the right item in hand
         if (!st.item.empty()) {

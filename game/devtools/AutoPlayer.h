@@ -139,6 +139,7 @@ private:
     // A cutscene as the player sees one: the manager's flag with the game paused or the play
     // controls away (the flag alone can outlast a catch the player got up from).
     bool CutscenePlaying() const;
+    bool AlreadyOpen(engine::GameObject* door) const;
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
     const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;

@@ -5,10 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/Button.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/core/GameManager.h"
 #include "game/cutscenes/CutSceneManager.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/ui/UIManager.h"
+#include "game/world/DoorController.h"
 #include "game/player/PlayerController.h"
 
 namespace Assets::Scripts::DevTools {
@@ -34,6 +38,13 @@ bool AutoPlayer::StepBackToSee(engine::GameObject* target) {
         Vector2(away.x * right.x + away.z * right.z, away.x * fwd.x + away.z * fwd.z) * 0.6f);
     trying_ = "step back to see " + target->name;
     return true;
+}
+
+// A door the step would open that stands open already (opened on the way, after a catch):
+// there is nothing left to do, and its leaf no longer stops the look ray.
+bool AutoPlayer::AlreadyOpen(engine::GameObject* door) const {
+    auto* d = door ? door->GetComponent<DoorController>() : nullptr;
+    return d && d->isDoorOpen;
 }
 
 bool AutoPlayer::CutscenePlaying() const {

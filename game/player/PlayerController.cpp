@@ -167,7 +167,16 @@ void PlayerController::UpdateMovePlayer() {
     // On a ladder (or with the controller off): vertical only, no gravity.
     const float jy = stick.y;
     const float climb = jy > kLadderDeadZone ? 1.0f : (jy < -kLadderDeadZone ? -1.0f : 0.0f);
-    if (ccEnabled) cc->Move(Vector3::up() * (climb * climbSpeed * dt));
+    // The climb keeps to the ladder's column: a body that slid off it catches the hole's edge.
+    Vector3 step = Vector3::up() * (climb * climbSpeed * dt);
+    if (hasLadderColumn_) {
+        const Vector3 at = transform()->position();
+        Vector3 back(ladderColumn_.x - at.x, 0, ladderColumn_.z - at.z);
+        const float most = climbSpeed * dt;
+        if (back.magnitude() > most) back = back.normalized() * most;
+        step = step + back;
+    }
+    if (ccEnabled) cc->Move(step);
     if (engine::Input::GetKey("Space")) movermentState = MovementState::Normal;
 }
 
@@ -194,6 +203,8 @@ void PlayerController::SetPlayerStandState() {
 void PlayerController::UseLadder(const Vector3& destination, engine::Component* stair) {
     MovePlayer(destination, autoMoveSpeed, stair);
     movermentState = MovementState::Ladder;
+    ladderColumn_ = destination;
+    hasLadderColumn_ = true;
 }
 
 void PlayerController::ExitLadder(const Vector3& position) {

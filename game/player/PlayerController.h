@@ -179,6 +179,8 @@ private:
     engine::Ref<engine::CharacterController> characterController_;
     engine::Ref<engine::Rigidbody> rigidbody_;
     engine::Coroutine autoMove_{};
+    engine::Vector3 ladderColumn_;  // where the ladder in use stands (its centre point)
+    bool hasLadderColumn_ = false;
     std::string playerDataName_;
     engine::Vector3 lastFinitePosition_;
 };

@@ -367,7 +367,8 @@ void PlayerController::OnLoad() {
     bulletInventory[BulletTypeEnum::Normal] = r->Get("Normal", 0);
     bulletInventory[BulletTypeEnum::Special] = r->Get("Special", 0);
 
-    RestoreCarried(r->Get<std::vector<std::string>>("lstItemCarringName", {}), r->Get<std::string>("itemInHand", ""));
+    RestoreCarried(r->Get<std::vector<std::string>>("lstItemCarringName", {}),
+                   r->Get<std::string>("itemInHand", ""));
     if (UIManager* ui = UIManager::Instance()) ui->RefreshBulletInventory();
 }
 
@@ -391,11 +392,17 @@ void PlayerController::RestoreCarried(const std::vector<std::string>& carried, c
             item->Use(itemCaring.Get(), holdItemPoint.Get(), nullptr);
             if (name == inHand && itemCaring.Get() == item->gameObject()) hand = itemCaring;
         }
-        if (!found) engine::Debug::LogError("The saved player carried '" + name + "', which is not in this scene");
+        if (!found)
+            engine::Debug::LogError("The saved player carried '" + name + "', which is not in this scene");
     }
     if (!hand || hand == itemCaring) return;
     for (auto& [key, obj] : listItemCaring)
-        if (obj == hand) return SetAcitveItemCaring(key);
+        if (obj == hand) {
+            SetAcitveItemCaring(key);
+            // The bar shows which one is in hand.
+            if (UIManager* ui = UIManager::Instance()) ui->RefreshListItemCaring();
+            return;
+        }
 }
 
 void PlayerController::DescribeInteraction(engine::Fields& f) {

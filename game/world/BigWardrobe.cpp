@@ -15,6 +15,12 @@ engine::GameObject* BigWardrobe::Use(engine::GameObject* itemCaring, engine::Tra
     return itemCaring;
 }
 
+void BigWardrobe::OnLoad() {
+    CabinetMulti::OnLoad();
+    if (drawersActive > 0)
+        if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+}
+
 void BigWardrobe::Describe(engine::Fields& f) {
     CabinetMulti::Describe(f);
     f.Field("itemLock", itemLock);

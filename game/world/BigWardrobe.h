@@ -12,6 +12,8 @@ public:
 
     engine::GameObject* Use(engine::GameObject* itemCaring, engine::Transform* holdItemPosition,
                             engine::Transform* charactorPos) override;
+    // An opened wardrobe comes back open: its box stays off so what it holds can be reached.
+    void OnLoad() override;
     void Describe(engine::Fields& f) override;
 };
 

@@ -127,8 +127,64 @@ TEST(AutoPlay, AWindowedRunPlaysTheSameStepsAndPicturesEachScene) {
         const std::filesystem::path f = shots + "/" + scene + ".png";
         ASSERT_TRUE(std::filesystem::exists(f)) << f;
         // A lit play scene compresses far worse than a black frame with a caption.
-        if (std::string(scene).find("OUTDOOR") != std::string::npos || std::string(scene).find("GamePlay") != std::string::npos)
+        if (std::string(scene).find("OUTDOOR") != std::string::npos || std::string(scene).find("GamePlay") != std::string::npos) {
             EXPECT_GT(std::filesystem::file_size(f), 30000u) << f;
+        }
+    }
+}
+
+// The developer start: a new game through the menu, the dark floors entered as after the
+// well door, and the bot plays on from their first step to the credits and back to the menu.
+// Practice and Normal, boss and all (about 4 s of wall time each).
+TEST(AutoPlay, PracticeAndNormalPlayTheDarkFloorsFromTheirFirstStepToTheCredits) {
+    for (const char* mode : {"Practice", "Normal"}) {
+        SCOPED_TRACE(mode);
+        BotRun run = RunBot(wmtest::MakeTestHome(mode), std::string("--autoplay --seed 1 --quiet --from 87 --mode ") + mode);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find(std::string("developer start: a new game in ") + mode +
+                               ", into DARKFLOORS as the well door does"),
+                  std::string::npos)
+            << run.out;
+        ASSERT_EQ(run.steps.size(), 174u - 86u) << run.out;
+        for (size_t i = 0; i < run.steps.size(); ++i) EXPECT_EQ(StepNumber(run.steps[i]), static_cast<int>(i) + 87);
+        EXPECT_NE(run.steps[85].find("DARKFLOORS     changeScene cs_rescue"), std::string::npos) << run.steps[85];
+        EXPECT_NE(run.steps.back().find("CREDITscene    changeScene cs_credits"), std::string::npos) << run.steps.back();
+        EXPECT_NE(run.out.find(std::string("credits reached in ") + mode), std::string::npos) << run.out;
+    }
+}
+
+// From the dark floors too, the same seed and mode play the same steps at the same times.
+TEST(AutoPlay, TheDarkFloorsPlayTheSameStepsAtTheSameTimesFromTheDeveloperStart) {
+    std::vector<std::string> first;
+    for (int i = 0; i < 2; ++i) {
+        BotRun run = RunBot(wmtest::MakeTestHome("df" + std::to_string(i)), "--autoplay --seed 3 --from 87 --until 112 --quiet");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        ASSERT_FALSE(run.steps.empty()) << run.out;
+        if (i == 0) first = run.steps;
+        else EXPECT_EQ(run.steps, first);
+    }
+}
+
+// Only a step that begins a scene can be started from, and only as a new game.
+TEST(AutoPlay, TheDeveloperStartRefusesStepsThatBeginNoScene) {
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--autoplay --from 88", 2,
+         "--from 88: step 88 (DARKFLOORS wait cs_freshlook_df) does not begin a scene; the steps that do: 1, 2, 5, 10, 87, 173"},
+        {"--autoplay --from 175", 2, "--from 175: the walkthrough has steps 1 to 174"},
+        {"--autoplay --from 87 --until 60", 2, "--until 60 comes before --from 87"},
+        {"--from 87 --continue", 2, "--from starts a new game; it does not go with --continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        BotRun run = RunBot(wmtest::MakeTestHome(), c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_TRUE(run.steps.empty()) << run.out;
     }
 }
 
@@ -214,6 +270,30 @@ story nine
     EXPECT_EQ(r[6]["error"].AsString(), "no item 'key_gate' listed for GamePlay");
     EXPECT_EQ(r[7]["error"].AsString(), "story needs a step number, not 'nine'");
     EXPECT_EQ(run.exitCode, 1) << "failed commands make the run fail";
+}
+
+}  // namespace
+
+namespace {
+
+// Quit in the middle of each play scene that keeps a save, continue in a new process and play
+// on to the credits. (The moor keeps no save: a continue from there starts in the last saved
+// scene, as the game has it.)
+TEST(AutoPlay, ContinuesFromTheMiddleOfEachPlaySceneToTheCredits) {
+    for (const auto& [until, scene] : {std::pair{60, "GamePlay"}, std::pair{130, "DARKFLOORS"}}) {
+        SCOPED_TRACE(scene);
+        const std::string home = wmtest::MakeTestHome(scene);
+        BotRun first = RunBot(home, "--autoplay --mode Practice --seed 1 --quiet --until " + std::to_string(until));
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_NE(first.out.find("saved after step " + std::to_string(until) + " (" + scene + ")"), std::string::npos)
+            << first.out;
+        BotRun rest = RunBot(home, "--autoplay --continue --quiet");
+        ASSERT_EQ(rest.exitCode, 0) << rest.out;
+        ASSERT_FALSE(rest.steps.empty()) << rest.out;
+        EXPECT_EQ(StepNumber(rest.steps.front()), until + 1);
+        EXPECT_EQ(StepNumber(rest.steps.back()), 174);
+        EXPECT_NE(rest.out.find("credits reached in Practice"), std::string::npos) << rest.out;
+    }
 }
 
 }  // namespace

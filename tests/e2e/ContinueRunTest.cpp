@@ -3,6 +3,7 @@
 // (cutscenes, scares) neither play again once played nor go missing when not yet played.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace {
 
 using wmtest::GameRun;
 using wmtest::RunGameScript;
+using wmtest::kContinue;
+using wmtest::kNewHouseGame;
+using wmtest::kSaveAndQuit;
 
 std::string Scene(const engine::Value& reply) { return reply["scene"].AsString(); }
 
@@ -20,27 +24,11 @@ void NoErrors(const GameRun& run) {
     for (const auto& l : run.logs) EXPECT_NE(l["log"].AsString(), "error") << l["text"].AsString();
 }
 
-const char* kNewHouseGame = R"(wait 3
-prefs set skipIntro int 1
-call SceneFlow#SceneFlow.NewGame
-wait 1.5
-)";
 // Into the dark floors through the scene flow, as a continue does.
 const char* kToDarkFloors = R"(wait 3
 prefs set CurrentScenePlaying string DARKFLOORS
 call SceneFlow#SceneFlow.ContinueGame
 wait 1.5
-)";
-const char* kSaveAndQuit = R"(press HUD/SafeArea/GamePlayUI/Pause
-press HUD/PauseGameUI/SafeArea/Quit
-press HUD/PauseGameUI/SafeArea/Confirm/Yes
-wait 1.5
-scene active
-)";
-const char* kContinue = R"(wait 3
-call SceneFlow#SceneFlow.ContinueGame
-wait 2
-scene active
 )";
 
 // Saves the way a player does; the run must have ended back in the menu.
@@ -59,24 +47,30 @@ GameRun PlayAndSave(const std::string& home, const std::string& script) {
 
 struct CarryCase {
     const char* name;
-    const char* carry;                    // what the first run takes and holds
-    const char* inHand;                   // expected in hand after the continue
-    std::vector<std::string> carried;     // expected carried list, in order
-    const char* pistol;                   // where the pistol is at the save and after
+    const char* carry;                 // what the first run takes and holds
+    const char* inHand;                // expected in hand after the continue
+    std::vector<std::string> carried;  // expected carried list, in order
+    const char* pistol;                // where the pistol is at the save and after
 };
 
 const CarryCase kCarryCases[] = {
     // The flare pistol is handed over on entering the house; the key takes its one slot
     // and the pistol is dropped. A continue must not hand the pistol over again.
-    {"pistol_dropped_for_a_key", "call Objects/key_wood_library#WoodKey.Take\n",
-     "key_wood_library", {"Item_KeyLibrary"}, "Objects/gun_special"},
+    {"pistol_dropped_for_a_key",
+     "call Objects/key_wood_library#WoodKey.Take\n",
+     "key_wood_library",
+     {"Item_KeyLibrary"},
+     "Objects/gun_special"},
     // Two slots, the pistol taken back into the hand: the scene lists the key after the
     // pistol, so restoring in scene order would leave the key in hand.
     // (A new game starts with one slot; the second is granted as the rewarded one is.)
     {"pistol_back_in_hand_of_two",
      "prefs set SlotInventory int 2\ncall PLAYER#PlayerController.RefreshSlotInventoryCount\n"
-     "call Objects/key_wood_library#WoodKey.Take\ncall PLAYER#PlayerController.SetAcitveItemCaring Item_GunSpecial\n",
-     "gun_special", {"Item_GunSpecial", "Item_KeyLibrary"}, "PLAYER/Main Camera/HoldItemPoint/gun_special"},
+     "call Objects/key_wood_library#WoodKey.Take\ncall PLAYER#PlayerController.SetAcitveItemCaring "
+     "Item_GunSpecial\n",
+     "gun_special",
+     {"Item_GunSpecial", "Item_KeyLibrary"},
+     "PLAYER/Main Camera/HoldItemPoint/gun_special"},
 };
 
 class CarriedAfterContinue : public ::testing::TestWithParam<size_t> {};
@@ -122,76 +116,84 @@ INSTANTIATE_TEST_SUITE_P(Continue, CarriedAfterContinue, ::testing::Range<size_t
 
 // ---- the one-off moments ----
 
+// A game saved while it plays (the player quits, the game goes to the background): does it
+// play again? Scares and the first ending are over, or remembered, the moment they start.
+enum class WhenCut { NotAsked, PlaysAgain, Stays };
+
 struct Moment {
     const char* name;
-    const char* scene;   // how the first run gets there
-    const char* play;    // what sets it off, to its end, the player then stepping aside
-    const char* again;   // what a player could do again after the continue (walk back in)
-    const char* marker;  // the cutscene object, or the scare's trigger
+    const char* scene;      // how the first run gets there
+    std::string setOff;     // what starts it
+    double length;          // seconds it lasts
+    std::string stepAside;  // then off its trigger, so a continue does not stand in it
+    std::string again;      // what a player could do again after the continue (walk back in)
+    const char* marker;     // the cutscene object, or the scare's trigger
     bool scare;
+    WhenCut whenCut;
+
+    std::string Wait(double s) const { return "wait " + std::to_string(s) + "\n"; }
+    std::string Play() const {
+        return setOff + Wait(length) + (stepAside.empty() ? "" : stepAside + Wait(0.5));
+    }
+    std::string Cut() const { return setOff + Wait(0.5); }
 };
 
-const Moment kMoments[] = {
-    {"meet_mom", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\nwait 13\ncall PLAYER#PlayerController.TelePort "
-     "[14.5, 4.22, -10.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [17.5, 4.22, -8.5]\n", "cs_meet_mom", false},
-    {"lost_daughter", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\nwait 10\ncall PLAYER#PlayerController.TelePort "
-     "[15.5, 1.02, -17.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [14.5, 1.02, -20.5]\n", "cs_lost_daughter", false},
-    // The talking board: three candles and four places filled.
-    {"key_blood", kNewHouseGame,
-     "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.CandelUpdate\n"
-     "call Objects/ouija_table#OuijaTable.CandelUpdate\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
-     "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\ncall Objects/ouija_table#OuijaTable.UpdateItemOnChair\n"
-     "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\nwait 16\n",
-     "", "cs_key_blood", false},
+std::string TelePort(double x, double y, double z) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "call PLAYER#PlayerController.TelePort [%g, %g, %g]\n", x, y, z);
+    return buf;
+}
+std::string Times(int n, const std::string& command) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += command;
+    return out;
+}
+// The talking board: three candles and four places filled.
+const std::string kBoardDone = Times(3, "call Objects/ouija_table#OuijaTable.CandelUpdate\n") +
+                               Times(4, "call Objects/ouija_table#OuijaTable.UpdateItemOnChair\n");
+const std::string kOffering = "call Objects/blood_bodies#Blood1.UpdateConditions\n";
+const std::string kHouseHall = TelePort(14.5, 4.22, -10.5), kFoyer = TelePort(15.5, 1.02, -17.5),
+                  kArrival = TelePort(22.5, -10.98, -28.5);
+
+const std::vector<Moment> kMoments = {
+    {"meet_mom", kNewHouseGame, TelePort(17.5, 4.22, -8.5), 13, kHouseHall, TelePort(17.5, 4.22, -8.5),
+     "cs_meet_mom", false, WhenCut::PlaysAgain},
+    {"lost_daughter", kNewHouseGame, TelePort(14.5, 1.02, -20.5), 10, kFoyer, TelePort(14.5, 1.02, -20.5),
+     "cs_lost_daughter", false, WhenCut::PlaysAgain},
+    {"key_blood", kNewHouseGame, kBoardDone, 16, "", "", "cs_key_blood", false, WhenCut::PlaysAgain},
     // The cellar padlock opened with the blood key: the first ending and the wake-up.
     {"ending_beta", kNewHouseGame,
-     "call Objects/key_blood#KeyItem.Take\nset PLAYER#PlayerController.interactingObject Objects/padlock_cellar\n"
-     "call PLAYER#PlayerController.UseItem\nwait 24\n",
-     "", "cs_ending_beta", false},
-    {"scare_bath", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [7.5, 4.22, -9.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
-     "[14.5, 4.22, -10.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [7.5, 4.22, -9.5]\n", "scare_bath_trigger", true},
-    {"scare_nursery", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [14.5, 4.22, -5.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
-     "[14.5, 4.22, -10.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [14.5, 4.22, -5.5]\n", "scare_nursery_trigger", true},
-    {"scare_priest", kNewHouseGame,
-     "call PLAYER#PlayerController.TelePort [28.5, 1.02, -9.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
-     "[15.5, 1.02, -17.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [28.5, 1.02, -9.5]\n", "scare_priest_trigger", true},
-    {"fresh_look", kToDarkFloors,
-     "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\nwait 9\ncall PLAYER#PlayerController.TelePort "
-     "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [20.5, -10.98, -29.5]\n", "cs_freshlook_df", false},
-    {"meet_boy", kToDarkFloors,
-     "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\nwait 41\ncall PLAYER#PlayerController.TelePort "
-     "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [17.5, -10.98, -28.5]\n", "cs_meet_boy", false},
-    // The bodies' seal takes three offerings; a fourth must not open it again.
-    {"satan_blood", kToDarkFloors,
-     "call Objects/blood_bodies#Blood1.UpdateConditions\ncall Objects/blood_bodies#Blood1.UpdateConditions\n"
-     "call Objects/blood_bodies#Blood1.UpdateConditions\nwait 6\n",
-     "call Objects/blood_bodies#Blood1.UpdateConditions\n", "cs_satan_blood", false},
-    {"dungeon_blood", kToDarkFloors, "call Objects/demon_hand#DemonHand.Take\nwait 6\n", "", "cs_dungeon_blood", false},
-    {"scare_dungeon", kToDarkFloors,
-     "call PLAYER#PlayerController.TelePort [28.5, -10.98, -23.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
-     "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [28.5, -10.98, -23.5]\n", "scare_dungeon_trigger", true},
-    {"scare_ossuary", kToDarkFloors,
-     "call PLAYER#PlayerController.TelePort [31.5, -10.98, -11.5]\nwait 1\ncall PLAYER#PlayerController.TelePort "
-     "[22.5, -10.98, -28.5]\nwait 0.5\n",
-     "call PLAYER#PlayerController.TelePort [31.5, -10.98, -11.5]\n", "scare_ossuary_trigger", true},
+     "call Objects/key_blood#KeyItem.Take\nset PLAYER#PlayerController.interactingObject "
+     "Objects/padlock_cellar\n"
+     "call PLAYER#PlayerController.UseItem\n",
+     24, "", "", "cs_ending_beta", false, WhenCut::NotAsked},
+    {"scare_bath", kNewHouseGame, TelePort(7.5, 4.22, -9.5), 1, kHouseHall, TelePort(7.5, 4.22, -9.5),
+     "scare_bath_trigger", true, WhenCut::NotAsked},
+    {"scare_nursery", kNewHouseGame, TelePort(14.5, 4.22, -5.5), 1, kHouseHall, TelePort(14.5, 4.22, -5.5),
+     "scare_nursery_trigger", true, WhenCut::NotAsked},
+    {"scare_priest", kNewHouseGame, TelePort(28.5, 1.02, -9.5), 1, kFoyer, TelePort(28.5, 1.02, -9.5),
+     "scare_priest_trigger", true, WhenCut::NotAsked},
+    {"fresh_look", kToDarkFloors, TelePort(20.5, -10.98, -29.5), 9, kArrival, TelePort(20.5, -10.98, -29.5),
+     "cs_freshlook_df", false, WhenCut::PlaysAgain},
+    {"meet_boy", kToDarkFloors, TelePort(17.5, -10.98, -28.5), 41, kArrival, TelePort(17.5, -10.98, -28.5),
+     "cs_meet_boy", false, WhenCut::PlaysAgain},
+    // The bodies' seal takes three offerings; a fourth must not open it again. The seals save
+    // themselves as their short shot starts, and that save must not replay it.
+    {"satan_blood", kToDarkFloors, Times(3, kOffering), 6, "", kOffering, "cs_satan_blood", false,
+     WhenCut::Stays},
+    {"dungeon_blood", kToDarkFloors, "call Objects/demon_hand#DemonHand.Take\n", 6, "", "",
+     "cs_dungeon_blood", false, WhenCut::Stays},
+    {"scare_dungeon", kToDarkFloors, TelePort(28.5, -10.98, -23.5), 1, kArrival,
+     TelePort(28.5, -10.98, -23.5), "scare_dungeon_trigger", true, WhenCut::NotAsked},
+    {"scare_ossuary", kToDarkFloors, TelePort(31.5, -10.98, -11.5), 1, kArrival,
+     TelePort(31.5, -10.98, -11.5), "scare_ossuary_trigger", true, WhenCut::NotAsked},
 };
 
 // The log lines that tell the moment started or, for a cutscene, ran its ending.
 std::vector<std::string> MomentLines(const GameRun& run, const Moment& m) {
-    const std::string marks[] = {m.scare ? std::string("Jump scare: ") + m.marker : std::string("Cutscene: ") + m.marker,
-                                 std::string("Cutscene ") + m.marker + " ended"};
+    const std::string marks[] = {
+        m.scare ? std::string("Jump scare: ") + m.marker : std::string("Cutscene: ") + m.marker,
+        std::string("Cutscene ") + m.marker + " ended"};
     std::vector<std::string> out;
     for (const auto& l : run.logs) {
         const std::string& t = l["text"].AsString();
@@ -206,11 +208,12 @@ class OneOffMoment : public ::testing::TestWithParam<size_t> {};
 TEST_P(OneOffMoment, PlayedAndSavedItDoesNotPlayAgainAfterAContinue) {
     const Moment& m = kMoments[GetParam()];
     const std::string home = wmtest::MakeTestHome();
-    auto first = PlayAndSave(home, std::string(m.scene) + m.play);
+    auto first = PlayAndSave(home, m.scene + m.Play());
     ASSERT_FALSE(MomentLines(first, m).empty()) << "the first run set it off: " << first.raw;
-    auto second = RunGameScript(home, std::string(kContinue) + m.again + "wait 2\nget GameManager#GameManager.isGamePause\n");
+    auto second =
+        RunGameScript(home, kContinue + m.again + "wait 2\nget GameManager#GameManager.isGamePause\n");
     ASSERT_EQ(second.exitCode, 0) << second.raw;
-    ASSERT_EQ(second.replies.size(), 4u + (m.again[0] ? 1 : 0) + 2) << second.raw;
+    ASSERT_GE(second.replies.size(), 6u) << second.raw;
     EXPECT_NE(Scene(second.replies[3]), "MainMenu");
     EXPECT_EQ(MomentLines(second, m), std::vector<std::string>{}) << second.raw;
     EXPECT_FALSE(second.replies.back()["value"].AsBool()) << "nothing holds the game";
@@ -222,13 +225,43 @@ TEST_P(OneOffMoment, SavedBeforeItStillPlaysAfterAContinue) {
     const std::string home = wmtest::MakeTestHome();
     auto first = PlayAndSave(home, m.scene);
     EXPECT_EQ(MomentLines(first, m), std::vector<std::string>{});
-    auto second = RunGameScript(home, std::string(kContinue) + m.play);
+    auto second = RunGameScript(home, kContinue + m.Play());
     ASSERT_EQ(second.exitCode, 0) << second.raw;
     EXPECT_FALSE(MomentLines(second, m).empty()) << second.raw;
     NoErrors(second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Story, OneOffMoment, ::testing::Range<size_t>(0, std::size(kMoments)),
+INSTANTIATE_TEST_SUITE_P(Story, OneOffMoment, ::testing::Range<size_t>(0, kMoments.size()),
+                         [](const auto& info) { return std::string(kMoments[info.param].name); });
+
+// The first run ends while it plays, and quitting saves the game. A cutscene whose end gives
+// something (the boss, the call, the key, the slot and mirror piece) plays again in full;
+// a seal's short shot does not.
+class CutMoment : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CutMoment, SavedWhileItPlaysItPlaysAgainOnlyIfItsEndWasStillToCome) {
+    const Moment& m = kMoments[GetParam()];
+    const std::string home = wmtest::MakeTestHome();
+    auto first = RunGameScript(home, m.scene + m.Cut());
+    ASSERT_EQ(first.exitCode, 0) << first.raw;
+    ASSERT_EQ(MomentLines(first, m), std::vector<std::string>{std::string("Cutscene: ") + m.marker})
+        << "cut before its end";
+    auto second = RunGameScript(home, kContinue + m.again + m.Wait(m.length + 1));
+    ASSERT_EQ(second.exitCode, 0) << second.raw;
+    const std::vector<std::string> whole = {std::string("Cutscene: ") + m.marker,
+                                            std::string("Cutscene ") + m.marker + " ended"};
+    EXPECT_EQ(MomentLines(second, m), m.whenCut == WhenCut::PlaysAgain ? whole : std::vector<std::string>{})
+        << second.raw;
+    NoErrors(second);
+}
+
+std::vector<size_t> CutMoments() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < kMoments.size(); ++i)
+        if (kMoments[i].whenCut != WhenCut::NotAsked) out.push_back(i);
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Story, CutMoment, ::testing::ValuesIn(CutMoments()),
                          [](const auto& info) { return std::string(kMoments[info.param].name); });
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 
 using wmtest::GameRun;
 using wmtest::RunGameScript;
+using wmtest::kContinue;
+using wmtest::kNewHouseGame;
+using wmtest::kSaveAndQuit;
 
 std::string Scene(const engine::Value& reply) { return reply["scene"].AsString(); }
 
@@ -112,22 +115,6 @@ scene active
 
 // ---- continuing in the middle of the story ----
 
-const char* kNewHouseGame = R"(wait 3
-prefs set skipIntro int 1
-call SceneFlow#SceneFlow.NewGame
-wait 1.5
-)";
-const char* kSaveAndQuit = R"(press HUD/SafeArea/GamePlayUI/Pause
-press HUD/PauseGameUI/SafeArea/Quit
-press HUD/PauseGameUI/SafeArea/Confirm/Yes
-wait 1.5
-scene active
-)";
-const char* kContinue = R"(wait 3
-call SceneFlow#SceneFlow.ContinueGame
-wait 2
-scene active
-)";
 
 struct ContinueCase {
     const char* name;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "game/player/PlayerController.h"
 #include "game/world/CabinetMulti.h"
 #include "game/world/DoorController.h"
@@ -114,6 +115,35 @@ TEST_F(HouseWays, EachBuiltCabinetSlidesItsDrawersOutInTurn) {
         }
     }
     EXPECT_EQ(h.log().CountErrors(), 0);
+}
+
+// An open door is shut as it was opened: look at its leaf, Use. (The leaf's solid box is off
+// while the door stands open; its grip is what the look ray finds.)
+TEST_F(HouseWays, AnOpenDoorIsShutByLookingAtItsLeaf) {
+    engine::GameObject* doorObj = Harness::Find("Doors/door_corridor");
+    ASSERT_TRUE(doorObj);
+    auto* door = doorObj->GetComponent<DoorController>();
+    ASSERT_TRUE(door);
+    ASSERT_EQ(door->doorStatus, DoorController::DoorState::Unlock);
+    engine::GameObject* leaf = doorObj->FindChild("Model");
+    ASSERT_TRUE(leaf);
+    // The leaf is thin along the door's own x: the way through runs along it.
+    const Vector3 front = doorObj->transform()->position() + Vector3(0, 1.02f, 0);
+    p->TelePort(front + doorObj->transform()->right() * 1.4f);
+    h.Step(5);
+    p->interactingObject.Reset(doorObj);
+    p->UseItem();
+    h.RunFor(2.0f);
+    ASSERT_TRUE(door->isDoorOpen);
+    // Where the swung leaf now is: the middle of its box.
+    engine::GameObject* grip = leaf->FindChild("Grip");
+    ASSERT_TRUE(grip);
+    LookAt(h, p, grip->GetComponent<engine::Collider>()->bounds().center);
+    ASSERT_TRUE(p->hit.any);
+    EXPECT_EQ(p->hit.object.Get(), doorObj) << "the open leaf is looked at, not " << (p->hit.object ? p->hit.object->name : std::string("nothing")) << " from " << p->transform()->position().x << "," << p->transform()->position().z;
+    p->UseItem();
+    h.RunFor(2.0f);
+    EXPECT_FALSE(door->isDoorOpen);
 }
 
 }  // namespace

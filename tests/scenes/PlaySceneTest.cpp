@@ -20,6 +20,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/core/FacadeHooks.h"
 #include "game/player/PlayerController.h"
 #include "game/world/JumpScareHeat.h"
 #include "game/world/LockPassWheel.h"
@@ -217,6 +218,32 @@ TEST_P(PlaySceneLoaded, ScareFiguresAndCodeLocksStandWhereTheDesignMeansThem) {
             EXPECT_FALSE(lock->IsLock()) << "the right code opens the chest";
         }
     }
+}
+
+// A low passage is felt everywhere along it: a crouching player put in any of its crawl
+// cells is inside its volume (so cannot stand up), and is out again back at the start.
+TEST_P(PlaySceneLoaded, EveryCrawlCellIsInsideItsLowPassage) {
+    using Assets::Scripts::PlayerController;
+    PlayerController* pc = PlayerController::Instance();
+    ASSERT_NE(pc, nullptr);
+    wmtest::QuietStoryTriggers();
+    const engine::Vector3 start = pc->transform()->position();
+    int cells = 0;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& lw : l["low"]) {
+            const int c = lw["cell"][0], r = lw["cell"][1];
+            SCOPED_TRACE("crawl cell " + std::to_string(c) + ", " + std::to_string(r));
+            pc->SetPlayerCrouchState();
+            pc->TelePort({float((c + 0.5) * design.cell()), float(l["floorY"].get<double>() + 0.6),
+                          float(-(r + 0.5) * design.cell())});
+            h.Step(3);
+            EXPECT_TRUE(Assets::Scripts::FacadeHooks::IsInWallBreak());
+            ++cells;
+        }
+    if (cells == 0) return;
+    pc->TelePort(start);
+    h.Step(3);
+    EXPECT_FALSE(Assets::Scripts::FacadeHooks::IsInWallBreak());
 }
 
 TEST_P(PlaySceneLoaded, DoorsCarryTheirNumbersAndSaveKeys) {

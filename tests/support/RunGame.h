@@ -63,4 +63,23 @@ inline std::map<std::string, std::string> WrittenPrefs(const std::map<std::strin
     return out;
 }
 
+// Console scripts the story runs share: a new game in the house (the intro skipped), save and
+// quit through the pause menu as a player does, and Continue from the menu.
+inline constexpr const char* kNewHouseGame = R"(wait 3
+prefs set skipIntro int 1
+call SceneFlow#SceneFlow.NewGame
+wait 1.5
+)";
+inline constexpr const char* kSaveAndQuit = R"(press HUD/SafeArea/GamePlayUI/Pause
+press HUD/PauseGameUI/SafeArea/Quit
+press HUD/PauseGameUI/SafeArea/Confirm/Yes
+wait 1.5
+scene active
+)";
+inline constexpr const char* kContinue = R"(wait 3
+call SceneFlow#SceneFlow.ContinueGame
+wait 2
+scene active
+)";
+
 }  // namespace wmtest

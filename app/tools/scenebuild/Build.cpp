@@ -1561,10 +1561,15 @@ struct Builder {
             if (wanted && !box.is_null()) {
                 Json f = {{"center", box["center"]}, {"size", box["size"]}};
                 if (trigger) f["isTrigger"] = true;
-                // A door's solid leaf is its model, which it switches off while open.
-                if (role == "door" && !children.empty())
+                // A door's solid leaf is its model, which it switches off while open. A grip the
+                // player walks through stays on the leaf, so an open door can be looked at and shut.
+                if (role == "door" && !children.empty()) {
                     children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
-                else
+                    if (!children[0].contains("children")) children[0]["children"] = Json::array();
+                    children[0]["children"].push_back({{"name", "Grip"},
+                                                       {"layer", "Fixture"},
+                                                       {"components", Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}})}});
+                } else
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
                 // Doors swing and items are carried: a kinematic body keeps them out of the baked
                 // navigation mesh (an open door carves its own hole). A use target gets none: a body
@@ -1584,8 +1589,31 @@ struct Builder {
         return obj;
     }
 
-    // A door bolted on one side opens from the room the design names: which side of the door that
-    // is follows from where the room lies, not from a side written by hand.
+    // A part of a container that moves on its own animator: a drawer, a wardrobe door. Its
+    // looks are boxes in its own frame (name, position, scale, colour).
+    struct PartLook {
+        const char* name;
+        Json position, scale, color;
+    };
+    static Json MovingPart(const std::string& name, const Json& position, const char* controller,
+                           const std::vector<PartLook>& looks) {
+        Json kids = Json::array();
+        for (const PartLook& l : looks)
+            kids.push_back({{"name", l.name},
+                            {"transform", {{"position", l.position}, {"scale", l.scale}}},
+                            {"components", Json::array({Renderer("Cube", Material(l.color))})}});
+        return {{"name", name},
+                {"transform", {{"position", position}}},
+                {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", controller}}}}})},
+                {"children", kids}};
+    }
+
+    // Sets the container's list of drawers to the animators of the parts just added.
+    static void SetDrawers(Json& obj, const std::string& cls, const Json& list) {
+        for (auto& c : obj["components"])
+            if (c.value("type", std::string()) == cls) c["fields"]["drawersList"] = list;
+    }
+
     // A cabinet's drawers, one above another across its front, each sliding out on its own
     // animator; the cabinet opens them in turn.
     void CabinetDrawers(Json& obj, const Json& o, const std::string& path) {
@@ -1594,21 +1622,28 @@ struct Builder {
         Json list = Json::array();
         for (int i = 1; i <= n; ++i) {
             const std::string dn = "Drawer" + std::to_string(i);
-            const double y = 0.87 - h * (i - 0.5);
-            obj["children"].push_back(
-                {{"name", dn},
-                 {"transform", {{"position", V3(0, y, 0.03)}}},
-                 {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", "Drawer"}}}}})},
-                 {"children", Json::array({Json{{"name", "Front"},
-                                                {"transform", {{"position", V3(0, 0, 0)}, {"scale", V3(0.82, h - 0.04, 0.04)}}},
-                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.24, 0.15, 0.08})))})}},
-                                           Json{{"name", "Handle"},
-                                                {"transform", {{"position", V3(0, 0, 0.03)}, {"scale", V3(0.14, 0.03, 0.02)}}},
-                                                {"components", Json::array({Renderer("Cube", Material(Json::array({0.7, 0.6, 0.3})))})}}})}});
+            obj["children"].push_back(MovingPart(dn, V3(0, 0.87 - h * (i - 0.5), 0.03), "Drawer",
+                                                 {{"Front", V3(0, 0, 0), V3(0.82, h - 0.04, 0.04), Json::array({0.24, 0.15, 0.08})},
+                                                  {"Handle", V3(0, 0, 0.03), V3(0.14, 0.03, 0.02), Json::array({0.7, 0.6, 0.3})}}));
             list.push_back(path + "/" + dn + "#Animator");
         }
-        for (auto& c : obj["components"])
-            if (c.value("type", std::string()) == "CabinetMulti") c["fields"]["drawersList"] = list;
+        SetDrawers(obj, "CabinetMulti", list);
+    }
+
+    // A wardrobe's "drawers" are its doors across its front, each hinged at its left edge and
+    // swinging out; one stands open at a time.
+    void WardrobeDoors(Json& obj, const Json& o, const std::string& path) {
+        const int n = std::clamp(o.value("config", Json::object()).value("drawers", 2), 1, 4);
+        const double w = 0.95 / n;
+        Json list = Json::array();
+        for (int i = 1; i <= n; ++i) {
+            const std::string dn = "Door" + std::to_string(i);
+            obj["children"].push_back(MovingPart(dn, V3(-0.475 + w * (i - 1), 0, 0.09), "SwingDoor",
+                                                 {{"Leaf", V3(w / 2, 1.05, 0), V3(w - 0.01, 2.0, 0.03), Json::array({0.3, 0.19, 0.1})},
+                                                  {"Knob", V3(w - 0.08, 1.1, 0.03), V3(0.03, 0.08, 0.03), Json::array({0.7, 0.6, 0.3})}}));
+            list.push_back(path + "/" + dn + "#Animator");
+        }
+        SetDrawers(obj, "BigWardrobe", list);
     }
 
     // A locked cover in front of a power box: its unlock (the door's OnTracking) hands the key
@@ -1629,6 +1664,8 @@ struct Builder {
         }
     }
 
+    // A door bolted on one side opens from the room the design names: which side of the door that
+    // is follows from where the room lies, not from a side written by hand.
     void UnlockSideFromRoom(Json& obj, const Json& o, const std::string& cls, double yaw) {
         if (!o.contains("unlockSide") || !o["unlockSide"].is_string()) return;
         const std::string room = o["unlockSide"];
@@ -1952,6 +1989,7 @@ struct Builder {
             if (baseCls == "WoodStair") LadderGrip(obj, L);
             PowerBoxBinding(obj, o, baseCls, paths);
             if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
+            if (baseCls == "BigWardrobe") WardrobeDoors(obj, o, paths[name]);
             LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.

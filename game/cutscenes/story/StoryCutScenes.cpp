@@ -128,6 +128,8 @@ void LostDaughterCutScene::LeaveEndState() {
 }
 
 void LostDaughterCutScene::RestoreAfterPlayed() {
+    // On already: playing, or put back by an earlier load (one call loop is enough).
+    if (gameObject()->activeSelf()) return;
     ActivateWithoutPlaying();
     ApplyEndState();
     LeaveEndState();

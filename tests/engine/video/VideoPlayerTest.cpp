@@ -1,6 +1,7 @@
 // The video player over a clip the project's own tool renders and encodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -43,13 +44,15 @@ struct Rig {
         subs.push_back(
             vp->errorReceived.Subscribe([this](VideoPlayer*, const std::string& e) { errors.push_back(e); }));
     }
-    // Frames until pred holds; the decoder runs in the background, so this waits in real time too.
-    bool StepUntil(const std::function<bool()>& pred, double realSeconds = 20) {
+    // Frames until pred holds; the decoder runs in the background, so this waits in real time too
+    // (pause: the real time between frames; none lets frames come faster than pictures).
+    bool StepUntil(const std::function<bool()>& pred, double realSeconds = 20,
+                   std::chrono::microseconds pause = std::chrono::microseconds(300)) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!pred()) {
             if (std::chrono::steady_clock::now() > until) return false;
             h.Step(1, 0.02f);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
         }
         return true;
     }
@@ -89,16 +92,26 @@ TEST(VideoPlayer, MadeClipPlaysToItsEndWithItsSoundInTheMixer) {
     EXPECT_FALSE(r.vp->isPlaying());
     EXPECT_EQ(r.vp->audioTrackCount(), 1);
 
+    // Frames as fast as the loop can make them, so the decoder falls behind on any machine
+    // (more so on a loaded one): the clock must wait for each picture, never running more
+    // than a frame of the clip and a frame of the game past the one on screen.
     r.vp->Play();
     bool soundInMixer = false;
-    ASSERT_TRUE(r.StepUntil([&] {
-        if (r.src->isPlaying()) {
-            engine::Value dump = engine::AudioEngine::Dump();
-            for (const auto& s : dump["sources"].AsArray())
-                if (s["clip"].IsString() && s["clip"].AsString() == "video:" + clip.file) soundInMixer = true;
-        }
-        return !r.vp->isPlaying();
-    }));
+    double ahead = 0;
+    ASSERT_TRUE(r.StepUntil(
+        [&] {
+            if (r.vp->frame() >= 0)
+                ahead = std::max(ahead, r.vp->time() - static_cast<double>(r.vp->frame()) / clip.fps);
+            if (r.src->isPlaying()) {
+                engine::Value dump = engine::AudioEngine::Dump();
+                for (const auto& s : dump["sources"].AsArray())
+                    if (s["clip"].IsString() && s["clip"].AsString() == "video:" + clip.file)
+                        soundInMixer = true;
+            }
+            return !r.vp->isPlaying();
+        },
+        20, std::chrono::microseconds(0)));
+    EXPECT_LE(ahead, 1.0 / clip.fps + 0.02 + 1e-6);
     EXPECT_TRUE(soundInMixer);
     EXPECT_TRUE(r.vp->isPrepared());
     EXPECT_FALSE(r.vp->isPlaying());

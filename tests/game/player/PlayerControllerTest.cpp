@@ -250,6 +250,23 @@ TEST_F(MovementLab, AutomaticMoveReenablesCollisionOnlyOnArrival) {
     EXPECT_GT(frames, 10);
 }
 
+// Knocked off the ladder's column (the body slid at its foot), the climb brings it back onto
+// it: climbing straight up off-centre would catch on the edge of the hole above.
+TEST_F(MovementLab, TheClimbKeepsToTheLaddersColumn) {
+    const Vector3 column = Marker("MarkerOpenFloor");
+    pc->UseLadder(column, nullptr);
+    auto* cc = pc->characterController();
+    for (int i = 0; i < 500 && !cc->enabled(); ++i) h.Step(1);
+    ASSERT_TRUE(cc->enabled());
+    pc->transform()->SetPosition(column + Vector3(0.25f, 0, -0.2f));
+    Input::SetJoystick({0, 1});
+    h.RunFor(1.0f);
+    Input::SetJoystick({0, 0});
+    const Vector3 at = body->position();
+    EXPECT_LT(Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(column.x, 0, column.z)), 0.02f);
+    EXPECT_GT(at.y, column.y + 0.5f) << "and climbs meanwhile";
+}
+
 TEST_F(MovementLab, TurnToAttackerIgnoresASecondCall) {
     Vector3 boss = body->position() + Vector3(5, 0, -5);
     pc->TurnToAttacker(boss);

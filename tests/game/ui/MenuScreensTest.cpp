@@ -320,16 +320,21 @@ TEST_F(Menu, TheLanguageScreenTicksTheLanguageInUse) {
 }
 
 TEST_F(Menu, TheSignInLabelFollowsTheGameServices) {
-    Load();
-    engine::GameServices::SetProvider(
-        std::make_unique<engine::LocalGameServices>(h->dataDir() + "/services/gameservices.db"));
+    // The test's store is in place before the menu first asks for one. Put in afterwards it
+    // was a second store opening the file the menu's was still opening, which on a loaded
+    // machine found it locked and came up offline (1 in 80 such pairs on this machine).
+    Load([this] {
+        EXPECT_FALSE(engine::GameServices::HasProvider()) << "no other store on the file yet";
+        engine::GameServices::SetProvider(
+            std::make_unique<engine::LocalGameServices>(h->dataDir() + "/services/gameservices.db"));
+    });
     auto& gs = Assets::Scripts::GameServicesManager::Instance();
     gs.Init();
-    for (int i = 0; i < 50 && !gs.IsInitialised(); ++i) {
-        engine::GameServices::Get().Flush();
-        h->Step(1);
-    }
+    // Each flush waits for the store's worker, so the sign-in has landed after the first.
+    engine::GameServices::Get().Flush();
+    h->Step(1);
     ASSERT_TRUE(gs.IsInitialised()) << "the local profile signs in by itself";
+    EXPECT_EQ(h->log().CountErrors(), 0) << "the store opened cleanly";
     h->Step(1);  // the label looks once a frame
     EXPECT_EQ(TextOf(kMenu + "Right/SignIn/Label"), "Sign out");
     EXPECT_FALSE(Active(kMenu + "Right/ConnectHint"));

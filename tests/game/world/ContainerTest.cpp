@@ -194,6 +194,26 @@ TEST_F(ContainerTest, TheRopeNeedsItsBladeAndThenTheWardrobeOpens) {
     EXPECT_FALSE(Get<engine::BoxCollider>("wardrobe")->enabled());
 }
 
+// Opened before the save, the wardrobe is open after a continue: its box no longer hides what
+// it holds from the look ray.
+TEST_F(ContainerTest, AContinueLeavesAnOpenedWardrobeOpen) {
+    const std::string scene = Cabinet("wardrobe", 2, "BigWardrobe");
+    auto* handle = StartDriver();
+    Enter("GamePlay", scene);
+    h->Step(1);
+    Get<BigWardrobe>("wardrobe")->Use(nullptr, nullptr, nullptr);
+    ASSERT_FALSE(Get<engine::BoxCollider>("wardrobe")->enabled());
+    handle->SaveGame();
+
+    Restart();
+    StartDriver();
+    SetContinue(true);
+    Enter("GamePlay", scene);
+    h->Step(2);
+    EXPECT_EQ(Get<BigWardrobe>("wardrobe")->drawersActive, 1);
+    EXPECT_FALSE(Get<engine::BoxCollider>("wardrobe")->enabled());
+}
+
 TEST_F(ContainerTest, TheHammerBreaksTheGlassTheShardsFallAndItStopsBlocking) {
     Build(R"({"name": "glass_box_doll", "components": [{"type": "BoxCollider"}, {"type": "QuestObject", "fields": {"questID": 11}},
                 {"type": "GlassBreak", "fields": {"ObjectSpawn": "doll"}}],

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/cutscenes/CutSceneManager.h"
+#include "game/cutscenes/story/StoryCutScenes.h"
 #include "game/player/PlayerController.h"
 #include "game/world/IDrop.h"
 #include "game/world/ItemBase.h"
@@ -174,7 +175,19 @@ void OuijaTable::OnLoad() {
     if (isComplete) {
         SettleShown(ouijaClosetTableAnim.Get());
         SettleShown(ouijaAnim.Get());
+        StartCoroutine(PlayAgainIfItsCutsceneDidNotEnd());
     }
+}
+
+// A game saved while the board's cutscene played (quit, sent to the background) has the
+// board done but the blood key not yet freed: the cutscene plays again. Checked a frame
+// later, when every record has been read whatever their order.
+engine::Routine OuijaTable::PlayAgainIfItsCutsceneDidNotEnd() {
+    co_await engine::NextFrame{};
+    CutSceneManager* cs = CutSceneManager::Instance();
+    engine::GameObject* go = cs ? cs->cutSceneKeyBlood.Get() : nullptr;
+    auto* cut = go ? go->GetComponent<BanCauCoCutScene>() : nullptr;
+    if (cut && !cut->isFinishCutScene && !go->activeSelf()) cs->PlayCutSceneOuijaTable();
 }
 
 void OuijaTable::Describe(engine::Fields& f) {

@@ -50,6 +50,7 @@ private:
     void CheckTable();
     void SetLights(bool on);
     engine::Routine Flicker(float factor);
+    engine::Routine PlayAgainIfItsCutsceneDidNotEnd();
     bool wired_ = false;
     void Wire();
 };
