@@ -766,17 +766,19 @@ bool AutoPlayer::HandleBoss() {
         // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
         // a wall between. After a long wait, out anyway.
         bool seen = false;
-        if (bossOn && bossDist < std::max(6.0f, boss->viewRadius)) {
+        // Within her detection range she finds the player without seeing them.
+        const float senses = bossOn ? std::max(6.0f, boss->detectRange + 1.5f) : 6.0f;
+        if (bossOn && bossDist < std::max(senses, boss->viewRadius)) {
             const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
             const Vector3 me = p->transform()->position();
             static const int walls = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
             const Vector3 d = me - eyes;
-            seen = bossDist < 6.0f || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
+            seen = bossDist < senses || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
                                                                 engine::QueryTriggerInteraction::Ignore);
         }
         hiddenFor_ += opt_.dt;
         calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
-        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > 6.0f)) {
+        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > senses)) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
                 evading_ = hidden_ = false;
