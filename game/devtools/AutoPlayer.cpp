@@ -1170,7 +1170,8 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
                 ladderPhase_ = 2;
                 ladderTime_ = 0;
             }
-        if (ladderTime_ > 12.0f) return Status::Failed;
+        // Something stands between (the boss, stunned at its foot): plan the way afresh.
+        if (ladderTime_ > 12.0f) return Status::Done;
         return Status::Running;
     case 2:
         trying_ = std::string("climb ") + (ladderDown_ ? "down " : "up ") + stair;
@@ -1185,7 +1186,9 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
     case 3:
         if (p->movermentState == PlayerController::MovementState::Ladder) {
             engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
-            return ladderTime_ > 20.0f ? Status::Failed : Status::Running;
+            // Held (she stands stunned at its foot): it waits on the ladder; the step's own time
+            // limit is the bound.
+            return Status::Running;
         }
         // Let go: the game walks the player off onto the floor.
         engine::Input::SetJoystick({0, 0});
