@@ -63,6 +63,8 @@ constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
 constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+// Where round an object the bot may stand: at it, then the four sides, then the corners.
+constexpr float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
 constexpr float kPlayerRadius = 0.4f;       // the player's capsule
 constexpr float kMeshRadius = 0.35f;        // the body the navigation mesh is baked for (the boss's)
 
@@ -592,6 +594,7 @@ void AutoPlayer::StartStep() {
     aimVariant_ = 0;
     aimTime_ = 0;
     closer_ = 0;
+    side_ = 0;
     standTried_ = false;
     const WalkStep& st = walk_.steps()[stepIndex_];
     crouchWanted_ = StartsWith(st.object, "low_passage");
@@ -882,7 +885,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     if (!p || !target) return Status::Failed;
     const Vector3 at = p->transform()->position();
     const Vector3 aim = AimPoint(target, 0);
-    const float want = std::max(0.25f, arrive - closer_);
+    float want = std::max(0.25f, arrive - closer_);
     if (walkTarget_.Get() != target) {
         walkTarget_.Reset(target);
         path_.clear();
@@ -914,7 +917,13 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         if (s == Status::Failed) return s;
     }
     if (CrawlPosture()) return Status::Running;
-    float dist = Flat(at, aim);
+    // Sent round to one side of it: arrived only there.
+    Vector3 arriveAt = aim;
+    if (side_ > 0) {
+        arriveAt = aim + Vector3(kAround[side_][0], 0, kAround[side_][1]) * 1.0f;
+        want = 0.35f;
+    }
+    float dist = Flat(at, arriveAt);
     const float dy = std::abs((aim.y) - (at.y));
     // Arrived: near it, and on its storey (standing on the floor above, a thing can be within
     // reach by height and still out of sight).
@@ -942,9 +951,11 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             if (engine::Physics::Raycast(aim, Vector3(0, -1, 0), down, 4.0f, ground, engine::QueryTriggerInteraction::Ignore))
                 standY = down.point.y + 0.1f, stands = true;
         }
-        static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (const auto& o : kAround) {
-            const float r = std::max(0.6f, want * 0.8f);
+        for (size_t k = 0; k < std::size(kAround); ++k) {
+            // Sent round to a side: only the places on that side.
+            if (side_ > 0 && k != static_cast<size_t>(side_)) continue;
+            const auto& o = kAround[k];
+            const float r = side_ > 0 ? std::max(1.0f, want) : std::max(0.6f, want * 0.8f);
             Vector3 goal;
             const float gy = stands ? standY : at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y);
             if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, gy, aim.z + o[1] * r), goal, 2.0f))
@@ -1535,8 +1546,13 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
                 aimVariant_ = 0;
                 closer_ += 0.5f;
                 if (closer_ > 1.3f) {
-                    Fail("the interaction ray does not reach " + st.object);
-                    return Status::Failed;
+                    // Not from this side (its own box hides the part to use): round to another.
+                    if (++side_ > 4) {
+                        Fail("the interaction ray does not reach " + st.object + " from any side");
+                        return Status::Failed;
+                    }
+                    closer_ = 0;
+                    walkTarget_.Reset();
                 }
                 phase_ = 1;
             }

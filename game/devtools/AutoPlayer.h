@@ -226,7 +226,8 @@ private:
     engine::Ref<engine::GameObject> walkTarget_;
     int aimVariant_ = 0;
     float aimTime_ = 0;
-    float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
+    float closer_ = 0;
+    int side_ = 0;  // 0: the nearest way; 1-4: from that side of the object (after missed aims)  // how much nearer than asked the bot goes after a missed aim
     engine::Ref<engine::GameObject> doorInWay_;
     engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
     engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey
