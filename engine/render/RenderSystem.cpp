@@ -527,9 +527,11 @@ void RenderSystem::BuildFrame(FrameData& f) {
                 for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
                     if (outlined.insert(r).second) outlineOf.push_back({r, o});
 
-    // Round bodies smaller than this on screen (radius in pixels of the drawn picture)
+    // Round bodies smaller than this on screen (radius in pixels of the level's picture)
     // take their coarse mesh: its facets stay within about a pixel of the true outline.
-    const float pixelsPerRadian = static_cast<float>(f.height) * f.renderScale * 0.5f /
+    // The level's own scale, not the dynamic one, so that nothing flips back and forth
+    // (and no shadow map is drawn again) as the frame time moves the scale.
+    const float pixelsPerRadian = static_cast<float>(f.height) * q.renderScale * 0.5f /
                                   std::tan(Mathf::Clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     constexpr float kCoarseBelowPixels = 32.0f;
     for (MeshRenderer* r : EnabledList<MeshRenderer>::Items()) {

@@ -63,6 +63,8 @@ constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
 constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+// Where round an object the bot may stand: at it, then the four sides, then the corners.
+constexpr float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
 constexpr float kPlayerRadius = 0.4f;       // the player's capsule
 constexpr float kMeshRadius = 0.35f;        // the body the navigation mesh is baked for (the boss's)
 
@@ -592,6 +594,7 @@ void AutoPlayer::StartStep() {
     aimVariant_ = 0;
     aimTime_ = 0;
     closer_ = 0;
+    side_ = 0;
     standTried_ = false;
     const WalkStep& st = walk_.steps()[stepIndex_];
     crouchWanted_ = StartsWith(st.object, "low_passage");
@@ -766,19 +769,26 @@ bool AutoPlayer::HandleBoss() {
         // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
         // a wall between. After a long wait, out anyway.
         bool seen = false;
-        if (bossOn && bossDist < std::max(6.0f, boss->viewRadius)) {
+        // Within her detection range she finds the player without seeing them.
+        const float senses = bossOn ? std::max(6.0f, boss->detectRange + 1.5f) : 6.0f;
+        if (bossOn && bossDist < std::max(senses, boss->viewRadius)) {
             const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
             const Vector3 me = p->transform()->position();
             static const int walls = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
             const Vector3 d = me - eyes;
-            seen = bossDist < 6.0f || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
+            seen = bossDist < senses || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
                                                                 engine::QueryTriggerInteraction::Ignore);
         }
         hiddenFor_ += opt_.dt;
         calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
-        if (calm_ >= kCalmBeforeLeaving || (hiddenFor_ > 90.0f && !chasing && bossDist > 6.0f)) {
+        // A long wait lowers the bar: out once she is just past her detection range, and at last
+        // whenever she is not after the player (her round may pass the bed for ever).
+        const bool waitedLong = !chasing && ((hiddenFor_ > 90.0f && bossDist > (bossOn ? boss->detectRange + 0.5f : 0)) ||
+                                             hiddenFor_ > 180.0f);
+        if (calm_ >= kCalmBeforeLeaving || waitedLong) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
+                sinceOut_ = 0;
                 evading_ = hidden_ = false;
                 path_.clear();
                 pathStatus_ = -1;
@@ -786,11 +796,25 @@ bool AutoPlayer::HandleBoss() {
         }
         return true;
     }
-    if (!chasing && !evading_) return false;
-    if (chasing && !evading_) {
+    // Coming closer and near her detection range (within it she finds the player, seen or not):
+    // under a bed she will not reach first, before she notices.
+    // (Her own step toward the player counts, not the player's: getting out of a bed is no sign.)
+    const Vector3 herNow = bossOn ? boss->transform()->position() : Vector3();
+    const bool comes = bossOn && (herNow - p->transform()->position()).magnitude() <
+                                     (lastHerAt_ - p->transform()->position()).magnitude() - 0.005f;
+    lastHerAt_ = herNow;
+    sinceOut_ += opt_.dt;
+    const bool closing = bossOn && !chasing && comes && sinceOut_ > 10.0f && boss->currentState != TypeBehavior::Die &&
+                         std::abs(herNow.y - p->transform()->position().y) < 2.0f && bossDist < boss->detectRange + 3.0f;
+    if (!chasing && !closing && !evading_) return false;
+    if (!evading_) {
         float lead = 0;
         bed_.Reset(ChooseBed(boss, nullptr, &lead));
         if (!bed_) return false;  // nowhere to hide: keep going
+        if (!chasing && lead < 0.5f) {
+            bed_.Reset();  // no bed to reach unseen: going on is better than running into her
+            return false;
+        }
         bedTimer_ = 0;
         bedFrom_ = p->transform()->position();
         evading_ = true;
@@ -799,7 +823,7 @@ bool AutoPlayer::HandleBoss() {
         pathStatus_ = -1;
         char ahead[48] = "";
         if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
-        Story("chased: running for " + bed_->name + ahead);
+        Story(std::string(chasing ? "chased" : "she comes near") + ": running for " + bed_->name + ahead);
     }
     if (!bed_) {
         evading_ = false;
@@ -861,7 +885,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     if (!p || !target) return Status::Failed;
     const Vector3 at = p->transform()->position();
     const Vector3 aim = AimPoint(target, 0);
-    const float want = std::max(0.25f, arrive - closer_);
+    float want = std::max(0.25f, arrive - closer_);
     if (walkTarget_.Get() != target) {
         walkTarget_.Reset(target);
         path_.clear();
@@ -893,7 +917,13 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         if (s == Status::Failed) return s;
     }
     if (CrawlPosture()) return Status::Running;
-    float dist = Flat(at, aim);
+    // Sent round to one side of it: arrived only there.
+    Vector3 arriveAt = aim;
+    if (side_ > 0) {
+        arriveAt = aim + Vector3(kAround[side_][0], 0, kAround[side_][1]) * 1.0f;
+        want = 0.35f;
+    }
+    float dist = Flat(at, arriveAt);
     const float dy = std::abs((aim.y) - (at.y));
     // Arrived: near it, and on its storey (standing on the floor above, a thing can be within
     // reach by height and still out of sight).
@@ -921,9 +951,11 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             if (engine::Physics::Raycast(aim, Vector3(0, -1, 0), down, 4.0f, ground, engine::QueryTriggerInteraction::Ignore))
                 standY = down.point.y + 0.1f, stands = true;
         }
-        static const float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (const auto& o : kAround) {
-            const float r = std::max(0.6f, want * 0.8f);
+        for (size_t k = 0; k < std::size(kAround); ++k) {
+            // Sent round to a side: only the places on that side.
+            if (side_ > 0 && k != static_cast<size_t>(side_)) continue;
+            const auto& o = kAround[k];
+            const float r = side_ > 0 ? std::max(1.0f, want) : std::max(0.6f, want * 0.8f);
             Vector3 goal;
             const float gy = stands ? standY : at.y < aim.y - 1.5f ? aim.y : std::min(aim.y, at.y);
             if (!engine::NavMesh::SamplePosition(Vector3(aim.x + o[0] * r, gy, aim.z + o[1] * r), goal, 2.0f))
@@ -1150,7 +1182,8 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
                 ladderPhase_ = 2;
                 ladderTime_ = 0;
             }
-        if (ladderTime_ > 12.0f) return Status::Failed;
+        // Something stands between (the boss, stunned at its foot): plan the way afresh.
+        if (ladderTime_ > 12.0f) return Status::Done;
         return Status::Running;
     case 2:
         trying_ = std::string("climb ") + (ladderDown_ ? "down " : "up ") + stair;
@@ -1165,7 +1198,9 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
     case 3:
         if (p->movermentState == PlayerController::MovementState::Ladder) {
             engine::Input::SetJoystick({0, ladderDown_ ? -1.0f : 1.0f});
-            return ladderTime_ > 20.0f ? Status::Failed : Status::Running;
+            // Held (she stands stunned at its foot): it waits on the ladder; the step's own time
+            // limit is the bound.
+            return Status::Running;
         }
         // Let go: the game walks the player off onto the floor.
         engine::Input::SetJoystick({0, 0});
@@ -1512,8 +1547,13 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
                 aimVariant_ = 0;
                 closer_ += 0.5f;
                 if (closer_ > 1.3f) {
-                    Fail("the interaction ray does not reach " + st.object);
-                    return Status::Failed;
+                    // Not from this side (its own box hides the part to use): round to another.
+                    if (++side_ > 4) {
+                        Fail("the interaction ray does not reach " + st.object + " from any side");
+                        return Status::Failed;
+                    }
+                    closer_ = 0;
+                    walkTarget_.Reset();
                 }
                 phase_ = 1;
             }

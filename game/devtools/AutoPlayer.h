@@ -228,7 +228,8 @@ private:
     engine::Ref<engine::GameObject> walkTarget_;
     int aimVariant_ = 0;
     float aimTime_ = 0;
-    float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
+    float closer_ = 0;
+    int side_ = 0;  // 0: the nearest way; 1-4: from that side of the object (after missed aims)  // how much nearer than asked the bot goes after a missed aim
     engine::Ref<engine::GameObject> doorInWay_;
     engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
     engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey
@@ -249,6 +250,8 @@ private:
     bool faceTarget_ = false;
     float bedTimer_ = 0;
     float hiddenFor_ = 0;
+    engine::Vector3 lastHerAt_;
+    float sinceOut_ = 1e9f;  // seconds since the bot last left a hiding place
     engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;

@@ -117,9 +117,9 @@ TEST(AutoPlay, AWindowedRunPlaysTheSameStepsAndPicturesEachScene) {
     const std::string home = wmtest::MakeTestHome();
     const std::string shots = home + "/shots";
     std::filesystem::create_directories(shots);
-    BotRun drawn = RunBot(home + "/a", "--autoplay --until 10 --quiet --size 320x180 --shots '" + shots + "'", true);
+    BotRun drawn = RunBot(home + "/a", "--autoplay --until 20 --quiet --size 320x180 --shots '" + shots + "'", true);
     ASSERT_EQ(drawn.exitCode, 0) << drawn.out;
-    BotRun headless = RunBot(home + "/b", "--autoplay --until 10 --quiet");
+    BotRun headless = RunBot(home + "/b", "--autoplay --until 20 --quiet");
     ASSERT_EQ(headless.exitCode, 0) << headless.out;
     EXPECT_EQ(drawn.steps, headless.steps);
     const char* scenes[] = {"01-Startup", "02-MainMenu", "03-CUTSCENE_INTRO", "04-OUTDOOR", "05-GamePlay"};
