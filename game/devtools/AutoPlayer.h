@@ -131,7 +131,8 @@ private:
     struct CrawlBox {
         engine::Vector3 lo, hi;
     };
-    std::vector<CrawlBox> LowPassages() const;
+    // The scene's low passages; looked up once a scene (they do not move), not every frame.
+    const std::vector<CrawlBox>& LowPassages();
     static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
     void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
     bool CrawlPosture();
@@ -224,6 +225,8 @@ private:
     float bestDist_ = 1e9f;
     float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;
+    std::vector<CrawlBox> crawlBoxes_;
+    std::string crawlScene_;  // the scene (name and instance) the boxes belong to
     int aimVariant_ = 0;
     float aimTime_ = 0;
     float closer_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/player/PlayerController.h"
@@ -26,12 +27,16 @@ constexpr float kCrawlCost = 2.5f;     // a metre crouching takes as long as thi
 float FlatDist(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
-std::vector<AutoPlayer::CrawlBox> AutoPlayer::LowPassages() const {
-    std::vector<CrawlBox> out;
+const std::vector<AutoPlayer::CrawlBox>& AutoPlayer::LowPassages() {
+    engine::Scene* s = ActiveScene();
+    const std::string key = s ? s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s)) : std::string();
+    if (key == crawlScene_) return crawlBoxes_;
+    crawlScene_ = key;
+    crawlBoxes_.clear();
     for (WallBreak* w : engine::FindObjectsOfType<WallBreak>())
         for (engine::Collider* c : w->gameObject()->GetComponents<engine::Collider>())
-            if (c->isTrigger && c->enabled()) out.push_back({c->bounds().min(), c->bounds().max()});
-    return out;
+            if (c->isTrigger && c->enabled()) crawlBoxes_.push_back({c->bounds().min(), c->bounds().max()});
+    return crawlBoxes_;
 }
 
 bool AutoPlayer::InLowPassage(const Vector3& p, const std::vector<CrawlBox>& boxes) {
@@ -45,7 +50,7 @@ bool AutoPlayer::InLowPassage(const Vector3& p, const std::vector<CrawlBox>& box
 // A path through a low passage when the mesh has none, or when the crawl is the shorter way
 // (a barred door on the mesh's way round). The path's corners become the crawl route.
 void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::NavMeshPath& best) {
-    const std::vector<CrawlBox> boxes = LowPassages();
+    const std::vector<CrawlBox>& boxes = LowPassages();
     if (boxes.empty()) return;
     // The cells under the low ceiling, at floor level.
     std::vector<Vector3> cells;
@@ -180,7 +185,7 @@ const engine::Collider* AutoPlayer::NearestVolume(engine::GameObject* target) co
 bool AutoPlayer::CrawlPosture() {
     PlayerController* p = PlayerController::Instance();
     if (!p) return false;
-    const std::vector<CrawlBox> boxes = LowPassages();
+    const std::vector<CrawlBox>& boxes = LowPassages();
     if (boxes.empty()) return false;
     const Vector3 at = p->transform()->position();
     bool want = InLowPassage(at, boxes);
