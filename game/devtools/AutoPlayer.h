@@ -131,6 +131,7 @@ private:
     struct CrawlBox {
         engine::Vector3 lo, hi;
     };
+    // The scene's low passages; looked up once a scene (they do not move), not every frame.
     const std::vector<CrawlBox>& LowPassages();
     static bool InLowPassage(const engine::Vector3& p, const std::vector<CrawlBox>& boxes);
     void CrawlIfShorter(const engine::Vector3& at, const engine::Vector3& aim, engine::NavMeshPath& best);
@@ -226,6 +227,8 @@ private:
     float bestDist_ = 1e9f;
     float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;
+    std::vector<CrawlBox> crawlBoxes_;
+    std::string crawlScene_;  // the scene (name and instance) the boxes belong to
     int aimVariant_ = 0;
     float aimTime_ = 0;
     float closer_ = 0;
@@ -264,9 +267,6 @@ private:
     bool devStarting_ = false;
     int devStage_ = 0;
     float postureTapIn_ = 0;
-    const engine::Scene* crawlScene_ = nullptr;
-    std::string crawlSceneName_;
-    std::vector<CrawlBox> crawlBoxes_;
     float shotIn_ = -1;
     int shots_ = 0;
     bool ranFrame_ = false;

@@ -27,14 +27,11 @@ constexpr float kCrawlCost = 2.5f;     // a metre crouching takes as long as thi
 float FlatDist(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
-// The passages stand still: looked up once a scene (a walk over the whole scene each frame was
-// half the bot's run time).
 const std::vector<AutoPlayer::CrawlBox>& AutoPlayer::LowPassages() {
-    const engine::Scene* scene = ActiveScene();
-    const std::string name = scene ? scene->name() : std::string();
-    if (scene == crawlScene_ && name == crawlSceneName_) return crawlBoxes_;
-    crawlScene_ = scene;
-    crawlSceneName_ = name;
+    engine::Scene* s = ActiveScene();
+    const std::string key = s ? s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s)) : std::string();
+    if (key == crawlScene_) return crawlBoxes_;
+    crawlScene_ = key;
     crawlBoxes_.clear();
     for (WallBreak* w : engine::FindObjectsOfType<WallBreak>())
         for (engine::Collider* c : w->gameObject()->GetComponents<engine::Collider>())
