@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "game/player/PlayerController.h"
 #include "game/world/CabinetMulti.h"
+#include "game/world/Chest.h"
+#include "game/world/ItemLockBase.h"
 #include "game/world/DoorController.h"
 #include "game/world/puzzles/house/WoodStair.h"
 #include "scenes/PlaySceneSupport.h"
@@ -114,6 +116,22 @@ TEST_F(HouseWays, EachBuiltCabinetSlidesItsDrawersOutInTurn) {
                 EXPECT_NEAR(out(i), shut + (i == open ? 0.35f : 0.0f), 0.02f) << "drawer " << i + 1 << " after use " << open + 1;
         }
     }
+    EXPECT_EQ(h.log().CountErrors(), 0);
+}
+
+// The study's chest, once its code is right, lifts its lid (it logged "no drawers" and stayed shut).
+TEST_F(HouseWays, TheOpenedStudyChestLiftsItsLid) {
+    auto* chest = Harness::Find("Objects/chest_study")->GetComponent<Assets::Scripts::Chest>();
+    ASSERT_TRUE(chest);
+    ASSERT_EQ(chest->drawersList.size(), 1u);
+    engine::Transform* hinge = chest->drawersList[0]->transform();
+    const engine::Vector3 shut = hinge->forward();
+    chest->itemLock.Reset();  // as after the right code
+    chest->Use(nullptr, nullptr, nullptr);
+    h.RunFor(1.5f);
+    EXPECT_GT(Vector3::Angle(hinge->forward(), shut), 80.0f) << "the lid swung";
+    // The lid lies along the hinge's -z, from its back edge to its front one.
+    EXPECT_GT((hinge->forward() * -1.0f).y, 0.5f) << "its front edge up, not into the chest";
     EXPECT_EQ(h.log().CountErrors(), 0);
 }
 

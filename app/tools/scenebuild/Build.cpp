@@ -1615,16 +1615,34 @@ struct Builder {
         Json position, scale, color;
     };
     static Json MovingPart(const std::string& name, const Json& position, const char* controller,
-                           const std::vector<PartLook>& looks) {
+                           const std::vector<PartLook>& looks, const Json& rotation = Json()) {
         Json kids = Json::array();
         for (const PartLook& l : looks)
             kids.push_back({{"name", l.name},
                             {"transform", {{"position", l.position}, {"scale", l.scale}}},
                             {"components", Json::array({Renderer("Cube", Material(l.color))})}});
+        Json tr = {{"position", position}};
+        if (!rotation.is_null()) tr["rotation"] = rotation;
         return {{"name", name},
-                {"transform", {{"position", position}}},
+                {"transform", tr},
                 {"components", Json::array({{{"type", "Animator"}, {"fields", {{"controller", controller}}}}})},
                 {"children", kids}};
+    }
+
+    // A chest's lid on a hinge along its back edge; it is the chest's one "drawer". The hinge
+    // faces back so the lid's clip lifts its front edge.
+    void ChestLid(Json& obj, const std::string& path) {
+        for (auto& part : obj["children"])
+            if (part.value("name", std::string()) == "Model" && part.contains("children")) {
+                Json kept = Json::array();
+                for (auto& c : part["children"])
+                    if (c.value("name", std::string()) != "Lid") kept.push_back(c);
+                part["children"] = kept;
+            }
+        obj["children"].push_back(MovingPart("LidHinge", V3(0, 0.53, -0.41), "ChestLid",
+                                             {{"Lid", V3(0, 0, -0.26), V3(0.82, 0.06, 0.52), Json::array({0.26, 0.16, 0.09})}},
+                                             V3(0, 180, 0)));
+        SetDrawers(obj, "Chest", Json::array({path + "/LidHinge#Animator"}));
     }
 
     // Sets the container's list of drawers to the animators of the parts just added.
@@ -2009,6 +2027,7 @@ struct Builder {
             PowerBoxBinding(obj, o, baseCls, paths);
             if (baseCls == "CabinetMulti") CabinetDrawers(obj, o, paths[name]);
             if (baseCls == "BigWardrobe") WardrobeDoors(obj, o, paths[name]);
+            if (baseCls == "Chest") ChestLid(obj, paths[name]);
             LowPassageVolumes(obj, baseCls, L, s.c, s.r);
             if (o.contains("variant") || cls.find(':') != std::string::npos) {
                 // The variant stays with the design values.
