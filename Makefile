@@ -55,7 +55,7 @@ soak: deps
 # The bot plays a new game in every mode with SEEDS seeds (default 10), headless, one row a run.
 SEEDS ?= 10
 autoplay-all: build
-	@bash scripts/autoplay-all.sh $(SEEDS)
+	@FROM=$(FROM) bash scripts/autoplay-all.sh $(SEEDS)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The bot plays a new game in every mode with several seeds, headless, and prints one row a
 # run: how far it got, frames, game and wall time. Exit code 0 only when every run reached
-# the credits. Usage: autoplay-all.sh [SEEDS] (default 10)
+# the credits. Usage: autoplay-all.sh [SEEDS] (default 10); FROM=STEP starts each run at a
+# step that begins a scene (FROM=87: the dark floors), as --from does.
 set -u
 cd "$(dirname "$0")/.."
 seeds=${1:-10}
+from=()
+if [ -n "${FROM:-}" ]; then from=(--from "$FROM"); fi
 bin=./build/wraithmoor
 work=$(mktemp -d "${TMPDIR:-/tmp}/wraithmoor-autoplay.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +16,7 @@ printf '%-9s %5s  %-9s %-6s %8s %9s %8s %7s\n' mode seed result steps frames gam
 for mode in Practice Easy Normal Hard Extreme; do
   for seed in $(seq 1 "$seeds"); do
     out="$work/$mode-$seed.txt"
-    SDL_AUDIODRIVER=dummy "$bin" --headless --autoplay --quiet --mode "$mode" --seed "$seed" \
+    SDL_AUDIODRIVER=dummy "$bin" --headless --autoplay --quiet "${from[@]}" --mode "$mode" --seed "$seed" \
       --home "$work/home-$mode-$seed" >"$out" 2>&1
     rc=$?
     steps=$(grep -cE '^\[ *[0-9]+/[0-9]+\] ' "$out")

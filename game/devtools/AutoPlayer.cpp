@@ -1055,7 +1055,8 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     EnemyBase* boss = EnemyBase::Instance();
     const bool bossInWay = boss && boss->gameObject()->activeInHierarchy() &&
                            Flat(boss->transform()->position(), at) < 2.5f;
-    if (bossInWay) sinceNearer_ = 0;
+    const bool held = bossInWay || HeldByShutDoor(dir);
+    if (held) sinceNearer_ = 0;
     // No nearer for a long while: there is no way a player could find either.
     if (dist < bestDist_ - 0.5f) {
         bestDist_ = dist;
@@ -1084,7 +1085,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
             } else {
                 sidestep_ = 0.6f;
             }
-            if (bossInWay) stucks_ = std::min(stucks_, 4);
+            if (held) stucks_ = std::min(stucks_, 4);
             if (stucks_ > 8) return Status::Failed;
         } else {
             stucks_ = std::max(0, stucks_ - 1);
@@ -1649,6 +1650,7 @@ AutoPlayer::Status AutoPlayer::RunEnter() {
         }
     }
     if (!obj->activeInHierarchy() && phase_ == 0 && stepTime_ > 0.2f) return Status::Done;  // already gone off
+    if (WentOff(obj)) return Status::Done;
     Status s = WalkTo(obj, 0.3f, true);
     if (s == Status::Failed) Fail("no way into " + st.object);
     if (s == Status::Done) return Status::Done;

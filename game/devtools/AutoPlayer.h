@@ -141,6 +141,8 @@ private:
     // controls away (the flag alone can outlast a catch the player got up from).
     bool CutscenePlaying() const;
     bool AlreadyOpen(engine::GameObject* door) const;
+    bool WentOff(engine::GameObject* trigger) const;
+    bool HeldByShutDoor(const engine::Vector3& dir);
     // Of a volume made of several boxes (a passage round a corner), the one nearest the player.
     const engine::Collider* NearestVolume(engine::GameObject* target) const;
     bool Crouched() const;

@@ -159,6 +159,11 @@ void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::N
     if (route.empty()) return;
     const bool meshWay = best.status == engine::NavMeshPathStatus::PathComplete && !inside;
     if (meshWay && best.Length() <= bestCost) return;
+    // A way on the mesh that ends by the target (a locked door's near side) is the way: the
+    // crawl is for a target the mesh does not reach.
+    if (!inside && !best.corners.empty() && FlatDist(best.corners.back(), aim) < 1.2f &&
+        FlatDist(route.back(), aim) > FlatDist(best.corners.back(), aim) - 0.3f && best.Length() <= bestCost)
+        return;
     best.corners = route;
     best.status = engine::NavMeshPathStatus::PathComplete;
 }

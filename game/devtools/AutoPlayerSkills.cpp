@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/core/GameManager.h"
@@ -45,6 +47,31 @@ bool AutoPlayer::StepBackToSee(engine::GameObject* target) {
 bool AutoPlayer::AlreadyOpen(engine::GameObject* door) const {
     auto* d = door ? door->GetComponent<DoorController>() : nullptr;
     return d && d->isDoorOpen;
+}
+
+// A trigger that switched its volume off has gone off (a scare plays once).
+bool AutoPlayer::WentOff(engine::GameObject* trigger) const {
+    bool any = false;
+    for (engine::Collider* c : trigger->GetComponents<engine::Collider>()) {
+        if (!c->isTrigger) return false;
+        if (c->enabled()) return false;
+        any = true;
+    }
+    return any;
+}
+
+// A shut door right ahead that the look ray does not take (slammed by a scare, out of reach for
+// a while): a player waits at it rather than giving the way up. Not for ever: the step's own
+// time limit still holds.
+bool AutoPlayer::HeldByShutDoor(const Vector3& dir) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return false;
+    engine::RaycastHit h;
+    if (!engine::Physics::Raycast(p->transform()->position(), dir, h, 1.0f, engine::Physics::AllLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    auto* door = h.collider->gameObject()->GetComponentInParent<DoorController>();
+    return door && !door->isDoorOpen && LookedAt() != door->gameObject();
 }
 
 bool AutoPlayer::CutscenePlaying() const {

@@ -191,7 +191,9 @@ void DoorController::CloseDoor() {
 // An open leaf and a locked door are obstacles; a closed unlocked door is not, since
 // the boss walks up to it and opens it.
 void DoorController::CheckMeshForBoss() {
-    if (isDoorOpen || doorStatus == DoorState::Lock) {
+    // Such a leaf at rest along its jamb is in nobody's way: not a wall for the agents either.
+    if (!carveWhenOpen && navMeshModel) navMeshModel->SetEnabled(!isDoorOpen);
+    if ((isDoorOpen && carveWhenOpen) || doorStatus == DoorState::Lock) {
         if (!IsInvoking("EnableNavMesh")) Invoke("EnableNavMesh", kCarveDelay);
     } else {
         CancelInvoke("EnableNavMesh");
@@ -286,6 +288,7 @@ void DoorController::Describe(engine::Fields& f) {
     f.Field("soundName_DoorLock", soundName_DoorLock);
     f.Field("speedOpen", speedOpen);
     f.Field("openAngle", openAngle);
+    f.Field("carveWhenOpen", carveWhenOpen);
     f.Field("startAngle", startAngle);
     f.Field("targetAngle", targetAngle);
     f.Field("targetOpen", targetOpen);

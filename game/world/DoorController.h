@@ -46,6 +46,10 @@ public:
     engine::BoundEvent OnTracking;
     engine::Ref<engine::NavMeshObstacle> navMeshModel;
     bool isTargetAngleReached = true;
+    // Whether the open leaf is an obstacle too. A door hung in a deep doorway rests open along
+    // its jamb, inside the opening: carved there (grown by the boss's radius) it would close
+    // the way it opened, so such a door is an obstacle only while shut (carved while locked).
+    bool carveWhenOpen = true;
     // The sound of shutting, when the door has its own; otherwise the unlock sound plays.
     std::shared_ptr<engine::AudioClip> audioClipClose;
 

@@ -145,9 +145,10 @@ TEST_F(HouseWays, AnOpenDoorIsShutByLookingAtItsLeaf) {
     ASSERT_EQ(door->doorStatus, DoorController::DoorState::Unlock);
     engine::GameObject* leaf = doorObj->FindChild("Model");
     ASSERT_TRUE(leaf);
-    // The leaf is thin along the door's own x: the way through runs along it.
-    const Vector3 front = doorObj->transform()->position() + Vector3(0, 1.02f, 0);
-    p->TelePort(front + doorObj->transform()->right() * 1.4f);
+    // The door's origin is its hinge at the jamb; the shut leaf runs along the door's own -x
+    // across the doorway, and the way through runs along its z.
+    const Vector3 middle = doorObj->transform()->position() - doorObj->transform()->right() * 0.49f + Vector3(0, 1.02f, 0);
+    p->TelePort(middle + doorObj->transform()->forward() * 1.4f);
     h.Step(5);
     p->interactingObject.Reset(doorObj);
     p->UseItem();
@@ -156,6 +157,8 @@ TEST_F(HouseWays, AnOpenDoorIsShutByLookingAtItsLeaf) {
     // Where the swung leaf now is: the middle of its box.
     engine::GameObject* grip = leaf->FindChild("Grip");
     ASSERT_TRUE(grip);
+    // The swung leaf lies edge-on along its jamb: aimed at twice, so the look has settled on it.
+    LookAt(h, p, grip->GetComponent<engine::Collider>()->bounds().center);
     LookAt(h, p, grip->GetComponent<engine::Collider>()->bounds().center);
     ASSERT_TRUE(p->hit.any);
     EXPECT_EQ(p->hit.object.Get(), doorObj) << "the open leaf is looked at, not " << (p->hit.object ? p->hit.object->name : std::string("nothing")) << " from " << p->transform()->position().x << "," << p->transform()->position().z;

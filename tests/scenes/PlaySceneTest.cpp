@@ -4,6 +4,7 @@
 // the reference route on the real floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -14,15 +15,20 @@
 #include <sstream>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Lookup.h"
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/FacadeHooks.h"
 #include "game/player/PlayerController.h"
+#include "game/world/DoorController.h"
+#include "game/world/JumpScareDoor.h"
 #include "game/world/JumpScareHeat.h"
+#include "game/world/JumpScareTrigger.h"
 #include "game/world/LockPassWheel.h"
 #include "game/world/LockUsePass.h"
 #include "scenes/PlaySceneSupport.h"
@@ -269,14 +275,77 @@ TEST_P(PlaySceneLoaded, DoorsCarryTheirNumbersAndSaveKeys) {
         EXPECT_EQ(values["IDDoor"].get<int>(), number) << name;
         EXPECT_EQ(name + std::to_string(values["IDDoor"].get<int>()), key) << "save key of " << name;
         ASSERT_TRUE(doorway.count(number)) << "door " << number << " is on no map";
-        const Vector3 p = g->transform()->position();
-        EXPECT_NEAR(p.x, (doorway[number].first + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
-        EXPECT_NEAR(p.z, -(doorway[number].second + 0.5) * design.cell(), 1e-3) << name << " is not in doorway " << number;
+        // The door's origin, or for a hinged one (its origin the hinge at the jamb) its shut leaf.
+        const Vector3 at((doorway[number].first + 0.5) * design.cell(), 0, -(doorway[number].second + 0.5) * design.cell());
+        auto flat = [&](Vector3 q) { return std::hypot(q.x - at.x, q.z - at.z); };
+        float off = flat(g->transform()->position());
+        for (engine::Collider* c : g->GetComponentsInChildren<engine::Collider>(true))
+            if (!c->isTrigger) off = std::min(off, flat(c->bounds().center));
+        EXPECT_LT(off, 0.05f) << name << " is not in doorway " << number;
         ++checked;
     }
     int doors = 0;
     for (const auto& o : design.design["objects"]) doors += o.value("config", json::object()).contains("IDDoor");
     EXPECT_EQ(checked, doors) << "every numbered door of the scene is in the document's tables";
+}
+
+// A hinged door shut fills its doorway (so a locked one keeps people out), a locked one cuts the
+// boss's mesh, and one opened leaves the way through for walkers and for the mesh. A door-slam
+// trigger lies clear of its door's swing.
+TEST_P(PlaySceneLoaded, ShutDoorsCloseTheirDoorwaysAndOpenOnesLeaveTheWay) {
+    using Assets::Scripts::DoorController;
+    // Held to the dark floors, whose doors are all hinged ones in plain doorways; the house also
+    // has covers, trapdoors and gates, each built its own way.
+    if (GetParam() != "DARKFLOORS") return;
+    std::map<int, std::pair<int, int>> doorway;
+    for (const auto& l : design.plan["levels"])
+        for (const auto& d : l["doors"])
+            if (d.contains("number")) doorway[d["number"]] = {d["cell"][0], d["cell"][1]};
+    h.Step(40);  // locked doors carve half a second in
+    int hinged = 0;
+    for (DoorController* door : engine::FindObjectsOfType<DoorController>()) {
+        engine::GameObject* g = door->gameObject();
+        auto* leaf = g->GetComponent<engine::Collider>();
+        if (!leaf || !g->GetComponentInChildren<engine::NavMeshObstacle>(true) || !doorway.count(door->IDDoor)) continue;
+        SCOPED_TRACE(g->name);
+        ++hinged;
+        const auto [c, r] = doorway[door->IDDoor];
+        const engine::Bounds b = leaf->bounds();
+        // Across the whole opening, inside its cell.
+        EXPECT_GT(std::max(b.size().x, b.size().z), 0.85f * design.cell());
+        EXPECT_GT(b.min().x, c * design.cell() - 0.05f);
+        EXPECT_LT(b.max().x, (c + 1) * design.cell() + 0.05f);
+        EXPECT_GT(b.min().z, -(r + 1) * design.cell() - 0.05f);
+        EXPECT_LT(b.max().z, -r * design.cell() + 0.05f);
+        // Through the doorway, from one side to the other.
+        const bool alongX = b.size().z > b.size().x;  // a leaf across x-travel spans z
+        const Vector3 mid(b.center.x, float(b.min().y), b.center.z);
+        const Vector3 step = alongX ? Vector3(1.2f, 0, 0) : Vector3(0, 0, 1.2f);
+        engine::NavMeshPath through;
+        engine::NavMesh::CalculatePath(mid - step, mid + step, through);
+        if (door->doorStatus == DoorController::DoorState::Lock) {
+            EXPECT_NE(through.status, engine::NavMeshPathStatus::PathComplete) << "a locked door leaves a way through";
+        }
+        door->UnlockDoor();
+        door->Use(nullptr, nullptr, nullptr);
+        h.Step(60);
+        EXPECT_FALSE(leaf->enabled());
+        engine::NavMesh::CalculatePath(mid - step, mid + step, through);
+        EXPECT_EQ(through.status, engine::NavMeshPathStatus::PathComplete) << "the open door closes its own doorway";
+    }
+    EXPECT_EQ(hinged, 7);
+    for (auto* scare : engine::FindObjectsOfType<Assets::Scripts::JumpScareDoor>()) {
+        DoorController* door = scare->mDoorController.Get();
+        ASSERT_NE(door, nullptr);
+        for (auto* trig : engine::FindObjectsOfType<Assets::Scripts::JumpScareTrigger>())
+            if (trig->jumpScareObj.Get() == static_cast<Assets::Scripts::JumpScareBase*>(scare)) {
+                const engine::Bounds tb = trig->GetComponent<engine::Collider>()->bounds();
+                const Vector3 hinge = door->transform()->position();
+                const Vector3 nearest(std::clamp(hinge.x, tb.min().x, tb.max().x), hinge.y,
+                                      std::clamp(hinge.z, tb.min().z, tb.max().z));
+                EXPECT_GT((nearest - hinge).magnitude(), 0.92f + 0.4f) << trig->gameObject()->name << " lies in the swing of " << door->gameObject()->name;
+            }
+    }
 }
 
 TEST_P(PlaySceneLoaded, EveryRoomCanBeWalkedToFromTheStart) {
@@ -348,8 +417,11 @@ TEST_P(PlaySceneWalk, PlayerWalksTheReferenceRoute) {
     ASSERT_NE(pc, nullptr);
     engine::Transform* body = pc->transform();
     // The plan's rooms are what is walked here, not the locks: the doors are out of the way.
-    for (engine::GameObject* door : engine::GameObject::FindGameObjectsWithTag("Door"))
+    for (engine::GameObject* door : engine::GameObject::FindGameObjectsWithTag("Door")) {
         for (engine::Collider* c : door->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+        for (engine::NavMeshObstacle* o : door->GetComponentsInChildren<engine::NavMeshObstacle>(true)) o->SetEnabled(false);
+    }
+    h.Step(2);  // the locked doors' holes in the mesh close again
     const float dt = 0.02f;
     const std::map<std::string, int> groups = WalkGroups(design);
     std::set<std::string> crawlRooms;

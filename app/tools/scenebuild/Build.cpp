@@ -1561,16 +1561,35 @@ struct Builder {
             if (wanted && !box.is_null()) {
                 Json f = {{"center", box["center"]}, {"size", box["size"]}};
                 if (trigger) f["isTrigger"] = true;
-                // A door's solid leaf is its model, which it switches off while open. A grip the
-                // player walks through stays on the leaf, so an open door can be looked at and shut.
-                if (role == "door" && !children.empty()) {
-                    children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
-                    if (!children[0].contains("children")) children[0]["children"] = Json::array();
-                    children[0]["children"].push_back({{"name", "Grip"},
-                                                       {"layer", "Fixture"},
-                                                       {"components", Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}})}});
-                } else
+                // A hinged door's leaf box is on the door itself, named as the collider it switches
+                // off while open: what the boss bumps into must be the object that says whether it
+                // is open and answers her use. Other doors keep it on their model. Either way a grip
+                // the player walks through stays on the leaf, so an open door can be looked at and shut.
+                const bool hinged = role == "door" && !children.empty() && HasField(cls, "modelCollider");
+                auto addGrip = [&](Json& model) {
+                    if (!model.contains("children")) model["children"] = Json::array();
+                    model["children"].push_back({{"name", "Grip"},
+                                                 {"layer", "Fixture"},
+                                                 {"components", Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}})}});
+                };
+                if (hinged) {
+                    // The leaf is also what the boss's navigation carves round while the door is
+                    // locked. Only the leaf's own thickness: the carve grows by her radius.
+                    Json ob = {{"center", box["center"]}, {"size", box["size"]}};
+                    const int thin = ob["size"][0].get<double>() < ob["size"][2].get<double>() ? 0 : 2;
+                    ob["size"][thin] = std::min(ob["size"][thin].get<double>(), 0.05);
+                    children[0]["components"] = Json::array({Json{{"type", "NavMeshObstacle"}, {"fields", ob}}});
+                    addGrip(children[0]);
                     comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
+                    for (auto& c : comps)
+                        if (c.value("type", std::string()) == cls && paths.count(name))
+                            c["fields"]["modelCollider"] = paths.at(name) + "#BoxCollider";
+                } else if (role == "door" && !children.empty()) {
+                    children[0]["components"] = Json::array({Json{{"type", "BoxCollider"}, {"fields", f}}});
+                    addGrip(children[0]);
+                } else {
+                    comps.insert(comps.begin(), Json{{"type", "BoxCollider"}, {"fields", f}});
+                }
                 // Doors swing and items are carried: a kinematic body keeps them out of the baked
                 // navigation mesh (an open door carves its own hole). A use target gets none: a body
                 // would make the look ray report it for the parts inside it (a chest's code wheels).
@@ -2015,6 +2034,26 @@ struct Builder {
             }
             built[name] = obj;
             (Role(o) == "door" ? doorOrder : order).push_back(name);
+        }
+        // A trigger that slams a door behind the player lies clear of that door's swing: the
+        // doorways are a wall deep and the leaf hangs in their middle, so a trigger in the cell
+        // next to one would fire with the player still in the doorway and the leaf would shove
+        // them back out.
+        for (const auto& o : scene["objects"]) {
+            if (o.value("class", std::string()) != "JumpScareTrigger" || !built.count(o["name"])) continue;
+            const std::string scare = o.value("config", Json::object()).value("jumpScareObj", std::string());
+            const Json* so = objectsByName.count(scare) ? &objectsByName[scare] : nullptr;
+            if (!so || so->value("class", std::string()) != "JumpScareDoor") continue;
+            const std::string door = so->value("config", Json::object()).value("mDoorController", std::string());
+            auto ds = spots.find(door);
+            if (ds == spots.end() || !roomLevel.count(ds->second.room)) continue;
+            const Json dc = CellCentre(LevelOf(ds->second.room), ds->second.c, ds->second.r);
+            Json& at = built[o["name"]]["transform"]["position"];
+            const double dx = at[0].get<double>() - dc[0].get<double>(), dz = at[2].get<double>() - dc[2].get<double>();
+            const double len = std::hypot(dx, dz);
+            if (len < 1e-6 || len > 1.5 * cell) continue;
+            const double k = (len + 1.2) / len;  // the leaf's length and a body's width further in
+            at = V3(dc[0].get<double>() + dx * k, at[1].get<double>(), dc[2].get<double>() + dz * k);
         }
         auto awayFromWall = [&](const std::string& n, double& yaw, double& metres) {
             auto sp = spots.find(n);

@@ -167,6 +167,29 @@ TEST_F(DoorTest, TheBossNavigationSeesOpenAndLockedDoorsHalfASecondLater) {
     EXPECT_TRUE(obstacle->carving);
 }
 
+// A door hung in a deep doorway rests open inside the opening: open, it is no obstacle at all
+// (neither carved nor in an agent's way); shut it stops agents again, and locked it is carved.
+TEST_F(DoorTest, ADoorThatDoesNotCarveOpenIsOutOfTheWayOpenAndCarvedLocked) {
+    Build(0, "\"carveWhenOpen\": false");
+    auto* obstacle = Get<engine::NavMeshObstacle>("door_test/Leaf");
+    h->RunFor(1);
+    EXPECT_TRUE(obstacle->isActiveAndEnabled());
+    UseAs("PLAYER");
+    h->RunFor(1);
+    EXPECT_TRUE(door->isDoorOpen);
+    EXPECT_FALSE(obstacle->carving);
+    EXPECT_FALSE(obstacle->isActiveAndEnabled());
+    UseAs("PLAYER");
+    EXPECT_FALSE(door->isDoorOpen);
+    EXPECT_TRUE(obstacle->isActiveAndEnabled());
+
+    Restart();
+    Build(0, "\"doorStatus\": 1, \"carveWhenOpen\": false");
+    obstacle = Get<engine::NavMeshObstacle>("door_test/Leaf");
+    h->RunFor(0.6f);
+    EXPECT_TRUE(obstacle->carving);
+}
+
 TEST_F(DoorTest, TheSaveKeyIsTheNameFollowedByTheDoorNumber) {
     Build(0, "\"IDDoor\": 35");
     EXPECT_EQ(door->GetKey(), "door_test35");
