@@ -76,14 +76,7 @@ struct SweepWalk : btBroadphaseRayCallback {
     btCollisionWorld::ConvexResultCallback& result;
     SweepWalk(const btCapsuleShape* c, const btTransform& f, const btTransform& t, btCollisionWorld::ConvexResultCallback& r)
         : capsule(c), fromT(f), toT(t), result(r) {
-        const btVector3 dir = (t.getOrigin() - f.getOrigin()).normalized();
-        m_rayDirectionInverse.setValue(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
-                                       dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
-                                       dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = dir.dot(t.getOrigin() - f.getOrigin());
+        detail::AimBroadphaseRay(*this, f.getOrigin(), t.getOrigin());
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == 0) return false;

@@ -26,6 +26,19 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+// Aims a broadphase walk along the segment from `from` to `to` (Bullet leaves this to its
+// callers: the inverse direction, its signs and the length).
+inline void AimBroadphaseRay(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+    const btVector3 dir = (to - from).normalized();
+    walk.m_rayDirectionInverse.setValue(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
+                                        dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
+                                        dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
+    walk.m_signs[0] = walk.m_rayDirectionInverse[0] < 0;
+    walk.m_signs[1] = walk.m_rayDirectionInverse[1] < 0;
+    walk.m_signs[2] = walk.m_rayDirectionInverse[2] < 0;
+    walk.m_lambda_max = dir.dot(to - from);
+}
+
 enum class BodyKind { Static, Kinematic, Dynamic };
 
 // What a collider's shape was built from; a change rebuilds the shape in place.

@@ -127,14 +127,7 @@ struct RayWalk : btBroadphaseRayCallback {
         fromT.setOrigin(f);
         toT.setIdentity();
         toT.setOrigin(t);
-        btVector3 dir = (t - f).normalized();
-        m_rayDirectionInverse.setValue(dir[0] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[0],
-                                       dir[1] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[1],
-                                       dir[2] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[2]);
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = dir.dot(t - f);
+        detail::AimBroadphaseRay(*this, f, t);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == 0) return false;

@@ -269,12 +269,29 @@ std::string AutoPlayer::ActiveSceneName() const {
     return s ? s->name() : std::string();
 }
 
+// Which scene instance is up: what the bot looked up once a scene is looked up again after
+// a change (a reload of the same scene included).
+std::string AutoPlayer::SceneKey() const {
+    engine::Scene* s = ActiveScene();
+    return s ? s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s)) : std::string();
+}
+
+// The scene's mended and broken ladders; they neither come nor go while it is up.
+const std::vector<engine::Ref<WoodStair>>& AutoPlayer::Stairs() {
+    if (const std::string key = SceneKey(); key != stairsScene_) {
+        stairsScene_ = key;
+        stairs_.clear();
+        for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>()) stairs_.emplace_back(ws);
+    }
+    return stairs_;
+}
+
 GameObject* AutoPlayer::FindObject(const std::string& name) {
     engine::Scene* s = ActiveScene();
     if (!s) return nullptr;
-    if (namesScene_ != s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s))) {
+    if (const std::string key = SceneKey(); namesScene_ != key) {
         names_.clear();
-        namesScene_ = s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s));
+        namesScene_ = key;
         for (GameObject* root : s->GetRootGameObjects())
             Walk(root, [this](GameObject* g) {
                 if (!names_.count(g->name)) names_[g->name].Reset(g);
@@ -899,8 +916,8 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     if (!ladder_ && p->movermentState == PlayerController::MovementState::Ladder) {
         // Toward the end whose floor is the object's (a player stands about a metre above it).
         bool up = aim.y > at.y;
-        for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>())
-            if (ws->finishPositionUp && ws->finishPositionDown &&
+        for (const auto& ref : Stairs())
+            if (WoodStair* ws = ref.Get(); ws && ws->finishPositionUp && ws->finishPositionDown &&
                 Flat(ws->finishPositionUp->position(), at) < 1.5f)
                 up = std::abs(ws->finishPositionUp->position().y - (aim.y + 1.0f)) <
                      std::abs(ws->finishPositionDown->position().y - (aim.y + 1.0f));
@@ -1125,8 +1142,9 @@ void AutoPlayer::WidenTurns(std::vector<Vector3>& corners) const {
 bool AutoPlayer::FindLadderWay(const Vector3& from, const Vector3& aim, float directEnd) {
     Vector3 goal;
     if (!engine::NavMesh::SamplePosition(aim, goal, 2.5f)) return false;
-    for (WoodStair* ws : engine::FindObjectsOfType<WoodStair>()) {
-        if (!ws->isComplete || !ws->finishPositionUp || !ws->finishPositionDown) continue;
+    for (const auto& ref : Stairs()) {
+        WoodStair* ws = ref.Get();
+        if (!ws || !ws->isComplete || !ws->finishPositionUp || !ws->finishPositionDown) continue;
         for (bool down : {true, false}) {
             engine::Transform* here = down ? ws->finishPositionUp.Get() : ws->finishPositionDown.Get();
             engine::Transform* there = down ? ws->finishPositionDown.Get() : ws->finishPositionUp.Get();

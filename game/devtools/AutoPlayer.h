@@ -26,6 +26,7 @@ class Window;
 
 namespace Assets::Scripts {
 class EnemyBase;
+class WoodStair;
 }
 
 namespace Assets::Scripts::DevTools {
@@ -175,6 +176,8 @@ private:
     // --- what the bot sees ---
     engine::Scene* ActiveScene() const;
     std::string ActiveSceneName() const;
+    std::string SceneKey() const;
+    const std::vector<engine::Ref<WoodStair>>& Stairs();
     engine::GameObject* FindObject(const std::string& name);
     engine::GameObject* FindUI(const std::string& path) const;
     bool Reachable(engine::Component* widget) const;
@@ -227,6 +230,8 @@ private:
     float bestDist_ = 1e9f;
     float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;
+    std::vector<engine::Ref<WoodStair>> stairs_;
+    std::string stairsScene_;
     std::vector<CrawlBox> crawlBoxes_;
     std::string crawlScene_;  // the scene (name and instance) the boxes belong to
     int aimVariant_ = 0;

@@ -11,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/player/PlayerController.h"
@@ -28,8 +27,7 @@ float FlatDist(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x
 }  // namespace
 
 const std::vector<AutoPlayer::CrawlBox>& AutoPlayer::LowPassages() {
-    engine::Scene* s = ActiveScene();
-    const std::string key = s ? s->name() + "@" + std::to_string(reinterpret_cast<uintptr_t>(s)) : std::string();
+    const std::string key = SceneKey();
     if (key == crawlScene_) return crawlBoxes_;
     crawlScene_ = key;
     crawlBoxes_.clear();
