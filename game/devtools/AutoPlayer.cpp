@@ -62,6 +62,7 @@ constexpr float kArrive = 1.5f;            // how near an object the bot walks b
 constexpr float kStepTimeout = 600.0f;     // game seconds one step may take
 constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
+constexpr float kLadderWaitMax = 120.0f;   // longest wait at a ladder's top for the boss to go
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
 // Where round an object the bot may stand: at it, then the four sides, then the corners.
 constexpr float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
@@ -70,15 +71,6 @@ constexpr float kMeshRadius = 0.35f;        // the body the navigation mesh is b
 
 const char* const kModes[] = {"Practice", "Easy", "Normal", "Hard", "Extreme"};
 
-float Wrap180(float a) {
-    a = std::fmod(a + 180.0f, 360.0f);
-    if (a < 0) a += 360.0f;
-    return a - 180.0f;
-}
-float Flat(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
 bool IsAncestor(const GameObject* a, const GameObject* b) {  // a is b or above it
     for (const GameObject* g = b; g; g = g->parent())
         if (g == a) return true;
@@ -536,6 +528,7 @@ void AutoPlayer::Think() {
         path_.clear();
         pathStatus_ = -1;
         evading_ = hidden_ = false;
+        ForgetTrail();
     }
     if (UIManager* ui = UIManager::Instance(); ui && ui->helper && ui->helper->activeInHierarchy() && ui->helperTxt) {
         if (ui->helperTxt->text != lastHelp_) {
@@ -613,6 +606,7 @@ void AutoPlayer::StartStep() {
     closer_ = 0;
     side_ = 0;
     standTried_ = false;
+    holdTotal_ = 0;
     const WalkStep& st = walk_.steps()[stepIndex_];
     crouchWanted_ = StartsWith(st.object, "low_passage");
     trying_ = st.action + " " + st.object;
@@ -752,9 +746,21 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* le
             const float herLen = hp.status == engine::NavMeshPathStatus::PathComplete ? hp.Length() : 1e9f;
             // Seconds she arrives after the player, less the time to get under it.
             lead = herLen / vBoss - len / vPlayer - 1.0f;
-            // A way that runs past her is cut short by her reach.
-            for (size_t i = 1; i < np.corners.size(); ++i)
-                if (Flat(np.corners[i], her) < 2.5f && std::abs(np.corners[i].y - her.y) < 2.0f) lead = std::min(lead, -5.0f);
+            // A way that runs past her is cut short by her reach (nearer her than the player is
+            // now, within her arm; a stunned boss is still a body in the way).
+            const float now = Flat(from, her);
+            for (size_t i = 1; i < np.corners.size() && lead > -5.0f; ++i) {
+                const Vector3 a = np.corners[i - 1], b = np.corners[i];
+                const float seg = Flat(a, b);
+                for (float s = 0; s <= seg; s += 0.5f) {
+                    const Vector3 q = a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f);
+                    const float dq = Flat(q, her);
+                    if (dq < 2.5f && dq < now - 0.2f && std::abs(q.y - her.y) < 2.0f) {
+                        lead = std::min(lead, -5.0f);
+                        break;
+                    }
+                }
+            }
         }
         const bool safe = lead > 0;
         if ((safe && (!bestSafe || len < bestLen)) || (!safe && !bestSafe && lead > bestLead)) {
@@ -768,6 +774,22 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* le
     return best;
 }
 
+// Off to a bed, the step left where it was.
+void AutoPlayer::BeginHide(GameObject* bed, const std::string& why, float lead) {
+    PlayerController* p = PlayerController::Instance();
+    bed_.Reset(bed);
+    retreating_ = false;
+    bedTimer_ = 0;
+    bedFrom_ = p ? p->transform()->position() : Vector3();
+    evading_ = true;
+    calm_ = 0;
+    path_.clear();
+    pathStatus_ = -1;
+    char ahead[48] = "";
+    if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
+    Story(why + ": running for " + bed->name + ahead);
+}
+
 // A chase breaks the step off: the bot runs for the nearest bed, hides under it, waits
 // until the boss has gone quiet a while, and gets out.
 bool AutoPlayer::HandleBoss() {
@@ -779,6 +801,20 @@ bool AutoPlayer::HandleBoss() {
     const bool chasing = bossOn && (boss->isChasePlayer || boss->currentState == TypeBehavior::ChasePlayer ||
                                     boss->currentState == TypeBehavior::Attack);
     const float bossDist = bossOn ? (boss->transform()->position() - p->transform()->position()).magnitude() : 1e9f;
+    // WM_BOTTRACE: where both stand, twice a game second (for reading a catch afterwards).
+    static const bool trace = std::getenv("WM_BOTTRACE") != nullptr;
+    if (trace && bossOn && (traceIn_ -= opt_.dt) <= 0) {
+        traceIn_ = 0.5f;
+        const Vector3 me = p->transform()->position(), her = boss->transform()->position();
+        char line[200];
+        std::snprintf(line, sizeof line, "  . me (%.1f %.1f %.1f) her (%.1f %.1f %.1f) %.1f m, state %d, stick (%.1f %.1f)%s%s%s%s", me.x,
+                      me.y, me.z, her.x, her.y, her.z, bossDist, static_cast<int>(boss->currentState),
+                      engine::Input::joystick().x, engine::Input::joystick().y,
+                      p->movermentState == PlayerController::MovementState::Ladder ? " ladder" : "", p->isHiding ? " hidden" : "",
+                      evading_ ? " evading" : "", bed_ ? (" " + bed_->name).c_str() : "");
+        Story(std::string(line) + " [" + trying_ + (Crouched() ? ", crouched" : "") + "]");
+    }
+    if (bossOn) WatchHer(boss);
     // Half-way up a ladder there is nowhere to run but on.
     if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
@@ -787,7 +823,7 @@ bool AutoPlayer::HandleBoss() {
         // a wall between. After a long wait, out anyway.
         bool seen = false;
         // Within her detection range she finds the player without seeing them.
-        const float senses = bossOn ? std::max(6.0f, boss->detectRange + 1.5f) : 6.0f;
+        const float senses = bossOn ? std::max(6.0f, boss->detectRange + CautionMargin()) : 6.0f;
         if (bossOn && bossDist < std::max(senses, boss->viewRadius)) {
             const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
             const Vector3 me = p->transform()->position();
@@ -797,6 +833,7 @@ bool AutoPlayer::HandleBoss() {
                                                                 engine::QueryTriggerInteraction::Ignore);
         }
         hiddenFor_ += opt_.dt;
+        holdTotal_ += opt_.dt;  // waiting under a bed spends the step's patience too
         calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
         // A long wait lowers the bar: out once she is just past her detection range, and at last
         // whenever she is not after the player (her round may pass the bed for ever).
@@ -823,24 +860,16 @@ bool AutoPlayer::HandleBoss() {
     sinceOut_ += opt_.dt;
     const bool closing = bossOn && !chasing && comes && sinceOut_ > 10.0f && boss->currentState != TypeBehavior::Die &&
                          std::abs(herNow.y - p->transform()->position().y) < 2.0f && bossDist < boss->detectRange + 3.0f;
-    if (!chasing && !closing && !evading_) return false;
+    if (!chasing && !closing && !evading_) return KeepOff(boss);
     if (!evading_) {
         float lead = 0;
         bed_.Reset(ChooseBed(boss, nullptr, &lead));
-        if (!bed_) return false;  // nowhere to hide: keep going
+        if (!bed_) return chasing ? false : KeepOff(boss);  // nowhere to hide: keep going
         if (!chasing && lead < 0.5f) {
-            bed_.Reset();  // no bed to reach unseen: going on is better than running into her
-            return false;
+            bed_.Reset();  // no bed to reach unseen: keep off her instead
+            return KeepOff(boss);
         }
-        bedTimer_ = 0;
-        bedFrom_ = p->transform()->position();
-        evading_ = true;
-        calm_ = 0;
-        path_.clear();
-        pathStatus_ = -1;
-        char ahead[48] = "";
-        if (lead < 1e8f) std::snprintf(ahead, sizeof ahead, " (%.1f s ahead of her)", lead);
-        Story(std::string(chasing ? "chased" : "she comes near") + ": running for " + bed_->name + ahead);
+        BeginHide(bed_.Get(), chasing ? "chased" : "she comes near", lead);
     }
     if (!bed_) {
         evading_ = false;
@@ -1020,28 +1049,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         return Status::Running;
     }
     dir = dir * (1.0f / len);
-    // Whiskers: the mesh is cut for the boss's narrower body, so a thin rail or a post the
-    // path brushes would catch the player; a wall close at one side pushes the way off it.
-    {
-        static const int mask = engine::LayerMask::GetMask({"Default", "Wall", "Door", "Interact"});
-        const Vector3 side(dir.z, 0, -dir.x);
-        Vector3 push;
-        for (float h : {-0.4f})
-            for (float sgn : {1.0f, -1.0f})
-                for (float ahead : {0.0f, 0.35f}) {
-                    engine::RaycastHit wh;
-                    const Vector3 ray = (side * sgn + dir * ahead).normalized();
-                    if (engine::Physics::Raycast(at + Vector3(0, h, 0), ray, wh, 0.7f, mask,
-                                                 engine::QueryTriggerInteraction::Ignore))
-                        push = push - ray * (0.7f - wh.distance);
-                }
-        push.y = 0;
-        if (push.magnitude() > 1e-3f) {
-            dir = (dir + push * 1.5f);
-            dir.y = 0;
-            if (dir.magnitude() > 1e-3f) dir = dir.normalized();
-        }
-    }
+    dir = AvoidWalls(at, dir);
     // Face the way: the view turns toward it, level.
     if (faceTarget_ && dist < kArrive + 1.5f) {
         // Eyes on the target while the stick still follows the way.
@@ -1055,10 +1063,7 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
         const float yawErr = Wrap180(yawWant - p->yRot);
         Look(yawErr, -p->xRot * 0.2f);
     }
-    // The stick in the body's frame.
-    const Vector3 fwd = p->transform()->forward();
-    const Vector3 right = p->transform()->right();
-    Vector2 stick(dir.x * right.x + dir.z * right.z, dir.x * fwd.x + dir.z * fwd.z);
+    Vector2 stick = StickFor(dir);
     if (sidestep_ > 0) {
         sidestep_ -= opt_.dt;
         stick = Vector2((stucks_ % 2) ? 1.0f : -1.0f, -0.3f);
@@ -1113,6 +1118,37 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     return Status::Running;
 }
 
+// Whiskers: the mesh is cut for the boss's narrower body, so a thin rail or a post the
+// path brushes would catch the player; a wall close at one side pushes the way off it.
+Vector3 AutoPlayer::AvoidWalls(const Vector3& at, Vector3 dir) const {
+    static const int mask = engine::LayerMask::GetMask({"Default", "Wall", "Door", "Interact"});
+    const Vector3 side(dir.z, 0, -dir.x);
+    Vector3 push;
+    for (float sgn : {1.0f, -1.0f})
+        for (float ahead : {0.0f, 0.35f}) {
+            engine::RaycastHit wh;
+            const Vector3 ray = (side * sgn + dir * ahead).normalized();
+            if (engine::Physics::Raycast(at + Vector3(0, -0.4f, 0), ray, wh, 0.7f, mask, engine::QueryTriggerInteraction::Ignore))
+                push = push - ray * (0.7f - wh.distance);
+        }
+    push.y = 0;
+    if (push.magnitude() > 1e-3f) {
+        dir = (dir + push * 1.5f);
+        dir.y = 0;
+        if (dir.magnitude() > 1e-3f) dir = dir.normalized();
+    }
+    return dir;
+}
+
+// A way on the floor as the stick in the body's frame.
+Vector2 AutoPlayer::StickFor(const Vector3& dir) const {
+    PlayerController* p = PlayerController::Instance();
+    if (!p) return {};
+    const Vector3 fwd = p->transform()->forward();
+    const Vector3 right = p->transform()->right();
+    return {dir.x * right.x + dir.z * right.z, dir.x * fwd.x + dir.z * fwd.z};
+}
+
 // The mesh keeps the boss's narrower body off the walls: where the way turns round a post or
 // the end of a balustrade, the player's wider one would catch on it. Each turning corner moves
 // out, away from what it turns round, as far as the room beside it allows.
@@ -1164,6 +1200,7 @@ bool AutoPlayer::FindLadderWay(const Vector3& from, const Vector3& aim, float di
             ladderDown_ = down;
             ladderPhase_ = 0;
             ladderTime_ = 0;
+            ladderWait_ = 0;
             Story(std::string("to the ladder ") + ws->gameObject()->name + (down ? " (down)" : " (up)"));
             return true;
         }
@@ -1195,6 +1232,25 @@ AutoPlayer::Status AutoPlayer::ClimbLadder() {
     case 1:
         trying_ = "look at the ladder " + stair;
         engine::Input::SetJoystick({0, 0});
+        // Down into her reach: a player looks first, and waits up here, where she cannot follow,
+        // while she is about the ladder's foot or walking toward it.
+        if (ladderDown_ && ladderWait_ < kLadderWaitMax)
+            if (auto* ws = ladder_->GetComponent<WoodStair>(); ws && ws->finishPositionDown)
+                if (EnemyBase* boss = EnemyBase::Instance();
+                    boss && boss->gameObject()->activeInHierarchy() && boss->currentState != TypeBehavior::Die) {
+                    const Vector3 foot = ws->finishPositionDown->position();
+                    const Vector3 her = boss->transform()->position();
+                    const float d = (her - foot).magnitude();
+                    const bool comes = d < (lastHerAt_ - foot).magnitude() - 0.005f;
+                    lastHerAt_ = her;
+                    if (d < boss->detectRange + 4.0f || (comes && d < boss->detectRange + 9.0f)) {
+                        if (ladderWait_ == 0) Story("waiting at the top of " + stair + ": she is near its foot");
+                        ladderWait_ += opt_.dt;
+                        ladderTime_ = 0;
+                        trying_ = "wait at the top of " + stair;
+                        return Status::Running;
+                    }
+                }
         if (AimAt(ladder_.Get()) == Status::Done)
             if (engine::Button* use = HudButton("use"); use && TapButton(use)) {
                 ladderPhase_ = 2;

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -158,12 +159,25 @@ private:
     bool HandleInterrupts();
     bool HandleBoss();
     engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr) const;
+    // Before she notices: how the distance changes, backing off, waiting for her to pass.
+    void WatchHer(EnemyBase* boss);
+    bool KeepOff(EnemyBase* boss);
+    void ChooseRetreat(EnemyBase* boss);
+    float Miss(const std::vector<engine::Vector3>& corners, const engine::Vector3& her, float vPlayer, float linger) const;
+    engine::GameObject* QuietBed(EnemyBase* boss) const;
+    bool FollowRetreat();
+    void ForgetTrail();
+    void BeginHide(engine::GameObject* bed, const std::string& why, float lead);
+    // Metres beyond her detection range the bot waits for under a bed.
+    float CautionMargin() const;
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
     Status AimAt(engine::GameObject* target);
     bool OpenDoorInWay();
     void WidenTurns(std::vector<engine::Vector3>& corners) const;
+    engine::Vector3 AvoidWalls(const engine::Vector3& at, engine::Vector3 dir) const;
+    engine::Vector2 StickFor(const engine::Vector3& dir) const;
     // A mended ladder joins storeys the navigation mesh does not.
     bool FindLadderWay(const engine::Vector3& from, const engine::Vector3& aim, float directEnd);
     Status ClimbLadder();
@@ -172,6 +186,18 @@ private:
     bool TapReady() const { return !tap_.active; }
     void Look(float yawDeg, float pitchDeg);
     void ReleaseInput();
+
+    // An angle in degrees brought into -180..180.
+    static float Wrap180(float a) {
+        a = std::fmod(a + 180.0f, 360.0f);
+        if (a < 0) a += 360.0f;
+        return a - 180.0f;
+    }
+    // The distance on the floor plan, heights left out.
+    static float Flat(const engine::Vector3& a, const engine::Vector3& b) {
+        const float dx = a.x - b.x, dz = a.z - b.z;
+        return std::sqrt(dx * dx + dz * dz);
+    }
 
     // --- what the bot sees ---
     engine::Scene* ActiveScene() const;
@@ -245,6 +271,7 @@ private:
     bool ladderWalk_ = false;  // walking to the ladder's foot (no ladder search inside)
     int ladderPhase_ = 0;
     float ladderTime_ = 0;
+    float ladderWait_ = 0;  // seconds waited at a ladder's top for the boss to move off
     int pressesLeft_ = 0;
     int wheel_ = 0;
     std::vector<engine::Ref<engine::GameObject>> wheels_;
@@ -259,12 +286,34 @@ private:
     float bedTimer_ = 0;
     float hiddenFor_ = 0;
     engine::Vector3 lastHerAt_;
+    float traceIn_ = 0;
     float sinceOut_ = 1e9f;  // seconds since the bot last left a hiding place
     engine::Vector3 bedFrom_;  // walking with the eyes on the target (the last metres to a bed)
     bool wasDead_ = false;
     float deadFor_ = 0;
     float deadTapAt_ = -1;
     int lastDeadTap_ = 0;  // 1 use a life point, 2 ask for one
+    // keeping off
+    std::vector<engine::Vector3> trail_;  // where the player walked lately, oldest first
+    bool retreating_ = false;
+    float bedCheckIn_ = 0;
+    float keepOffFor_ = 0;
+    float holdTotal_ = 0;  // seconds this step has waited for her to move on
+    std::vector<engine::Vector3> retreatPath_;
+    size_t retreatCorner_ = 0;
+    float retreatReplan_ = 0;
+    engine::Vector3 retreatLastAt_;
+    float retreatBlocked_ = 0;
+    engine::Vector3 blockedDir_;
+    float blockedAgo_ = 1e9f;
+    float watchIn_ = 0;
+    bool watched_ = false;
+    engine::Vector3 herAgo_;
+    float herDistAgo_ = 0;
+    engine::Vector3 herVel_;
+    float closingRate_ = 0;  // m/s the two close in, both walking
+    float herRate_ = 0;      // m/s she closes in by her own walk
+    bool herReaches_ = false;
     bool crouchWanted_ = false;
     bool standTried_ = false;
 

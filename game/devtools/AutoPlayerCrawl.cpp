@@ -23,7 +23,6 @@ using engine::Vector3;
 namespace {
 constexpr float kCell = 1.0f;          // the passages are built of 1 m cells
 constexpr float kCrawlCost = 2.5f;     // a metre crouching takes as long as this many walking
-float FlatDist(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
 
 const std::vector<AutoPlayer::CrawlBox>& AutoPlayer::LowPassages() {
@@ -62,7 +61,7 @@ void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::N
     auto nearestCell = [&](const Vector3& p) {
         int bi = 0;
         for (int i = 1; i < n; ++i)
-            if (FlatDist(cells[i], p) < FlatDist(cells[bi], p)) bi = i;
+            if (Flat(cells[i], p) < Flat(cells[bi], p)) bi = i;
         return bi;
     };
     // Mouths: a passage cell with the mesh just outside it.
@@ -77,7 +76,7 @@ void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::N
             const Vector3 q(cells[i].x + d[0] * 0.9f * kCell, cells[i].y + 0.1f, cells[i].z + d[1] * 0.9f * kCell);
             if (InLowPassage(q, boxes)) continue;
             Vector3 hit;
-            if (engine::NavMesh::SamplePosition(q, hit, 0.6f) && FlatDist(hit, q) < 0.45f &&
+            if (engine::NavMesh::SamplePosition(q, hit, 0.6f) && Flat(hit, q) < 0.45f &&
                 std::abs(hit.y - cells[i].y) < 0.5f)
                 mouths.push_back({i, hit});
         }
@@ -92,7 +91,7 @@ void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::N
             q.pop_front();
             if (c == to) break;
             for (int j = 0; j < n; ++j)
-                if (prev[j] == -2 && FlatDist(cells[c], cells[j]) < kCell * 1.05f) {
+                if (prev[j] == -2 && Flat(cells[c], cells[j]) < kCell * 1.05f) {
                     prev[j] = c;
                     q.push_back(j);
                 }
@@ -159,8 +158,8 @@ void AutoPlayer::CrawlIfShorter(const Vector3& at, const Vector3& aim, engine::N
     if (meshWay && best.Length() <= bestCost) return;
     // A way on the mesh that ends by the target (a locked door's near side) is the way: the
     // crawl is for a target the mesh does not reach.
-    if (!inside && !best.corners.empty() && FlatDist(best.corners.back(), aim) < 1.2f &&
-        FlatDist(route.back(), aim) > FlatDist(best.corners.back(), aim) - 0.3f && best.Length() <= bestCost)
+    if (!inside && !best.corners.empty() && Flat(best.corners.back(), aim) < 1.2f &&
+        Flat(route.back(), aim) > Flat(best.corners.back(), aim) - 0.3f && best.Length() <= bestCost)
         return;
     best.corners = route;
     best.status = engine::NavMeshPathStatus::PathComplete;
@@ -179,7 +178,7 @@ const engine::Collider* AutoPlayer::NearestVolume(engine::GameObject* target) co
         ++volumes;
         const engine::Bounds b = c->bounds();
         const Vector3 q(std::clamp(at.x, b.min().x, b.max().x), at.y, std::clamp(at.z, b.min().z, b.max().z));
-        if (const float d = FlatDist(q, at); d < bestD) bestD = d, best = c;
+        if (const float d = Flat(q, at); d < bestD) bestD = d, best = c;
     }
     return volumes > 1 ? best : nullptr;
 }
@@ -193,13 +192,13 @@ bool AutoPlayer::CrawlPosture() {
     const Vector3 at = p->transform()->position();
     bool want = InLowPassage(at, boxes);
     for (size_t i = corner_; !want && i < path_.size() && i < corner_ + 2; ++i)
-        want = InLowPassage(path_[i], boxes) && FlatDist(at, path_[i]) < 1.6f;
+        want = InLowPassage(path_[i], boxes) && Flat(at, path_[i]) < 1.6f;
     if (want && !Crouched()) {
         engine::Input::SetJoystick({0, 0});
         if (engine::Button* c = HudButton("crouch")) TapButton(c);
         return true;
     }
-    if (!want && Crouched() && !crouchWanted_ && (postureTapIn_ -= opt_.dt) <= 0) {
+    if (!want && Crouched() && (!crouchWanted_ || evading_) && (postureTapIn_ -= opt_.dt) <= 0) {
         postureTapIn_ = 0.5f;  // refused while still under the ceiling: not every frame
         if (engine::Button* s = HudButton("stand")) TapButton(s);
     }

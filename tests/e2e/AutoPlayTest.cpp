@@ -19,9 +19,9 @@ struct BotRun {
     std::vector<std::string> steps;  // the "[ n/N] ..." lines
 };
 
-BotRun RunBot(const std::string& home, const std::string& args, bool windowed = false) {
+BotRun RunBot(const std::string& home, const std::string& args, bool windowed = false, const std::string& env = "") {
     const std::string cmd =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=") +
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env + " SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=" +
         (windowed ? "offscreen '" : "dummy '") + WM_GAME_BINARY + "' " + (windowed ? "" : "--headless ") + "--home '" +
         home + "' " + args + " 2>&1";
     BotRun run;
@@ -200,6 +200,8 @@ TEST(AutoPlay, RefusesAnUnknownModeAndAContinueWithNothingSaved) {
 
 // In the enemy lab the boss sees the bot on its walk: it breaks off, hides under the bed,
 // gets out once the boss has gone quiet, opens the door in its way and finishes the walk.
+// (Keeping off her is switched off: in a lab this small the bot would wait under the bed
+// instead of being chased.)
 TEST(AutoPlay, HidesFromAChasingBossAndGoesOn) {
     const std::string home = wmtest::MakeTestHome();
     const std::string walk = WriteFile(home, "walk.json", R"({"steps": [
@@ -207,7 +209,7 @@ TEST(AutoPlay, HidesFromAChasingBossAndGoesOn) {
       {"scene": "EnemyLab", "action": "goto", "object": "SpawnNorth"},
       {"scene": "EnemyLab", "action": "goto", "object": "BossWP1"},
       {"scene": "EnemyLab", "action": "goto", "object": "BossWP2"}]})");
-    BotRun run = RunBot(home, "--autoplay --scene EnemyLab --walkthrough '" + walk + "'");
+    BotRun run = RunBot(home, "--autoplay --scene EnemyLab --walkthrough '" + walk + "'", false, "WM_KEEPOFF=0");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.steps.size(), 4u) << run.out;
     EXPECT_NE(run.out.find("chased: running for Bed"), std::string::npos) << run.out;

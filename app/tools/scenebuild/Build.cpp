@@ -715,6 +715,16 @@ struct Builder {
     // The ladder's rails stand a metre above the floor at its top: a box there (one the player
     // walks through) lets the look ray find the stair from above, so the climb down can begin.
     void LadderGrip(Json& obj, const Level& L) {
+        // The ladder stands on the floor: the boss's navigation goes round it, as the player must,
+        // instead of a way straight through its rails.
+        for (const auto& c : obj["components"])
+            if (c.value("type", std::string()) == "BoxCollider") {
+                obj["components"].push_back({{"type", "NavMeshObstacle"},
+                                             {"fields", {{"center", c["fields"]["center"]},
+                                                         {"size", c["fields"]["size"]},
+                                                         {"carving", true}}}});
+                break;
+            }
         const Level* A = Above(L);
         if (!A) return;
         const double from = 2.4, to = A->floorY - L.floorY + 1.0;

@@ -1,0 +1,281 @@
+// Keeping off the boss before she notices: she finds the player within her detection range
+// through walls, and in the harder modes she runs faster than the player. So the bot watches how
+// the distance changes, backs away when she walks toward it, and waits when its own way would
+// take it into her range, the way a careful player listens to her steps.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/Button.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/player/PlayerController.h"
+
+namespace Assets::Scripts::DevTools {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+// WM_KEEPOFF / WM_KOBUDGET override the two below, for tuning runs.
+const float kKeepOff = std::getenv("WM_KEEPOFF") ? static_cast<float>(std::atof(std::getenv("WM_KEEPOFF"))) : 2.0f;  // metres kept beyond her detection range
+const float kBudget = std::getenv("WM_KOBUDGET") ? static_cast<float>(std::atof(std::getenv("WM_KOBUDGET"))) : 120.0f;  // seconds of a step spent keeping off, hidden or backing away
+constexpr float kWatchEvery = 0.25f;    // seconds between looks at how the distance changes
+constexpr float kTrailStep = 0.5f;      // metres between the remembered places of the way walked
+constexpr size_t kTrailMax = 300;
+constexpr float kRetreatMax = 30.0f;    // seconds one backing-off may last
+constexpr float kPredictMax = 3.0f;     // seconds her walk is carried forward when judging a way
+}  // namespace
+
+void AutoPlayer::ForgetTrail() {
+    trail_.clear();
+    retreating_ = false;
+}
+
+void AutoPlayer::WatchHer(EnemyBase* boss) {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !boss) return;
+    const Vector3 me = p->transform()->position();
+    const Vector3 her = boss->transform()->position();
+    // The way walked, for backing off along ground known to be clear.
+    if (!retreating_) {
+        if (!trail_.empty() && std::abs(trail_.back().y - me.y) > 1.5f) trail_.clear();  // a ladder, a fall
+        if (trail_.empty() || Flat(trail_.back(), me) > kTrailStep) {
+            trail_.push_back(me);
+            if (trail_.size() > kTrailMax) trail_.erase(trail_.begin());
+        }
+    }
+    if ((watchIn_ -= opt_.dt) > 0) return;
+    watchIn_ = kWatchEvery;
+    const float d = (her - me).magnitude();
+    if (watched_) {
+        herVel_ = (her - herAgo_) * (1.0f / kWatchEvery);
+        herVel_.y = 0;
+        closingRate_ = (herDistAgo_ - d) / kWatchEvery;
+        herRate_ = ((herAgo_ - me).magnitude() - d) / kWatchEvery;
+    }
+    watched_ = true;
+    herAgo_ = her;
+    herDistAgo_ = d;
+    // Only a player she can walk to is in danger from her range (not one up a ladder she cannot climb).
+    engine::NavMeshPath np;
+    herReaches_ = engine::NavMesh::CalculatePath(her, me, np) && np.status == engine::NavMeshPathStatus::PathComplete;
+}
+
+// Out from under a bed only beyond the distance kept; once the step has waited long, just past
+// her range.
+float AutoPlayer::CautionMargin() const { return kKeepOff > 0 && holdTotal_ <= kBudget ? std::max(kKeepOff, 1.5f) : 1.5f; }
+
+// She is within reach of noticing the player soon (walking toward it, or it toward her): under a
+// bed it reaches before she could, or else back along the way it came, until she is farther off.
+bool AutoPlayer::KeepOff(EnemyBase* boss) {
+    PlayerController* p = PlayerController::Instance();
+    const bool alive = boss && boss->gameObject()->activeInHierarchy() && boss->currentState != TypeBehavior::Die;
+    if (!p || !alive || p->isHiding || !herReaches_ || kKeepOff <= 0) {
+        retreating_ = false;
+        return false;
+    }
+    const float d = (boss->transform()->position() - p->transform()->position()).magnitude();
+    const float keep = boss->detectRange + kKeepOff;
+    if (retreating_) {
+        keepOffFor_ += opt_.dt;
+        holdTotal_ += opt_.dt;
+        if (d > keep + 1.5f || keepOffFor_ > kRetreatMax || holdTotal_ > kBudget) {
+            Story("keeping off: far enough from her");
+            retreating_ = false;
+            engine::Input::SetJoystick({0, 0});
+            path_.clear();
+            pathStatus_ = -1;
+            return false;
+        }
+    } else {
+        if (d >= keep || holdTotal_ > kBudget) return false;
+        if (herRate_ <= 0.3f && closingRate_ <= 0.3f && d >= boss->detectRange + 1.0f) return false;
+        bedCheckIn_ = 0;
+    }
+    if ((bedCheckIn_ -= opt_.dt) <= 0) {
+        bedCheckIn_ = 0.25f;
+        float lead = 0;
+        if (engine::GameObject* bed = QuietBed(boss)) {
+            BeginHide(bed, "keeping off", 1e9f);
+            return true;
+        }
+        if (engine::GameObject* bed = ChooseBed(boss, nullptr, &lead); bed && lead >= 0.5f) {
+            BeginHide(bed, "keeping off", lead);
+            return true;
+        }
+    }
+    if (!retreating_) {
+        retreating_ = true;
+        keepOffFor_ = 0;
+        ChooseRetreat(boss);
+        char line[96];
+        std::snprintf(line, sizeof line, "keeping off: backing away from her (%.1f m)", d);
+        Story(line);
+    }
+    return FollowRetreat();
+}
+
+// The nearest she comes to a way, the player taking it at a run and staying at its end for
+// `linger` seconds, her present walk carried on.
+float AutoPlayer::Miss(const std::vector<Vector3>& corners, const Vector3& her, float vPlayer, float linger) const {
+    float miss = 1e9f, walked = 0;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const Vector3 a = corners[i - 1], b = corners[i];
+        const float seg = (b - a).magnitude();
+        for (float s = 0; s <= seg; s += 0.5f) {
+            const Vector3 at = a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f);
+            const Vector3 herThen = her + herVel_ * std::min((walked + s) / vPlayer, kPredictMax);
+            miss = std::min(miss, (at - herThen).magnitude());
+        }
+        walked += seg;
+    }
+    if (linger > 0 && !corners.empty())
+        miss = std::min(miss, (corners.back() - (her + herVel_ * std::min(walked / vPlayer + linger, kPredictMax))).magnitude());
+    return miss;
+}
+
+// A bed the player gets under before she comes within her range of it, by her present walk.
+engine::GameObject* AutoPlayer::QuietBed(EnemyBase* boss) const {
+    PlayerController* p = PlayerController::Instance();
+    if (!p || !boss) return nullptr;
+    const Vector3 her = boss->transform()->position();
+    const float vPlayer = std::max(0.5f, p->runSpeed);
+    Vector3 from = p->transform()->position();
+    engine::NavMesh::SamplePosition(p->transform()->position(), from, 2.5f);
+    engine::GameObject* best = nullptr;
+    float bestLen = 1e9f;
+    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
+        if (!g->activeInHierarchy()) continue;
+        Vector3 goal;
+        if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
+        engine::NavMeshPath np;
+        if (!engine::NavMesh::CalculatePath(from, goal, np) || np.status != engine::NavMeshPathStatus::PathComplete) continue;
+        const float len = np.Length();
+        if (len >= bestLen || len > 30.0f) continue;
+        if (np.corners.size() < 2) np.corners.push_back(goal);
+        if (Miss(np.corners, her, vPlayer, 1.5f) > boss->detectRange + 0.3f) {
+            best = g;
+            bestLen = len;
+        }
+    }
+    return best;
+}
+
+// Of the places behind the player (along the way it came) and round it, the one whose way keeps
+// farthest from where she will be, by her present walk.
+void AutoPlayer::ChooseRetreat(EnemyBase* boss) {
+    PlayerController* p = PlayerController::Instance();
+    retreatPath_.clear();
+    retreatCorner_ = 0;
+    retreatReplan_ = 1.0f;
+    if (!p || !boss) return;
+    const Vector3 me = p->transform()->position();
+    const Vector3 her = boss->transform()->position();
+    const float vPlayer = std::max(0.5f, p->runSpeed);
+    Vector3 from = me;
+    engine::NavMesh::SamplePosition(me, from, 2.5f);
+    std::vector<Vector3> goals;
+    {
+        float want = 2.5f;
+        for (size_t i = trail_.size(); i-- > 0 && want < 20.0f;)
+            if (Flat(trail_[i], me) >= want) {
+                goals.push_back(trail_[i]);
+                want = want < 5.0f ? 5.0f : want * 1.6f;
+            }
+    }
+    for (int k = 0; k < 12; ++k)
+        for (float r : {4.0f, 8.0f}) {
+            const float a = k * (2.0f * engine::Mathf::PI / 12.0f);
+            goals.emplace_back(me.x + std::sin(a) * r, me.y, me.z + std::cos(a) * r);
+        }
+    float bestScore = -1e9f, bestMiss = -1e9f;
+    bool bestSafe = false;
+    for (const Vector3& g : goals) {
+        Vector3 goal;
+        if (!engine::NavMesh::SamplePosition(g, goal, 1.5f) || std::abs(goal.y - from.y) > 1.5f) continue;
+        engine::NavMeshPath np;
+        if (!engine::NavMesh::CalculatePath(from, goal, np) || np.status != engine::NavMeshPathStatus::PathComplete ||
+            np.corners.size() < 2)
+            continue;
+        const float len = np.Length();
+        if (len > 25.0f || len < 1.5f) continue;
+        // Not the way the player just walked into something on.
+        if (blockedAgo_ < 3.0f) {
+            const Vector3 first = Vector3(np.corners[1].x - from.x, 0, np.corners[1].z - from.z).normalized();
+            if (first.x * blockedDir_.x + first.z * blockedDir_.z > 0.85f) continue;
+        }
+        const float miss = Miss(np.corners, her, vPlayer, 0);
+        const Vector3 herAtEnd = her + herVel_ * std::min(len / vPlayer, kPredictMax);
+        const float score = (goal - herAtEnd).magnitude() - 0.15f * len;
+        const bool safe = miss > boss->detectRange + 0.5f;
+        if ((safe && (!bestSafe || score > bestScore)) || (!safe && !bestSafe && miss > bestMiss)) {
+            bestSafe = safe;
+            bestScore = score;
+            bestMiss = miss;
+            retreatPath_ = np.corners;
+        }
+    }
+    WidenTurns(retreatPath_);
+}
+
+bool AutoPlayer::FollowRetreat() {
+    PlayerController* p = PlayerController::Instance();
+    EnemyBase* boss = EnemyBase::Instance();
+    if (!p) return false;
+    trying_ = "keep off the boss";
+    // Running crouched is walking: up first, unless under a low ceiling.
+    if (Crouched() && !InLowPassage(p->transform()->position(), LowPassages())) {
+        engine::Input::SetJoystick({0, 0});
+        if ((postureTapIn_ -= opt_.dt) <= 0)
+            if (engine::Button* up = HudButton("stand")) {
+                postureTapIn_ = 0.5f;
+                TapButton(up);
+            }
+        return true;
+    }
+    if (OpenDoorInWay()) return true;
+    const Vector3 at = p->transform()->position();
+    // Walked into something: a closed door is opened, anything else sends the way elsewhere.
+    const float moved = Flat(at, retreatLastAt_);
+    retreatLastAt_ = at;
+    retreatBlocked_ = moved < 0.2f * opt_.dt ? retreatBlocked_ + opt_.dt : 0;
+    blockedAgo_ += opt_.dt;
+    if (retreatBlocked_ > 0.3f)
+        if (engine::GameObject* h = LookedAt(); h && h->CompareTag("Door") && !AlreadyOpen(h)) {
+            doorInWay_.Reset(h);
+            retreatBlocked_ = 0;
+            return true;
+        }
+    if (retreatBlocked_ > 1.0f && retreatCorner_ < retreatPath_.size()) {
+        blockedDir_ = Vector3(retreatPath_[retreatCorner_].x - at.x, 0, retreatPath_[retreatCorner_].z - at.z).normalized();
+        blockedAgo_ = 0;
+        retreatBlocked_ = 0;
+        ChooseRetreat(boss);
+    }
+    while (retreatCorner_ < retreatPath_.size() && Flat(at, retreatPath_[retreatCorner_]) < 0.35f) ++retreatCorner_;
+    if ((retreatReplan_ -= opt_.dt) <= 0 || retreatCorner_ >= retreatPath_.size()) ChooseRetreat(boss);
+    while (retreatCorner_ < retreatPath_.size() && Flat(at, retreatPath_[retreatCorner_]) < 0.35f) ++retreatCorner_;
+    if (retreatCorner_ >= retreatPath_.size()) {
+        engine::Input::SetJoystick({0, 0});  // nowhere better to be
+        return true;
+    }
+    const Vector3 next = retreatPath_[retreatCorner_];
+    Vector3 dir(next.x - at.x, 0, next.z - at.z);
+    if (dir.magnitude() < 1e-3f) return true;
+    dir = AvoidWalls(at, dir.normalized());
+    Look(Wrap180(std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg - p->yRot), -p->xRot * 0.2f);
+    Vector2 stick = StickFor(dir);
+    const float m = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    if (m > 1e-3f) stick = stick * (1.0f / m);
+    engine::Input::SetJoystick(stick);
+    return true;
+}
+
+}  // namespace Assets::Scripts::DevTools
