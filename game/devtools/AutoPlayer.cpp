@@ -819,19 +819,11 @@ bool AutoPlayer::HandleBoss() {
     if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
         ReleaseInput();
-        // Out only once she has gone quiet and cannot see the bed: out of her sight's reach, or
-        // a wall between. After a long wait, out anyway.
-        bool seen = false;
-        // Within her detection range she finds the player without seeing them.
+        // Out only once she has gone quiet and is beyond her detection range by the distance the
+        // bot keeps (her sight reaches no farther), and not walking this way from a little beyond.
+        // After a long wait, out anyway.
         const float senses = bossOn ? std::max(6.0f, boss->detectRange + CautionMargin()) : 6.0f;
-        if (bossOn && bossDist < std::max(senses, boss->viewRadius)) {
-            const Vector3 eyes = boss->transform()->position() + Vector3(0, 1.6f, 0);
-            const Vector3 me = p->transform()->position();
-            static const int walls = engine::LayerMask::GetMask({"Default", "Wall", "Door"});
-            const Vector3 d = me - eyes;
-            seen = bossDist < senses || !engine::Physics::Raycast(eyes, d.normalized(), d.magnitude(), walls,
-                                                                engine::QueryTriggerInteraction::Ignore);
-        }
+        const bool seen = bossOn && (bossDist < senses || (herRate_ > 0.3f && bossDist < senses + 4.0f));
         hiddenFor_ += opt_.dt;
         holdTotal_ += opt_.dt;  // waiting under a bed spends the step's patience too
         calm_ = chasing || seen ? 0 : calm_ + opt_.dt;
