@@ -721,14 +721,14 @@ bool AutoPlayer::HandleInterrupts() {
 
 // The bed to run for: of those the player reaches before her, the nearest; else the one
 // that keeps the player furthest ahead of her. A bed past her is no refuge.
-GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* leadOut) const {
+GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* leadOut, bool walking) const {
     PlayerController* p = PlayerController::Instance();
     if (!p) return nullptr;
     const Vector3 from = p->transform()->position();
     const bool bossOn = boss && boss->gameObject()->activeInHierarchy();
     const Vector3 her = bossOn ? boss->transform()->position() : Vector3();
     const float vPlayer = std::max(0.5f, p->runSpeed);
-    const float vBoss = bossOn ? std::max(0.5f, boss->runSpeed) : 1.0f;
+    const float vBoss = bossOn ? std::max(0.5f, walking ? boss->partrolSpeed : boss->runSpeed) : 1.0f;
     GameObject* best = nullptr;
     float bestLen = 1e9f, bestLead = -1e9f;
     bool bestSafe = false;
@@ -815,6 +815,7 @@ bool AutoPlayer::HandleBoss() {
         Story(std::string(line) + " [" + trying_ + (Crouched() ? ", crouched" : "") + "]");
     }
     if (bossOn) WatchHer(boss);
+    UpdateBudget();
     // Half-way up a ladder there is nowhere to run but on.
     if ((ladder_ && ladderPhase_ >= 2) || p->movermentState == PlayerController::MovementState::Ladder) return false;
     if (p->isHiding) {
@@ -852,6 +853,22 @@ bool AutoPlayer::HandleBoss() {
     sinceOut_ += opt_.dt;
     const bool closing = bossOn && !chasing && comes && sinceOut_ > 10.0f && boss->currentState != TypeBehavior::Die &&
                          std::abs(herNow.y - p->transform()->position().y) < 2.0f && bossDist < boss->detectRange + 3.0f;
+    // Down beside the player (the spray): off to a bed that does not lie past her, or else away
+    // from her, before she gets up.
+    if (bossOn && boss->currentState == TypeBehavior::Die && !evading_ && bossDist < boss->detectRange + 2.0f) {
+        float lead = 0;
+        if (GameObject* bed = ChooseBed(boss, nullptr, &lead); bed && lead > -5.0f) {
+            BeginHide(bed, "she is down", lead);
+        } else {
+            if (!retreating_) {
+                retreating_ = true;
+                keepOffFor_ = 0;
+                ChooseRetreat(boss);
+                Story("she is down: away from her");
+            }
+            return FollowRetreat();
+        }
+    }
     if (!chasing && !closing && !evading_) return KeepOff(boss);
     if (!evading_) {
         float lead = 0;

@@ -158,18 +158,22 @@ private:
     // --- interrupts a player answers first ---
     bool HandleInterrupts();
     bool HandleBoss();
-    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr) const;
+    // The bed reached soonest ahead of her; `walking`: she is on her round, not running yet.
+    engine::GameObject* ChooseBed(EnemyBase* boss, engine::GameObject* except = nullptr, float* lead = nullptr,
+                                  bool walking = false) const;
     // Before she notices: how the distance changes, backing off, waiting for her to pass.
     void WatchHer(EnemyBase* boss);
     bool KeepOff(EnemyBase* boss);
     void ChooseRetreat(EnemyBase* boss);
-    float Miss(const std::vector<engine::Vector3>& corners, const engine::Vector3& her, float vPlayer, float linger) const;
+    float Miss(const std::vector<engine::Vector3>& corners, const engine::Vector3& her, float vPlayer, float linger,
+               float predictMax) const;
     engine::GameObject* QuietBed(EnemyBase* boss) const;
     bool FollowRetreat();
     void ForgetTrail();
     void BeginHide(engine::GameObject* bed, const std::string& why, float lead);
     // Metres beyond her detection range the bot waits for under a bed.
     float CautionMargin() const;
+    void UpdateBudget();
 
     // --- skills (one frame each) ---
     Status WalkTo(engine::GameObject* target, float arrive, bool toTrigger = false);
@@ -297,8 +301,11 @@ private:
     std::vector<engine::Vector3> trail_;  // where the player walked lately, oldest first
     bool retreating_ = false;
     float bedCheckIn_ = 0;
+    bool retreatSafe_ = false;  // the way backing off keeps out of her range
     float keepOffFor_ = 0;
     float holdTotal_ = 0;  // seconds this step has waited for her to move on
+    float budget_ = 120.0f;  // seconds this step may wait so
+    float budgetIn_ = 0;
     std::vector<engine::Vector3> retreatPath_;
     size_t retreatCorner_ = 0;
     float retreatReplan_ = 0;

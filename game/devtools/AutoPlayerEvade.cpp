@@ -1,7 +1,8 @@
 // Keeping off the boss before she notices: she finds the player within her detection range
 // through walls, and in the harder modes she runs faster than the player. So the bot watches how
-// the distance changes, backs away when she walks toward it, and waits when its own way would
-// take it into her range, the way a careful player listens to her steps.
+// the distance changes and, when the two close in near that range, gets under a bed it reaches
+// before she comes within range of it, or else backs away along the way it came, the way a
+// careful player listens to her steps.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "game/devtools/AutoPlayer.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+#include "engine/ui/Text.h"
 
 namespace Assets::Scripts::DevTools {
 
@@ -26,6 +29,8 @@ namespace {
 // WM_KEEPOFF / WM_KOBUDGET override the two below, for tuning runs.
 const float kKeepOff = std::getenv("WM_KEEPOFF") ? static_cast<float>(std::atof(std::getenv("WM_KEEPOFF"))) : 2.0f;  // metres kept beyond her detection range
 const float kBudget = std::getenv("WM_KOBUDGET") ? static_cast<float>(std::atof(std::getenv("WM_KOBUDGET"))) : 120.0f;  // seconds of a step spent keeping off, hidden or backing away
+constexpr float kStepWork = 7.0f;       // seconds a step takes without her about (walking, aiming, pressing)
+constexpr float kBudgetLeast = 10.0f;
 constexpr float kWatchEvery = 0.25f;    // seconds between looks at how the distance changes
 constexpr float kTrailStep = 0.5f;      // metres between the remembered places of the way walked
 constexpr size_t kTrailMax = 300;
@@ -36,6 +41,7 @@ constexpr float kPredictMax = 3.0f;     // seconds her walk is carried forward w
 void AutoPlayer::ForgetTrail() {
     trail_.clear();
     retreating_ = false;
+    watched_ = false;  // her last place was in the scene left
 }
 
 void AutoPlayer::WatchHer(EnemyBase* boss) {
@@ -70,7 +76,26 @@ void AutoPlayer::WatchHer(EnemyBase* boss) {
 
 // Out from under a bed only beyond the distance kept; once the step has waited long, just past
 // her range.
-float AutoPlayer::CautionMargin() const { return kKeepOff > 0 && holdTotal_ <= kBudget ? std::max(kKeepOff, 1.5f) : 1.5f; }
+float AutoPlayer::CautionMargin() const { return kKeepOff > 0 && holdTotal_ <= budget_ ? std::max(kKeepOff, 1.5f) : 1.5f; }
+
+// The seconds a step may spend keeping off her. Against the dark floors' countdown on the HUD
+// a player spends less of it the less time is left for the steps still to do.
+void AutoPlayer::UpdateBudget() {
+    if ((budgetIn_ -= opt_.dt) > 0) return;
+    budgetIn_ = 1.0f;
+    budget_ = kBudget;
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->countDownTimeTxt || !ui->countDownTimeTxt->gameObject()->activeInHierarchy()) return;
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(ui->countDownTimeTxt->text.c_str(), "%d:%d:%d", &h, &m, &sec) != 3) return;
+    const float left = static_cast<float>(h * 3600 + m * 60 + sec);
+    const std::string scene = ActiveSceneName();
+    int steps = 0;
+    for (size_t i = static_cast<size_t>(stepIndex_); i < walk_.steps().size(); ++i)
+        if (walk_.steps()[i].scene == scene) ++steps;
+    const float spare = left - kStepWork * static_cast<float>(steps);
+    budget_ = std::clamp(0.3f * spare, kBudgetLeast, kBudget);
+}
 
 // She is within reach of noticing the player soon (walking toward it, or it toward her): under a
 // bed it reaches before she could, or else back along the way it came, until she is farther off.
@@ -86,7 +111,7 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
     if (retreating_) {
         keepOffFor_ += opt_.dt;
         holdTotal_ += opt_.dt;
-        if (d > keep + 1.5f || keepOffFor_ > kRetreatMax || holdTotal_ > kBudget) {
+        if (d > keep + 1.5f || keepOffFor_ > kRetreatMax || holdTotal_ > budget_) {
             Story("keeping off: far enough from her");
             retreating_ = false;
             engine::Input::SetJoystick({0, 0});
@@ -95,7 +120,7 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
             return false;
         }
     } else {
-        if (d >= keep || holdTotal_ > kBudget) return false;
+        if (d >= keep || holdTotal_ > budget_) return false;
         if (herRate_ <= 0.3f && closingRate_ <= 0.3f && d >= boss->detectRange + 1.0f) return false;
         bedCheckIn_ = 0;
     }
@@ -110,6 +135,12 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
             BeginHide(bed, "keeping off", lead);
             return true;
         }
+        // No way back keeps out of her range: a bed she would reach after the player at her walk.
+        if (retreating_ && !retreatSafe_)
+            if (engine::GameObject* bed = ChooseBed(boss, nullptr, &lead, true); bed && lead >= 0.0f) {
+                BeginHide(bed, "cornered", lead);
+                return true;
+            }
     }
     if (!retreating_) {
         retreating_ = true;
@@ -124,20 +155,21 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
 
 // The nearest she comes to a way, the player taking it at a run and staying at its end for
 // `linger` seconds, her present walk carried on.
-float AutoPlayer::Miss(const std::vector<Vector3>& corners, const Vector3& her, float vPlayer, float linger) const {
+float AutoPlayer::Miss(const std::vector<Vector3>& corners, const Vector3& her, float vPlayer, float linger,
+                       float predictMax) const {
     float miss = 1e9f, walked = 0;
     for (size_t i = 1; i < corners.size(); ++i) {
         const Vector3 a = corners[i - 1], b = corners[i];
         const float seg = (b - a).magnitude();
         for (float s = 0; s <= seg; s += 0.5f) {
             const Vector3 at = a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f);
-            const Vector3 herThen = her + herVel_ * std::min((walked + s) / vPlayer, kPredictMax);
+            const Vector3 herThen = her + herVel_ * std::min((walked + s) / vPlayer, predictMax);
             miss = std::min(miss, (at - herThen).magnitude());
         }
         walked += seg;
     }
     if (linger > 0 && !corners.empty())
-        miss = std::min(miss, (corners.back() - (her + herVel_ * std::min(walked / vPlayer + linger, kPredictMax))).magnitude());
+        miss = std::min(miss, (corners.back() - (her + herVel_ * std::min(walked / vPlayer + linger, predictMax))).magnitude());
     return miss;
 }
 
@@ -160,7 +192,7 @@ engine::GameObject* AutoPlayer::QuietBed(EnemyBase* boss) const {
         const float len = np.Length();
         if (len >= bestLen || len > 30.0f) continue;
         if (np.corners.size() < 2) np.corners.push_back(goal);
-        if (Miss(np.corners, her, vPlayer, 1.5f) > boss->detectRange + 0.3f) {
+        if (Miss(np.corners, her, vPlayer, 1.5f, kPredictMax) > boss->detectRange + 0.3f) {
             best = g;
             bestLen = len;
         }
@@ -211,7 +243,7 @@ void AutoPlayer::ChooseRetreat(EnemyBase* boss) {
             const Vector3 first = Vector3(np.corners[1].x - from.x, 0, np.corners[1].z - from.z).normalized();
             if (first.x * blockedDir_.x + first.z * blockedDir_.z > 0.85f) continue;
         }
-        const float miss = Miss(np.corners, her, vPlayer, 0);
+        const float miss = Miss(np.corners, her, vPlayer, 0, kPredictMax);
         const Vector3 herAtEnd = her + herVel_ * std::min(len / vPlayer, kPredictMax);
         const float score = (goal - herAtEnd).magnitude() - 0.15f * len;
         const bool safe = miss > boss->detectRange + 0.5f;
@@ -222,6 +254,7 @@ void AutoPlayer::ChooseRetreat(EnemyBase* boss) {
             retreatPath_ = np.corners;
         }
     }
+    retreatSafe_ = bestSafe;
     WidenTurns(retreatPath_);
 }
 
