@@ -700,8 +700,11 @@ bool AutoPlayer::HandleInterrupts() {
     lastDeadTap_ = 0;
     // The end screen: no life point was left to spend, the game is over.
     if (overScreen) {
-        Fail("caught with no life point left: the game is over (" + std::to_string(summary_.deaths) + " deaths, " +
-             std::to_string(summary_.lifePointsUsed) + " life points used)");
+        const std::string tally =
+            " (" + std::to_string(summary_.deaths) + " deaths, " + std::to_string(summary_.lifePointsUsed) + " life points used)";
+        // The HUD's countdown last read at nothing left: time ran out, nobody caught the player.
+        if (countdownLeft_ >= 0 && countdownLeft_ < 3.0f) Fail("the countdown ran out: the game is over" + tally);
+        else Fail("caught with no life point left: the game is over" + tally);
         return true;
     }
     // Dead and the screens not up yet (the catch's cutscene): nothing to do but wait.

@@ -306,6 +306,7 @@ private:
     float holdTotal_ = 0;  // seconds this step has waited for her to move on
     float budget_ = 120.0f;  // seconds this step may wait so
     float budgetIn_ = 0;
+    float countdownLeft_ = -1;  // seconds the HUD's countdown showed at the last look; -1: none shown
     std::vector<engine::Vector3> retreatPath_;
     size_t retreatCorner_ = 0;
     float retreatReplan_ = 0;

@@ -84,11 +84,13 @@ void AutoPlayer::UpdateBudget() {
     if ((budgetIn_ -= opt_.dt) > 0) return;
     budgetIn_ = 1.0f;
     budget_ = kBudget;
+    countdownLeft_ = -1;
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->countDownTimeTxt || !ui->countDownTimeTxt->gameObject()->activeInHierarchy()) return;
     int h = 0, m = 0, sec = 0;
     if (std::sscanf(ui->countDownTimeTxt->text.c_str(), "%d:%d:%d", &h, &m, &sec) != 3) return;
     const float left = static_cast<float>(h * 3600 + m * 60 + sec);
+    countdownLeft_ = left;
     const std::string scene = ActiveSceneName();
     int steps = 0;
     for (size_t i = static_cast<size_t>(stepIndex_); i < walk_.steps().size(); ++i)

@@ -219,6 +219,22 @@ TEST(AutoPlay, HidesFromAChasingBossAndGoesOn) {
     EXPECT_TRUE(std::regex_search(run.out, std::regex("hid [1-9][0-9]* times"))) << run.out;
 }
 
+// The same lab with keeping off on: the boss walks toward the bot on its round, and the bot gets
+// under the bed before she comes within her range, so she never gives chase.
+TEST(AutoPlay, KeepsOffAnApproachingBossBeforeSheNotices) {
+    const std::string home = wmtest::MakeTestHome();
+    const std::string walk = WriteFile(home, "walk.json", R"({"steps": [
+      {"scene": "EnemyLab", "action": "goto", "object": "BossWP0"},
+      {"scene": "EnemyLab", "action": "goto", "object": "SpawnNorth"},
+      {"scene": "EnemyLab", "action": "goto", "object": "BossWP1"}]})");
+    BotRun run = RunBot(home, "--autoplay --scene EnemyLab --walkthrough '" + walk + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.steps.size(), 3u) << run.out;
+    EXPECT_NE(run.out.find("keeping off: running for Bed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("hiding under Bed"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("chased:"), std::string::npos) << run.out;
+}
+
 // A step the bot cannot do names the step, what it tried and what it saw; the exit code says so.
 TEST(AutoPlay, AFailureNamesTheStepWhatWasTriedAndWhatWasSeen) {
     struct Case {
