@@ -986,7 +986,10 @@ AutoPlayer::Status AutoPlayer::WalkTo(GameObject* target, float arrive, bool toT
     // Arrived: near it, and on its storey (standing on the floor above, a thing can be within
     // reach by height and still out of sight).
     const bool onItsStorey = dy < 2.2f && aim.y > at.y - 1.3f;
-    if (dist <= want && (toTrigger || onItsStorey)) {
+    // Held short of it by its own body (a hand on a statue): as near as a player gets.
+    const bool heldShort = !toTrigger && dist <= want + 0.8f && sinceNearer_ > 3.0f && corner_ >= path_.size() &&
+                           pathStatus_ == static_cast<int>(engine::NavMeshPathStatus::PathComplete);
+    if ((dist <= want || heldShort) && (toTrigger || onItsStorey)) {
         engine::Input::SetJoystick({0, 0});
         return Status::Done;
     }
