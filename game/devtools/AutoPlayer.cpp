@@ -64,6 +64,7 @@ constexpr float kCutsceneTimeout = 300.0f;
 constexpr float kSceneTimeout = 120.0f;
 constexpr float kLadderWaitMax = 120.0f;   // longest wait at a ladder's top for the boss to go
 constexpr float kCalmBeforeLeaving = 6.0f;  // seconds without a chase before leaving a hiding place
+constexpr float kCalmUnnoticed = 1.5f;      // ... when she never gave chase (she passed by, not searching)
 // Where round an object the bot may stand: at it, then the four sides, then the corners.
 constexpr float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
 constexpr float kPlayerRadius = 0.4f;       // the player's capsule
@@ -781,6 +782,7 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* le
 void AutoPlayer::BeginHide(GameObject* bed, const std::string& why, float lead) {
     PlayerController* p = PlayerController::Instance();
     bed_.Reset(bed);
+    unnoticed_ = why == "keeping off" || why == "cornered";
     retreating_ = false;
     bedTimer_ = 0;
     bedFrom_ = p ? p->transform()->position() : Vector3();
@@ -835,7 +837,8 @@ bool AutoPlayer::HandleBoss() {
         // whenever she is not after the player (her round may pass the bed for ever).
         const bool waitedLong = !chasing && ((hiddenFor_ > 90.0f && bossDist > (bossOn ? boss->detectRange + 0.5f : 0)) ||
                                              hiddenFor_ > 180.0f);
-        if (calm_ >= kCalmBeforeLeaving || waitedLong) {
+        if (chasing) unnoticed_ = false;
+        if (calm_ >= (unnoticed_ ? kCalmUnnoticed : kCalmBeforeLeaving) || waitedLong) {
             if (engine::Button* out = HudButton("getout"); out && TapButton(out)) {
                 Story("out of the hiding place");
                 sinceOut_ = 0;

@@ -301,6 +301,7 @@ private:
     std::vector<engine::Vector3> trail_;  // where the player walked lately, oldest first
     bool retreating_ = false;
     float bedCheckIn_ = 0;
+    bool unnoticed_ = false;  // under a bed she never gave chase to
     bool retreatSafe_ = false;  // the way backing off keeps out of her range
     float keepOffFor_ = 0;
     float holdTotal_ = 0;  // seconds this step has waited for her to move on
