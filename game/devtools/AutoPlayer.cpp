@@ -1656,6 +1656,14 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
         [[fallthrough]];
     }
     case 3: {
+        // A catch or the spray on the way can leave another thing in hand: the right one first.
+        if (!st.item.empty())
+            if (GameObject* item = FindObject(st.item); item && IsCarried(item))
+                if (PlayerController* p = PlayerController::Instance(); p && p->ItemCaring() != item) {
+                    phase_ = 0;
+                    phaseTime_ = 0;
+                    return Status::Running;
+                }
         trying_ = std::string("press ") + (take ? "Grab" : "Use") + " on " + st.object;
         engine::Button* use = HudButton(obj->CompareTag("Bed") ? "hide" : "use");
         if (!LooksAt(obj)) {
