@@ -29,6 +29,7 @@ namespace {
 // WM_KEEPOFF / WM_KOBUDGET override the two below, for tuning runs.
 const float kKeepOff = std::getenv("WM_KEEPOFF") ? static_cast<float>(std::atof(std::getenv("WM_KEEPOFF"))) : 2.0f;  // metres kept beyond her detection range
 const float kBudget = std::getenv("WM_KOBUDGET") ? static_cast<float>(std::atof(std::getenv("WM_KOBUDGET"))) : 120.0f;  // seconds of a step spent keeping off, hidden or backing away
+constexpr float kEarly = 2.0f;          // metres beyond that at which a bed is taken while she walks this way
 constexpr float kStepWork = 7.0f;       // seconds a step takes without her about (walking, aiming, pressing)
 constexpr float kBudgetLeast = 10.0f;
 constexpr float kWatchEvery = 0.25f;    // seconds between looks at how the distance changes
@@ -122,7 +123,18 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
             return false;
         }
     } else {
-        if (d >= keep || holdTotal_ > budget_) return false;
+        if (holdTotal_ > budget_) return false;
+        // She walks this way, still a little beyond: a bed now, while the way to it is clear.
+        if (d >= keep) {
+            if (d < keep + kEarly && herRate_ > 0.3f && (bedCheckIn_ -= opt_.dt) <= 0) {
+                bedCheckIn_ = 0.25f;
+                if (engine::GameObject* bed = QuietBed(boss)) {
+                    BeginHide(bed, "keeping off", 1e9f);
+                    return true;
+                }
+            }
+            return false;
+        }
         if (herRate_ <= 0.3f && closingRate_ <= 0.3f && d >= boss->detectRange + 1.0f) return false;
         bedCheckIn_ = 0;
     }
