@@ -279,6 +279,20 @@ const std::vector<engine::Ref<WoodStair>>& AutoPlayer::Stairs() {
     return stairs_;
 }
 
+// The beds to hide under, looked up again on a scene change and every few seconds (one can show
+// later), not on every choice.
+const std::vector<engine::Ref<GameObject>>& AutoPlayer::Beds() const {
+    const std::string key = SceneKey();
+    const double now = engine::Time::timeAsDouble;
+    if (key != bedsScene_ || now - bedsAt_ > 5.0 || now < bedsAt_) {
+        bedsScene_ = key;
+        bedsAt_ = now;
+        beds_.clear();
+        for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) beds_.emplace_back(g);
+    }
+    return beds_;
+}
+
 GameObject* AutoPlayer::FindObject(const std::string& name) {
     engine::Scene* s = ActiveScene();
     if (!s) return nullptr;
@@ -736,8 +750,9 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* le
     GameObject* best = nullptr;
     float bestLen = 1e9f, bestLead = -1e9f;
     bool bestSafe = false;
-    for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
-        if (!g->activeInHierarchy() || g == except) continue;
+    for (const auto& ref : Beds()) {
+        GameObject* g = ref.Get();
+        if (!g || !g->activeInHierarchy() || g == except) continue;
         engine::NavMeshPath np, hp;
         Vector3 goal;
         if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;

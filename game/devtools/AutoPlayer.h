@@ -208,6 +208,7 @@ private:
     std::string ActiveSceneName() const;
     std::string SceneKey() const;
     const std::vector<engine::Ref<WoodStair>>& Stairs();
+    const std::vector<engine::Ref<engine::GameObject>>& Beds() const;
     engine::GameObject* FindObject(const std::string& name);
     engine::GameObject* FindUI(const std::string& path) const;
     bool Reachable(engine::Component* widget) const;
@@ -260,6 +261,9 @@ private:
     float bestDist_ = 1e9f;
     float sinceNearer_ = 0;
     engine::Ref<engine::GameObject> walkTarget_;
+    mutable std::vector<engine::Ref<engine::GameObject>> beds_;
+    mutable std::string bedsScene_;
+    mutable double bedsAt_ = 0;
     std::vector<engine::Ref<WoodStair>> stairs_;
     std::string stairsScene_;
     std::vector<CrawlBox> crawlBoxes_;

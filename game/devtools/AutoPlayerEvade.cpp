@@ -197,10 +197,15 @@ engine::GameObject* AutoPlayer::QuietBed(EnemyBase* boss) const {
     engine::NavMesh::SamplePosition(p->transform()->position(), from, 2.5f);
     engine::GameObject* best = nullptr;
     float bestLen = 1e9f;
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Bed")) {
-        if (!g->activeInHierarchy()) continue;
+    for (const auto& ref : Beds()) {
+        engine::GameObject* g = ref.Get();
+        if (!g || !g->activeInHierarchy()) continue;
+        // No way is shorter than the straight line: a bed that far needs no path asked for.
+        const Vector3 at = g->transform()->position();
+        const float straight = Flat(at, from);
+        if (straight >= bestLen + 2.5f || straight > 32.5f) continue;
         Vector3 goal;
-        if (!engine::NavMesh::SamplePosition(g->transform()->position(), goal, 2.5f)) continue;
+        if (!engine::NavMesh::SamplePosition(at, goal, 2.5f)) continue;
         engine::NavMeshPath np;
         if (!engine::NavMesh::CalculatePath(from, goal, np) || np.status != engine::NavMeshPathStatus::PathComplete) continue;
         const float len = np.Length();
