@@ -1690,6 +1690,7 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
             phaseTime_ = 0;
             ++attempts_;
             helpAtPress_ = lastHelp_;
+            collidersAtPress_ = EnabledColliders(obj);
         } else if (phaseTime_ > 1.0f) {
             Fail("no button to press on " + st.object);
             return Status::Failed;
@@ -1716,8 +1717,26 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
             }
             return Status::Running;
         }
-        return phaseTime_ > 0.6f ? Status::Done : Status::Running;
+        if (phaseTime_ <= 0.6f) return Status::Running;
+        // Used with a tool it keeps (a screwdriver on a screw): a press that changed nothing, the
+        // tool still in hand, the ray still on it and its colliders as they were, did not land
+        // (the HUD was still coming back after a hiding place). Once more.
+        if (!st.item.empty() && attempts_ < 2 && LooksAt(obj) && EnabledColliders(obj) == collidersAtPress_ &&
+            collidersAtPress_ > 0)
+            if (GameObject* item = FindObject(st.item); item && IsCarried(item))
+                if (PlayerController* p = PlayerController::Instance(); p && p->ItemCaring() == item) {
+                    phase_ = 3;
+                    phaseTime_ = 0;
+                    return Status::Running;
+                }
+        return Status::Done;
     }
+}
+
+int AutoPlayer::EnabledColliders(GameObject* obj) {
+    int n = 0;
+    for (engine::Collider* c : obj->GetComponents<engine::Collider>()) n += c->enabled() ? 1 : 0;
+    return n;
 }
 
 AutoPlayer::Status AutoPlayer::RunDrop() {

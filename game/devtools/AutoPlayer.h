@@ -215,6 +215,7 @@ private:
     engine::Button* HudButton(const char* which) const;
     bool PlayReady() const;
     bool IsCarried(engine::GameObject* item) const;
+    static int EnabledColliders(engine::GameObject* obj);
     engine::GameObject* LookedAt() const;
     bool LooksAt(engine::GameObject* target) const;
     std::string SeenHud() const;
@@ -245,6 +246,7 @@ private:
     std::set<std::string> startedCutscenes_;
     std::string lastHelp_;
     std::string helpAtPress_;
+    int collidersAtPress_ = 0;
     bool wasInCutscene_ = false;
 
     // walking
