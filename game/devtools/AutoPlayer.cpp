@@ -768,18 +768,12 @@ GameObject* AutoPlayer::ChooseBed(EnemyBase* boss, GameObject* except, float* le
             // A way that runs past her is cut short by her reach (nearer her than the player is
             // now, within her arm; a stunned boss is still a body in the way).
             const float now = Flat(from, her);
-            for (size_t i = 1; i < np.corners.size() && lead > -5.0f; ++i) {
-                const Vector3 a = np.corners[i - 1], b = np.corners[i];
-                const float seg = Flat(a, b);
-                for (float s = 0; s <= seg; s += 0.5f) {
-                    const Vector3 q = a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f);
+            if (lead > -5.0f)
+                AlongWay(np.corners, 0.5f, true, [&](const Vector3& q, float) {
                     const float dq = Flat(q, her);
-                    if (dq < 2.5f && dq < now - 0.2f && std::abs(q.y - her.y) < 2.0f) {
-                        lead = std::min(lead, -5.0f);
-                        break;
-                    }
-                }
-            }
+                    if (dq < 2.5f && dq < now - 0.2f && std::abs(q.y - her.y) < 2.0f) lead = -5.0f;
+                    return lead > -5.0f;
+                });
         }
         const bool safe = lead > 0;
         if ((safe && (!bestSafe || len < bestLen)) || (!safe && !bestSafe && lead > bestLead)) {
@@ -881,12 +875,7 @@ bool AutoPlayer::HandleBoss() {
         if (GameObject* bed = ChooseBed(boss, nullptr, &lead); bed && lead > -5.0f) {
             BeginHide(bed, "she is down", lead);
         } else {
-            if (!retreating_) {
-                retreating_ = true;
-                keepOffFor_ = 0;
-                ChooseRetreat(boss);
-                Story("she is down: away from her");
-            }
+            if (!retreating_) StartRetreat(boss, "she is down: away from her");
             return FollowRetreat();
         }
     }
@@ -1374,9 +1363,9 @@ AutoPlayer::Status AutoPlayer::EnsureInHand(const std::string& itemObject) {
     PlayerController* p = PlayerController::Instance();
     UIManager* ui = UIManager::Instance();
     if (!p || !ui) return Status::Failed;
-    GameObject* item = FindObject(itemObject);
-    if (!item || !IsCarried(item)) return Status::Failed;
-    if (p->ItemCaring() == item) return Status::Done;
+    GameObject* item = Carried(itemObject);
+    if (!item) return Status::Failed;
+    if (InHand(item)) return Status::Done;
     std::string key;
     for (auto& [k, ref] : p->listItemCaring)
         if (ref.Get() == item) key = k;
@@ -1673,12 +1662,11 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
     case 3: {
         // A catch or the spray on the way can leave another thing in hand: the right one first.
         if (!st.item.empty())
-            if (GameObject* item = FindObject(st.item); item && IsCarried(item))
-                if (PlayerController* p = PlayerController::Instance(); p && p->ItemCaring() != item) {
-                    phase_ = 0;
-                    phaseTime_ = 0;
-                    return Status::Running;
-                }
+            if (GameObject* item = Carried(st.item); item && !InHand(item)) {
+                phase_ = 0;
+                phaseTime_ = 0;
+                return Status::Running;
+            }
         trying_ = std::string("press ") + (take ? "Grab" : "Use") + " on " + st.object;
         engine::Button* use = HudButton(obj->CompareTag("Bed") ? "hide" : "use");
         if (!LooksAt(obj)) {
@@ -1722,15 +1710,23 @@ AutoPlayer::Status AutoPlayer::RunInteract() {
         // tool still in hand, the ray still on it and its colliders as they were, did not land
         // (the HUD was still coming back after a hiding place). Once more.
         if (!st.item.empty() && attempts_ < 2 && LooksAt(obj) && EnabledColliders(obj) == collidersAtPress_ &&
-            collidersAtPress_ > 0)
-            if (GameObject* item = FindObject(st.item); item && IsCarried(item))
-                if (PlayerController* p = PlayerController::Instance(); p && p->ItemCaring() == item) {
-                    phase_ = 3;
-                    phaseTime_ = 0;
-                    return Status::Running;
-                }
+            collidersAtPress_ > 0 && InHand(Carried(st.item))) {
+            phase_ = 3;
+            phaseTime_ = 0;
+            return Status::Running;
+        }
         return Status::Done;
     }
+}
+
+GameObject* AutoPlayer::Carried(const std::string& itemObject) {
+    GameObject* item = FindObject(itemObject);
+    return item && IsCarried(item) ? item : nullptr;
+}
+
+bool AutoPlayer::InHand(const GameObject* item) const {
+    PlayerController* p = PlayerController::Instance();
+    return p && item && p->ItemCaring() == item;
 }
 
 int AutoPlayer::EnabledColliders(GameObject* obj) {

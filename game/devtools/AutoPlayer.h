@@ -168,6 +168,7 @@ private:
     float Miss(const std::vector<engine::Vector3>& corners, const engine::Vector3& her, float vPlayer, float linger,
                float predictMax) const;
     engine::GameObject* QuietBed(EnemyBase* boss) const;
+    void StartRetreat(EnemyBase* boss, const std::string& why);
     bool FollowRetreat();
     void ForgetTrail();
     void BeginHide(engine::GameObject* bed, const std::string& why, float lead);
@@ -202,6 +203,19 @@ private:
         const float dx = a.x - b.x, dz = a.z - b.z;
         return std::sqrt(dx * dx + dz * dz);
     }
+    // Points `step` metres apart along a way's corners (metres on the floor plan when `flat`),
+    // with the metres walked to each; `visit` returns false to stop there.
+    template <class Visit>
+    static void AlongWay(const std::vector<engine::Vector3>& corners, float step, bool flat, Visit&& visit) {
+        float walked = 0;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const engine::Vector3 a = corners[i - 1], b = corners[i];
+            const float seg = flat ? Flat(a, b) : (b - a).magnitude();
+            for (float s = 0; s <= seg; s += step)
+                if (!visit(a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f), walked + s)) return;
+            walked += seg;
+        }
+    }
 
     // --- what the bot sees ---
     engine::Scene* ActiveScene() const;
@@ -215,6 +229,9 @@ private:
     engine::Button* HudButton(const char* which) const;
     bool PlayReady() const;
     bool IsCarried(engine::GameObject* item) const;
+    // The walkthrough's item when the player carries it, else nullptr; and whether it is in hand.
+    engine::GameObject* Carried(const std::string& itemObject);
+    bool InHand(const engine::GameObject* item) const;
     static int EnabledColliders(engine::GameObject* obj);
     engine::GameObject* LookedAt() const;
     bool LooksAt(engine::GameObject* target) const;
@@ -272,8 +289,8 @@ private:
     std::string crawlScene_;  // the scene (name and instance) the boxes belong to
     int aimVariant_ = 0;
     float aimTime_ = 0;
-    float closer_ = 0;
-    int side_ = 0;  // 0: the nearest way; 1-4: from that side of the object (after missed aims)  // how much nearer than asked the bot goes after a missed aim
+    float closer_ = 0;  // how much nearer than asked the bot goes after a missed aim
+    int side_ = 0;      // 0: the nearest way; 1-4: from that side of the object (after missed aims)
     engine::Ref<engine::GameObject> doorInWay_;
     engine::Ref<engine::GameObject> ladder_;     // the stair to climb on the way, if any
     engine::Ref<engine::GameObject> ladderFoot_;  // its finish point on this storey

@@ -122,21 +122,18 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
             pathStatus_ = -1;
             return false;
         }
-    } else {
+    }
+    // She walks this way, still a little beyond: only a quiet bed, while the way to it is clear.
+    bool early = false;
+    if (!retreating_) {
         if (holdTotal_ > budget_) return false;
-        // She walks this way, still a little beyond: a bed now, while the way to it is clear.
         if (d >= keep) {
-            if (d < keep + kEarly && herRate_ > 0.3f && (bedCheckIn_ -= opt_.dt) <= 0) {
-                bedCheckIn_ = 0.25f;
-                if (engine::GameObject* bed = QuietBed(boss)) {
-                    BeginHide(bed, "keeping off", 1e9f);
-                    return true;
-                }
-            }
-            return false;
+            if (d >= keep + kEarly || herRate_ <= 0.3f) return false;
+            early = true;
+        } else {
+            if (herRate_ <= 0.3f && closingRate_ <= 0.3f && d >= boss->detectRange + 1.0f) return false;
+            bedCheckIn_ = 0;
         }
-        if (herRate_ <= 0.3f && closingRate_ <= 0.3f && d >= boss->detectRange + 1.0f) return false;
-        bedCheckIn_ = 0;
     }
     if ((bedCheckIn_ -= opt_.dt) <= 0) {
         bedCheckIn_ = 0.25f;
@@ -145,6 +142,7 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
             BeginHide(bed, "keeping off", 1e9f);
             return true;
         }
+        if (early) return false;
         if (engine::GameObject* bed = ChooseBed(boss, nullptr, &lead); bed && lead >= 0.5f) {
             BeginHide(bed, "keeping off", lead);
             return true;
@@ -156,32 +154,33 @@ bool AutoPlayer::KeepOff(EnemyBase* boss) {
                 return true;
             }
     }
+    if (early) return false;
     if (!retreating_) {
-        retreating_ = true;
-        keepOffFor_ = 0;
-        ChooseRetreat(boss);
         char line[96];
         std::snprintf(line, sizeof line, "keeping off: backing away from her (%.1f m)", d);
-        Story(line);
+        StartRetreat(boss, line);
     }
     return FollowRetreat();
+}
+
+void AutoPlayer::StartRetreat(EnemyBase* boss, const std::string& why) {
+    retreating_ = true;
+    keepOffFor_ = 0;
+    ChooseRetreat(boss);
+    Story(why);
 }
 
 // The nearest she comes to a way, the player taking it at a run and staying at its end for
 // `linger` seconds, her present walk carried on.
 float AutoPlayer::Miss(const std::vector<Vector3>& corners, const Vector3& her, float vPlayer, float linger,
                        float predictMax) const {
-    float miss = 1e9f, walked = 0;
-    for (size_t i = 1; i < corners.size(); ++i) {
-        const Vector3 a = corners[i - 1], b = corners[i];
-        const float seg = (b - a).magnitude();
-        for (float s = 0; s <= seg; s += 0.5f) {
-            const Vector3 at = a + (b - a) * (seg > 1e-3f ? s / seg : 0.0f);
-            const Vector3 herThen = her + herVel_ * std::min((walked + s) / vPlayer, predictMax);
-            miss = std::min(miss, (at - herThen).magnitude());
-        }
-        walked += seg;
-    }
+    float miss = 1e9f;
+    AlongWay(corners, 0.5f, false, [&](const Vector3& at, float walked) {
+        miss = std::min(miss, (at - (her + herVel_ * std::min(walked / vPlayer, predictMax))).magnitude());
+        return true;
+    });
+    float walked = 0;
+    for (size_t i = 1; i < corners.size(); ++i) walked += (corners[i] - corners[i - 1]).magnitude();
     if (linger > 0 && !corners.empty())
         miss = std::min(miss, (corners.back() - (her + herVel_ * std::min(walked / vPlayer + linger, predictMax))).magnitude());
     return miss;
